@@ -1,0 +1,27 @@
+#pragma once
+// Text on the wire and in files is GBK (code page 936); inside the program it is QString.
+#include <QByteArray>
+#include <QString>
+
+namespace cpq::gbk {
+
+// Text to GBK bytes. A character GBK cannot represent becomes '?'.
+QByteArray encode(const QString& text);
+
+// GBK bytes to text. Invalid sequences decode to U+FFFD; decoding stops at nothing
+// (embedded zero bytes are kept as characters).
+QString decode(const QByteArray& bytes);
+
+// Chat text unpacking: a byte below 0x80 is one character; a byte of 0x80 or more is the
+// lead byte of a double-byte character formed with the byte after it. A lead byte with
+// nothing after it is dropped.
+QString decodePairs(const unsigned char* data, int length);
+
+// Names compare byte for byte: one byte maps to one character (U+0000..U+00FF) and back.
+QString nameFromBytes(const QByteArray& bytes);
+QByteArray nameToBytes(const QString& name); // characters above U+00FF become '?'
+
+// Reads a zero-terminated name of at most maxLen bytes, one byte per character.
+QString nameFromBlock(const unsigned char* data, int maxLen);
+
+} // namespace cpq::gbk
