@@ -4,6 +4,7 @@
 //
 // Each subsystem adds its state struct as one member here (header-only plain structs;
 // procedures live in the subsystem's folder and take the Client or the structs they need).
+#include "media/ResourceIds.h"
 #include "platform/Platform.h"
 
 namespace cpq {
@@ -14,6 +15,7 @@ struct Client {
     Client& operator=(const Client&) = delete;
 
     Platform& platform;
+    ResourceIds resourceIds;
 };
 
 } // namespace cpq
