@@ -4,8 +4,14 @@
 //
 // Each subsystem adds its state struct as one member here (header-only plain structs;
 // procedures live in the subsystem's folder and take the Client or the structs they need).
+#include "chat/ChatState.h"
+#include "claims/ClaimsState.h"
+#include "connection/CommandLine.h"
+#include "connection/TransportState.h"
+#include "dispatch/DispatchState.h"
 #include "media/ResourceIds.h"
 #include "platform/Platform.h"
+#include "table/TableState.h"
 
 namespace cpq {
 
@@ -16,6 +22,12 @@ struct Client {
 
     Platform& platform;
     ResourceIds resourceIds;
+    TransportState transport;
+    CommandLine commandLine;
+    TableState table;
+    DispatchState dispatch;
+    ClaimsState claims;
+    ChatState chat;
 };
 
 } // namespace cpq

@@ -1,0 +1,25 @@
+#pragma once
+// The state of the local player's claims and turn actions.
+#include <array>
+#include <cstdint>
+
+namespace cpq {
+
+// A concealed triplet of the own hand.
+struct ConcealedTriplet {
+    std::int16_t image = 0; // picture index of its first tile
+    std::int16_t slot = 0;  // its first slot in the own hand
+    std::int16_t code = 0;  // its tile code
+};
+
+struct ClaimsState {
+    // A show-hand declaration with chosen triplets waits for the next operation message.
+    bool isShowHandPending = false;
+    // The local player is choosing the show-hand discard; no list goes out meanwhile.
+    bool isShowHandSelectMode = false;
+    // The triplets kept covered with the show-hand, entries 0 to AnDaoChosenCount - 1.
+    std::array<ConcealedTriplet, 4> AnDaoChosen{};
+    std::int16_t AnDaoChosenCount = 0;
+};
+
+} // namespace cpq

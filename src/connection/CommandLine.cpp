@@ -1,0 +1,161 @@
+#include "connection/CommandLine.h"
+
+#include "platform/Error.h"
+#include "platform/Gbk.h"
+
+#include <QRegularExpression>
+
+#include <cfenv>
+#include <cmath>
+#include <optional>
+
+namespace cpq {
+namespace {
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+// A whole text that is a number (blanks around it allowed), as the classic conversions
+// take it; nothing when it is not one.
+std::optional<double> number(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    if (!re.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+[[noreturn]] void notANumber(const char* what)
+{
+    throw InternalError(ErrTypeMismatch, std::string(what) + " is not a number");
+}
+
+// Converts like the classic whole-number conversion: halves round to even; a value
+// outside [lo, hi] overflows.
+long long wholeNumber(const QString& text, long long lo, long long hi, const char* what)
+{
+    const std::optional<double> v = number(text);
+    if (!v)
+        notANumber(what);
+    const double r = std::nearbyint(*v); // the default rounding: to nearest, halves to even
+    if (r < static_cast<double>(lo) || r > static_cast<double>(hi))
+        throw InternalError(ErrOverflow, std::string(what) + " is out of range");
+    return static_cast<long long>(r);
+}
+
+std::int16_t int16Field(const QString& text, const char* what)
+{
+    return static_cast<std::int16_t>(wholeNumber(text, -32768, 32767, what));
+}
+
+std::uint16_t portField(const QString& text, const char* what)
+{
+    return static_cast<std::uint16_t>(wholeNumber(text, 0, 65535, what));
+}
+
+// The numeric value of the text's leading number, 0 when it starts with none.
+double leadingValue(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return 0;
+    return m.captured(1).toDouble();
+}
+
+std::uint8_t lengthField(const QString& text, const char* what)
+{
+    if (text.size() > 255)
+        throw InternalError(ErrOverflow, std::string(what) + " is longer than 255 characters");
+    return static_cast<std::uint8_t>(text.size());
+}
+
+} // namespace
+
+QString JoinArguments(const QStringList& args)
+{
+    return args.join(u' ');
+}
+
+CommandLine ParseCommandLine(const QString& raw)
+{
+    CommandLine cl;
+    const QString line = trimBlanks(raw);
+    if (line.isEmpty()) {
+        cl.isEmpty = true;
+        return cl;
+    }
+    cl.isSpectator = !line.endsWith(u'$');
+
+    QString rest = line;
+    for (int field = 1; field <= 15; ++field) {
+        const qsizetype cut = rest.indexOf(u'$');
+        if (cut < 0)
+            break; // a trailing piece without "$" is never a field
+        const QString text = rest.left(cut);
+        rest = rest.mid(cut + 1);
+        cl.fieldsTaken = field;
+        switch (field) {
+        case 1: cl.ownName = gbk::nameFromBytes(gbk::encode(text)); break;
+        case 2: cl.loginTicket = gbk::encode(text); break;
+        case 3: cl.ServerHost = text; break;
+        case 4: cl.ServerPort = portField(text, "server port"); break;
+        case 5: cl.Location = text; break;
+        case 6: cl.ProxyMode = int16Field(text, "proxy mode"); break;
+        case 7: cl.ProxyHost = text; break;
+        case 8: cl.ProxyPort = portField(text, "proxy port"); break;
+        case 9:
+            cl.ProxyUser = text;
+            cl.ProxyUserLen = lengthField(text, "proxy user");
+            break;
+        case 10:
+            cl.ProxyPassword = text;
+            cl.ProxyPasswordLen = lengthField(text, "proxy password");
+            break;
+        case 11: cl.isTitleGiven = leadingValue(text) == 1.0; break;
+        case 12: cl.LobbyTitle = text; break;
+        case 13: cl.OwnCaption = text; break;
+        case 14: cl.Prop_swicth = int16Field(text, "plug-in switch"); break;
+        case 15: cl.PropInitArg = int16Field(text, "plug-in argument"); break;
+        }
+        if (field == 5 && cl.isSpectator) {
+            // A spectator's line ends with the watched user's id; nothing further is read.
+            const std::optional<double> id = number(rest);
+            if (!id)
+                notANumber("spectator user id");
+            cl.spectatorUserId = *id;
+            break;
+        }
+    }
+    if (!cl.isTitleGiven)
+        cl.LobbyTitle = DefaultLobbyTitle;
+
+    // The goods catalogue's site and folder, counted from the end of the line.
+    const QStringList elements = line.split(u'$');
+    const long long u = elements.size() - 1;
+    cl.GoodsBaseDir = at(elements, u - 1);
+    cl.SiteNumber = int16Field(at(elements, u - 2), "site number");
+    return cl;
+}
+
+int LocationFontSize(int currentSize, double scaleX, const QString& location)
+{
+    int size = scaleX < 1.0 ? 10 : currentSize;
+    if (location.size() > 10)
+        size -= 2;
+    return size;
+}
+
+} // namespace cpq

@@ -1,0 +1,44 @@
+#include "connection/LoginBlock.h"
+
+#include "platform/Error.h"
+#include "platform/Gbk.h"
+
+#include <algorithm>
+
+namespace cpq {
+namespace {
+
+constexpr int kLogin = 18;
+constexpr int kNameAt = 16;
+constexpr int kNameMax = 16;
+constexpr int kTicketAt = 32;
+
+void wipe(QByteArray& secret)
+{
+    secret.fill('\0');
+    secret.clear();
+}
+
+} // namespace
+
+void BuildLoginPacket(Packet& block, const QString& ownName, QByteArray& ticket)
+{
+    block.fill(0);
+    block[packet::CmdLow] = kLogin;
+    block[14] = 1;
+
+    // The name keeps to bytes 16-31: a longer name is cut there, so the ticket from
+    // byte 32 always reaches the server whole.
+    const QByteArray name = gbk::nameToBytes(ownName);
+    const int n = std::min<int>(static_cast<int>(name.size()), kNameMax);
+    std::copy_n(name.constData(), n, reinterpret_cast<char*>(block.data() + kNameAt));
+
+    if (kTicketAt + ticket.size() > PacketSize) {
+        wipe(ticket);
+        throw InternalError(ErrSubscript, "login ticket does not fit the login block");
+    }
+    std::copy(ticket.cbegin(), ticket.cend(), reinterpret_cast<char*>(block.data() + kTicketAt));
+    wipe(ticket);
+}
+
+} // namespace cpq

@@ -1,0 +1,28 @@
+#pragma once
+// The four socket errors that end the program with a message.
+#include <QString>
+
+#include <functional>
+
+namespace cpq {
+
+struct Platform;
+
+// The message for a socket error number, or an empty text for a number that has none
+// (only 10057, 10058, 10061 and 11053 have one).
+QString SocketErrorMessage(int number);
+
+inline const QString SocketErrorTitle = QStringLiteral("翠屏雀- 网络连接提示");
+
+// How the lobby's window is minimised and restored (the lobby link provides both; each
+// ends the process itself when the lobby window is gone).
+struct LobbyWindowCalls {
+    std::function<void()> minimize;
+    std::function<void()> restore;
+};
+
+// For a number with a message: minimises the lobby window, shows the message (information
+// icon, OK), restores the lobby window and ends the process. Any other number: nothing.
+void ShowSocketError(Platform& p, const LobbyWindowCalls& lobby, int number);
+
+} // namespace cpq

@@ -1,0 +1,39 @@
+#pragma once
+// The table model's state: one record per seat position, element 0 the local player.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace cpq {
+
+// One tile position in a seat's record.
+struct TileSlot {
+    std::int16_t state = 0; // 0 empty, 1 concealed, 2 chow, 3 pung, 4-6 the three kongs
+    std::int16_t code = 0;  // tile code, 0 when none
+    std::int16_t image = -1; // index of the tile picture showing it, -1 when none
+};
+
+struct PlayerRecord {
+    QString name;             // account name, one character per GBK byte
+    std::int32_t scoreChange = 0;
+    std::uint8_t seat = 0;    // seat bit 1, 2 or 4; 0 before the seat is known
+    bool isDealer = false;
+    std::int16_t discardLeft = 0, discardTop = 0;
+    std::int16_t discardStartLeft = 0, discardStartTop = 0;
+    std::int16_t handLeft = 0, handTop = 0;
+    std::array<TileSlot, 18> tileSlots{}; // "slots" is taken by Qt's keyword macro
+    std::int16_t meldCursor = 0;
+    std::int16_t firstConcealed = 0;
+    std::int16_t selectFirst = 0;
+    std::int16_t sum = 0;
+    std::int16_t sum2 = 0;
+    std::int16_t kongTopCount = 0;
+    std::int16_t kongTopCount2 = 0;
+};
+
+struct TableState {
+    std::array<PlayerRecord, 3> custom; // by position relative to the local player
+};
+
+} // namespace cpq
