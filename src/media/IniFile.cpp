@@ -1,0 +1,236 @@
+#include "media/IniFile.h"
+
+#include "platform/Gbk.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+#include <vector>
+
+namespace cpq {
+namespace {
+
+// One line of the file as it stands on disk, with its line end ("" for a last line
+// without one).
+struct Line {
+    QByteArray text;
+    QByteArray end;
+};
+
+std::vector<Line> readLines(const QString& path)
+{
+    std::vector<Line> lines;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return lines;
+    const QByteArray all = f.readAll();
+    qsizetype pos = 0;
+    while (pos < all.size()) {
+        qsizetype nl = all.indexOf('\n', pos);
+        if (nl < 0) {
+            lines.push_back({all.mid(pos), {}});
+            break;
+        }
+        qsizetype textEnd = nl;
+        if (textEnd > pos && all[textEnd - 1] == '\r')
+            --textEnd;
+        lines.push_back({all.mid(pos, textEnd - pos), all.mid(textEnd, nl + 1 - textEnd)});
+        pos = nl + 1;
+    }
+    return lines;
+}
+
+bool writeLines(const QString& path, const std::vector<Line>& lines)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    for (const Line& l : lines) {
+        f.write(l.text);
+        f.write(l.end);
+    }
+    return f.commit();
+}
+
+bool sameName(const QByteArray& onDisk, const QString& wanted)
+{
+    return gbk::decode(onDisk).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// The name of a "[name]" line, trimmed; nothing when the line is no section header.
+std::optional<QByteArray> sectionName(const QByteArray& text)
+{
+    const QByteArray t = text.trimmed();
+    if (!t.startsWith('['))
+        return std::nullopt;
+    const qsizetype close = t.lastIndexOf(']');
+    if (close < 0)
+        return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+// The key of a line inside a section: the trimmed text before the first "=", or the whole
+// trimmed line when it has none.
+QByteArray keyName(const QByteArray& text)
+{
+    const qsizetype eq = text.indexOf('=');
+    return (eq < 0 ? text : text.left(eq)).trimmed();
+}
+
+QByteArray keyValue(const QByteArray& text)
+{
+    const qsizetype eq = text.indexOf('=');
+    return eq < 0 ? QByteArray() : text.mid(eq + 1).trimmed();
+}
+
+// The lines [first, last) of each section with the given name, in file order; a section
+// that appears twice is read as one.
+struct Range {
+    std::size_t header;
+    std::size_t first;
+    std::size_t last;
+};
+
+std::vector<Range> sectionRanges(const std::vector<Line>& lines, const QString& section)
+{
+    std::vector<Range> ranges;
+    std::optional<std::size_t> open;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = sectionName(lines[i].text)) {
+            if (open)
+                ranges.push_back({*open, *open + 1, i});
+            open.reset();
+            if (sameName(*name, section))
+                open = i;
+        }
+    }
+    if (open)
+        ranges.push_back({*open, *open + 1, lines.size()});
+    return ranges;
+}
+
+bool isKeyLine(const QByteArray& text, const QString& key)
+{
+    const QByteArray name = keyName(text);
+    return !name.isEmpty() && sameName(name, key);
+}
+
+// Text written into the file: one line, in GBK.
+QByteArray oneLine(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return gbk::encode(t);
+}
+
+// Cuts GBK bytes to at most `max` bytes without splitting a double-byte character.
+QByteArray cutBytes(const QByteArray& bytes, qsizetype max)
+{
+    if (bytes.size() <= max)
+        return bytes;
+    qsizetype i = 0;
+    while (i < max) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const qsizetype step = (b >= 0x81 && b <= 0xFE) ? 2 : 1;
+        if (i + step > max)
+            break;
+        i += step;
+    }
+    return bytes.left(i);
+}
+
+} // namespace
+
+QString classIniFile::GetIniKey(const QString& section, const QString& key) const
+{
+    if (fileName_.isEmpty())
+        return {};
+    const std::vector<Line> lines = readLines(fileName_);
+    for (const Range& r : sectionRanges(lines, section)) {
+        for (std::size_t i = r.first; i < r.last; ++i) {
+            if (isKeyLine(lines[i].text, key)) {
+                QByteArray value = cutBytes(keyValue(lines[i].text), MaxValueBytes).trimmed();
+                value.replace('\0', QByteArray());
+                return gbk::decode(value);
+            }
+        }
+    }
+    return {};
+}
+
+void classIniFile::WriteIniKey(const QString& section, const QString& key, const QString& value)
+{
+    if (fileName_.isEmpty())
+        return;
+    std::vector<Line> lines = readLines(fileName_);
+    const QByteArray crlf("\r\n");
+    const std::vector<Range> ranges = sectionRanges(lines, section);
+
+    for (const Range& r : ranges) {
+        for (std::size_t i = r.first; i < r.last; ++i) {
+            if (isKeyLine(lines[i].text, key)) {
+                // The key keeps its spelling in the file; only the value changes.
+                lines[i].text = keyName(lines[i].text) + '=' + oneLine(value);
+                writeLines(fileName_, lines);
+                return;
+            }
+        }
+    }
+
+    const Line keyLine{oneLine(key) + '=' + oneLine(value), crlf};
+    if (!ranges.empty()) {
+        // After the section's last non-blank line, so blank separators stay where they are.
+        const Range& r = ranges.front();
+        std::size_t at = r.first;
+        for (std::size_t i = r.first; i < r.last; ++i)
+            if (!lines[i].text.trimmed().isEmpty())
+                at = i + 1;
+        if (at > 0 && lines[at - 1].end.isEmpty())
+            lines[at - 1].end = crlf;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), keyLine);
+    } else {
+        if (!lines.empty() && lines.back().end.isEmpty())
+            lines.back().end = crlf;
+        lines.push_back({'[' + oneLine(section) + ']', crlf});
+        lines.push_back(keyLine);
+    }
+    writeLines(fileName_, lines);
+}
+
+void classIniFile::DelIniKey(const QString& section, const QString& key)
+{
+    if (fileName_.isEmpty())
+        return;
+    std::vector<Line> lines = readLines(fileName_);
+    const std::vector<Range> ranges = sectionRanges(lines, section);
+    bool changed = false;
+    // Last section first, so the earlier ranges stay valid while lines go.
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
+        for (std::size_t i = r->last; i-- > r->first;) {
+            if (isKeyLine(lines[i].text, key)) {
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
+            }
+        }
+    }
+    if (changed)
+        writeLines(fileName_, lines);
+}
+
+void classIniFile::DelIniSec(const QString& section)
+{
+    if (fileName_.isEmpty())
+        return;
+    std::vector<Line> lines = readLines(fileName_);
+    const std::vector<Range> ranges = sectionRanges(lines, section);
+    if (ranges.empty())
+        return;
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r)
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(r->header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(r->last));
+    writeLines(fileName_, lines);
+}
+
+} // namespace cpq
