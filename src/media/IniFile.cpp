@@ -78,10 +78,15 @@ QByteArray keyName(const QByteArray& text)
     return (eq < 0 ? text : text.left(eq)).trimmed();
 }
 
+// The trimmed text after the first "="; one pair of matching quotes around it goes, as
+// the classic profile reader drops them.
 QByteArray keyValue(const QByteArray& text)
 {
     const qsizetype eq = text.indexOf('=');
-    return eq < 0 ? QByteArray() : text.mid(eq + 1).trimmed();
+    QByteArray v = eq < 0 ? QByteArray() : text.mid(eq + 1).trimmed();
+    if (v.size() > 1 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
 }
 
 // The lines [first, last) of each section with the given name, in file order; a section

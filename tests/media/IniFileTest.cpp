@@ -115,6 +115,8 @@ TEST_F(IniFileTest, ReadsAndKeepsAFileFromAnotherWriter)
                                "  count = 12  \r\n"
                                "name\t=\t" + gbk::encode(QStringLiteral("雀友")) + "\r\n"
                                "empty=\r\n"
+                               "quoted=\" two words \"\r\n"
+                               "half=\"open\r\n"
                                "\r\n"
                                "[ Sound ]\n"
                                "volume=80\n"
@@ -125,6 +127,8 @@ TEST_F(IniFileTest, ReadsAndKeepsAFileFromAnotherWriter)
     EXPECT_EQ(ini.GetIniKey("chip", "COUNT"), QStringLiteral("12"));
     EXPECT_EQ(ini.GetIniKey("Chip", "name"), QStringLiteral("雀友"));
     EXPECT_EQ(ini.GetIniKey("Chip", "empty"), QString());
+    EXPECT_EQ(ini.GetIniKey("Chip", "quoted"), QStringLiteral("two words"));
+    EXPECT_EQ(ini.GetIniKey("Chip", "half"), QStringLiteral("\"open"));
     EXPECT_EQ(ini.GetIniKey("sound", "volume"), QStringLiteral("80"));
     EXPECT_EQ(ini.GetIniKey("chip", "late"), QStringLiteral("1")); // a repeated section reads as one
 
@@ -134,7 +138,7 @@ TEST_F(IniFileTest, ReadsAndKeepsAFileFromAnotherWriter)
     ini.WriteIniKey("chip", "added", "y");
     QByteArray expected = foreign;
     expected.replace("  count = 12  \r\n", "count=13\r\n");
-    expected.replace("empty=\r\n", "empty=\r\nadded=y\r\n");
+    expected.replace("half=\"open\r\n", "half=\"open\r\nadded=y\r\n");
     EXPECT_EQ(contents(), expected);
 
     // A new section after a last line without a line end.
