@@ -1,0 +1,130 @@
+#include "platform/SocketQt.h"
+
+#include <QElapsedTimer>
+
+namespace cpq {
+
+QtSocket::QtSocket()
+{
+    QObject::connect(&sock_, &QTcpSocket::readyRead, [this] {
+        const qint64 n = sock_.bytesAvailable();
+        if (n > 0)
+            raiseDataArrival(static_cast<int>(n));
+    });
+    QObject::connect(&sock_, &QTcpSocket::disconnected, [this] {
+        // Only a close by the peer raises the event; our own close() is silent.
+        if (peerClosed_ || failed_)
+            return;
+        peerClosed_ = true;
+        raiseClosed();
+    });
+    QObject::connect(&sock_, &QAbstractSocket::errorOccurred,
+                     [this](QAbstractSocket::SocketError e) { onError(e); });
+}
+
+QtSocket::~QtSocket()
+{
+    sock_.disconnect();
+    sock_.abort();
+}
+
+int QtSocket::errorNumber(QAbstractSocket::SocketError e)
+{
+    switch (e) {
+    case QAbstractSocket::ConnectionRefusedError: return sckerr::ConnectionRefused;
+    case QAbstractSocket::SocketTimeoutError: return sckerr::TimedOut;
+    case QAbstractSocket::HostNotFoundError: return sckerr::HostNotFound;
+    case QAbstractSocket::SocketAccessError: return sckerr::AccessDenied;
+    case QAbstractSocket::SocketResourceError: return sckerr::NoBuffers;
+    case QAbstractSocket::NetworkError: return sckerr::NetworkUnreachable;
+    case QAbstractSocket::RemoteHostClosedError: return sckerr::ConnectionReset;
+    default: return sckerr::NetworkDown;
+    }
+}
+
+void QtSocket::onError(QAbstractSocket::SocketError e)
+{
+    if (e == QAbstractSocket::RemoteHostClosedError && sock_.state() != QAbstractSocket::ConnectingState) {
+        // A connection the peer ends is a close, not an error; `disconnected` raises it.
+        return;
+    }
+    if (peerClosed_ || failed_)
+        return;
+    failed_ = true;
+    const QString text = sock_.errorString();
+    raiseError(errorNumber(e), text);
+}
+
+void QtSocket::connect()
+{
+    sock_.abort();
+    peerClosed_ = false;
+    failed_ = false;
+    sock_.connectToHost(host_, static_cast<quint16>(port_));
+}
+
+void QtSocket::close()
+{
+    peerClosed_ = false;
+    failed_ = false;
+    sock_.abort();
+}
+
+int QtSocket::state() const
+{
+    if (failed_)
+        return sck::Error;
+    if (peerClosed_)
+        return sck::Closing;
+    switch (sock_.state()) {
+    case QAbstractSocket::HostLookupState: return sck::ResolvingHost;
+    case QAbstractSocket::ConnectingState: return sck::Connecting;
+    case QAbstractSocket::ConnectedState: return sck::Connected;
+    case QAbstractSocket::BoundState: return sck::Open;
+    case QAbstractSocket::ListeningState: return sck::Listening;
+    case QAbstractSocket::ClosingState: return sck::Closing;
+    default: return sck::Closed;
+    }
+}
+
+void QtSocket::sendData(const QByteArray& bytes)
+{
+    const int s = state();
+    if (s != sck::Connected) {
+        if (s == sck::Closing)
+            raiseError(sckerr::Shutdown, QStringLiteral("the connection was shut down"));
+        else
+            raiseError(sckerr::NotConnected, QStringLiteral("the socket is not connected"));
+        return;
+    }
+    sock_.write(bytes);
+}
+
+QByteArray QtSocket::getData()
+{
+    return sock_.readAll();
+}
+
+void QtSocket::waitForIo(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    switch (sock_.state()) {
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+        sock_.waitForConnected(ms);
+        return;
+    case QAbstractSocket::ConnectedState:
+        if (sock_.bytesToWrite() > 0)
+            sock_.waitForBytesWritten(ms);
+        if (sock_.state() == QAbstractSocket::ConnectedState) {
+            const int left = ms - static_cast<int>(t.elapsed());
+            sock_.waitForReadyRead(left > 0 ? left : 0);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace cpq

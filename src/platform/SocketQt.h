@@ -1,0 +1,44 @@
+#pragma once
+// The production socket: the classic control's behaviour over QTcpSocket.
+#include "platform/Socket.h"
+
+#include <QAbstractSocket>
+#include <QTcpSocket>
+
+namespace cpq {
+
+class QtSocket : public ISocket {
+public:
+    QtSocket();
+    ~QtSocket() override;
+
+    void setRemoteHost(const QString& host) override { host_ = host; }
+    QString remoteHost() const override { return host_; }
+    void setRemotePort(int port) override { port_ = port; }
+    int remotePort() const override { return port_; }
+
+    void connect() override;
+    void close() override;
+    int state() const override;
+    void sendData(const QByteArray& bytes) override;
+    QByteArray getData() override;
+
+    // Runs the socket's own I/O for at most `ms` milliseconds without the event loop (the
+    // events are raised from inside this call). For tools and tests that step time
+    // themselves; the program relies on the event loop instead.
+    void waitForIo(int ms);
+
+    // The classic number for a failure of the underlying socket.
+    static int errorNumber(QAbstractSocket::SocketError e);
+
+private:
+    void onError(QAbstractSocket::SocketError e);
+
+    QTcpSocket sock_;
+    QString host_;
+    int port_ = 0;
+    bool peerClosed_ = false; // state 8 until close()
+    bool failed_ = false;     // state 9 until close() or connect()
+};
+
+} // namespace cpq

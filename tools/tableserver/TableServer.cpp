@@ -1,0 +1,578 @@
+#include "TableServer.h"
+
+#include <QHostAddress>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QWaitCondition>
+
+#include <deque>
+
+namespace cpq::tableserver {
+namespace {
+
+bool toInt(const QString& s, int& out)
+{
+    bool ok = false;
+    out = s.startsWith("0x", Qt::CaseInsensitive) ? s.mid(2).toInt(&ok, 16) : s.toInt(&ok, 10);
+    if (!ok && s.startsWith("-0x", Qt::CaseInsensitive)) {
+        out = -s.mid(3).toInt(&ok, 16);
+    }
+    return ok;
+}
+
+bool toIntList(const QString& s, std::vector<int>& out)
+{
+    out.clear();
+    for (const QString& part : s.split(',', Qt::SkipEmptyParts)) {
+        int v = 0;
+        if (!toInt(part, v))
+            return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
+bool toHexBytes(const QStringList& parts, QByteArray& out)
+{
+    for (const QString& p : parts) {
+        bool ok = false;
+        const int v = p.toInt(&ok, 16);
+        if (!ok || v < 0 || v > 255 || p.size() > 2)
+            return false;
+        out.append(static_cast<char>(v));
+    }
+    return true;
+}
+
+QString hex(const QByteArray& b, int from, int n)
+{
+    QStringList out;
+    for (int i = from; i < from + n && i < b.size(); ++i)
+        out << QString("%1").arg(static_cast<unsigned char>(b[i]), 2, 16, QChar('0')).toUpper();
+    return out.join(' ');
+}
+
+} // namespace
+
+QByteArray makeBlock(int cmd, int flag, int seat, int seq, const std::vector<int>& values)
+{
+    QByteArray b(BlockSize, '\0');
+    b[2] = static_cast<char>((cmd >> 8) & 0xFF);
+    b[3] = static_cast<char>(cmd & 0xFF);
+    b[5] = static_cast<char>(flag & 0xFF);
+    b[6] = static_cast<char>(seat & 0xFF);
+    b[7] = static_cast<char>(seq & 0xFF);
+    for (size_t i = 0; i < values.size() && i < 4; ++i) {
+        const int v = values[i] & 0xFFFF;
+        b[static_cast<int>(8 + 2 * i)] = static_cast<char>(v >> 8);
+        b[static_cast<int>(9 + 2 * i)] = static_cast<char>(v & 0xFF);
+    }
+    return b;
+}
+
+bool parseScript(const QString& text, std::vector<Step>& steps, QString& error)
+{
+    steps.clear();
+    const QStringList lines = text.split('\n');
+    for (int ln = 0; ln < lines.size(); ++ln) {
+        QString line = lines[ln];
+        const int hash = line.indexOf('#');
+        if (hash >= 0)
+            line.truncate(hash);
+        const QStringList words = line.simplified().split(' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        auto fail = [&](const QString& why) {
+            error = QString("line %1: %2").arg(ln + 1).arg(why);
+            return false;
+        };
+        Step st;
+        st.line = ln + 1;
+        const QString verb = words[0].toLower();
+        QStringList positional;
+        std::vector<std::pair<QString, QString>> keys;
+        for (int i = 1; i < words.size(); ++i) {
+            const int eq = words[i].indexOf('=');
+            if (eq > 0)
+                keys.emplace_back(words[i].left(eq).toLower(), words[i].mid(eq + 1));
+            else
+                positional << words[i];
+        }
+        int flag = 0, seat = 0, seq = 0;
+        std::vector<int> values;
+        std::vector<std::pair<int, QByteArray>> patches;
+        for (const auto& [k, v] : keys) {
+            int n = 0;
+            if (k == "timeout" && toInt(v, n))
+                st.timeoutMs = n;
+            else if (k == "splitpause" && toInt(v, n))
+                st.splitPauseMs = n;
+            else if (k == "split" && toIntList(v, st.splits))
+                ;
+            else if (k == "flag" && toInt(v, n))
+                flag = n;
+            else if (k == "seat" && toInt(v, n))
+                seat = n;
+            else if (k == "seq" && toInt(v, n))
+                seq = n;
+            else if (k == "v" && toIntList(v, values) && values.size() <= 4)
+                ;
+            else if (k == "at") {
+                const int colon = v.indexOf(':');
+                int off = 0;
+                QByteArray bytes;
+                if (colon <= 0 || !toInt(v.left(colon), off) || !toHexBytes(v.mid(colon + 1).split(','), bytes) ||
+                    off < 0 || off + bytes.size() > BlockSize)
+                    return fail("bad at=" + v);
+                patches.emplace_back(off, bytes);
+            } else
+                return fail("bad option " + k + "=" + v);
+        }
+        if (verb == "accept") {
+            st.kind = Step::Accept;
+        } else if (verb == "expect" || verb == "expectbytes" || verb == "pause") {
+            st.kind = verb == "expect" ? Step::Expect : verb == "pause" ? Step::Pause : Step::ExpectBytes;
+            if (positional.size() != 1 || !toInt(positional[0], st.number))
+                return fail(verb + " needs one number");
+        } else if (verb == "send") {
+            st.kind = Step::Send;
+            int cmd = 0;
+            if (positional.size() != 1 || !toInt(positional[0], cmd))
+                return fail("send needs a command");
+            st.number = cmd;
+            st.bytes = makeBlock(cmd, flag, seat, seq, values);
+            for (const auto& [off, bytes] : patches)
+                st.bytes.replace(off, bytes.size(), bytes);
+        } else if (verb == "raw") {
+            st.kind = Step::Raw;
+            if (positional.isEmpty() || !toHexBytes(positional, st.bytes))
+                return fail("raw needs hex bytes");
+        } else if (verb == "group") {
+            st.kind = Step::Group;
+        } else if (verb == "flush") {
+            st.kind = Step::Flush;
+        } else if (verb == "close") {
+            st.kind = Step::Close;
+        } else if (verb == "mode") {
+            st.kind = Step::Mode;
+            if (positional.size() != 1 || (positional[0] != "raw" && positional[0] != "blocks"))
+                return fail("mode raw or mode blocks");
+            st.rawMode = positional[0] == "raw";
+        } else {
+            return fail("unknown step " + verb);
+        }
+        for (int s : st.splits)
+            if (s <= 0)
+                return fail("split offsets must be positive");
+        steps.push_back(st);
+    }
+    return true;
+}
+
+// Everything below runs in the server's own thread, except the accessors, which lock.
+struct TableServer::Impl : QThread {
+    std::vector<Step> steps;
+    std::FILE* log = nullptr;
+    quint16 wantedPort = 0;
+
+    mutable QMutex mu;
+    mutable QWaitCondition changed;
+    quint16 boundPort = 0;
+    bool started = false;
+    bool listening = false;
+    std::vector<ReceivedBlock> received;
+    QByteArray raw;
+    int connectionCount = 0;
+    int stepIndex = 0;
+    bool done = false;
+    QString failure;
+
+    // Thread-local objects.
+    QTcpServer* server = nullptr;
+    QPointer<QTcpSocket> conn;
+    QByteArray pending;
+    bool rawMode = false;
+    bool grouping = false;
+    QByteArray groupBuf;
+    size_t expectFrom = 0; // blocks before this index have been matched already
+    QTimer* timeout = nullptr;
+    bool waiting = false;
+    QObject* ctx = nullptr;
+
+    void say(const QString& s)
+    {
+        if (log) {
+            std::fprintf(log, "%s\n", s.toUtf8().constData());
+            std::fflush(log);
+        }
+    }
+
+    void run() override
+    {
+        QTcpServer srv;
+        QObject context;
+        QTimer to;
+        to.setSingleShot(true);
+        server = &srv;
+        ctx = &context;
+        timeout = &to;
+        QObject::connect(&to, &QTimer::timeout, &context, [this] {
+            finish(QString("line %1: timed out").arg(steps[stepIndex].line));
+        });
+        QObject::connect(&srv, &QTcpServer::newConnection, &context, [this] {
+            if (waiting && stepIndex < static_cast<int>(steps.size()) && steps[stepIndex].kind == Step::Accept)
+                advance();
+        });
+        const bool ok = srv.listen(QHostAddress::LocalHost, wantedPort);
+        {
+            QMutexLocker l(&mu);
+            listening = ok;
+            boundPort = srv.serverPort();
+            started = true;
+            changed.wakeAll();
+        }
+        if (!ok)
+            return;
+        QTimer::singleShot(0, &context, [this] { next(); });
+        exec();
+        if (conn)
+            conn->abort();
+        server = nullptr;
+    }
+
+    void finish(const QString& why)
+    {
+        timeout->stop();
+        QMutexLocker l(&mu);
+        if (done)
+            return;
+        done = true;
+        failure = why;
+        stepIndex = static_cast<int>(steps.size());
+        changed.wakeAll();
+        if (!why.isEmpty())
+            say("FAILED " + why);
+        else
+            say("script finished");
+    }
+
+    void setStep(int i)
+    {
+        QMutexLocker l(&mu);
+        stepIndex = i;
+        changed.wakeAll();
+    }
+
+    // Takes what arrived: whole blocks into the log (blocks mode) or raw bytes.
+    void takeInput()
+    {
+        if (!conn)
+            return;
+        pending += conn->readAll();
+        if (rawMode)
+            return;
+        while (pending.size() >= BlockSize) {
+            ReceivedBlock b{connectionCount, pending.left(BlockSize)};
+            pending.remove(0, BlockSize);
+            say(QString("recv #%1 cmd %2 flag %3 seat %4 seq %5 values %6 stamp %7 tail %8")
+                    .arg(b.connection)
+                    .arg(b.command())
+                    .arg(static_cast<unsigned char>(b.bytes[5]))
+                    .arg(static_cast<unsigned char>(b.bytes[6]))
+                    .arg(static_cast<unsigned char>(b.bytes[7]))
+                    .arg(hex(b.bytes, 8, 8))
+                    .arg(hex(b.bytes, 260, 2))
+                    .arg(hex(b.bytes, 268, 4)));
+            QMutexLocker l(&mu);
+            received.push_back(b);
+            changed.wakeAll();
+        }
+    }
+
+    bool expectMet(const Step& st)
+    {
+        QMutexLocker l(&mu);
+        if (st.kind == Step::Expect) {
+            for (size_t i = expectFrom; i < received.size(); ++i) {
+                if (received[i].command() == st.number) {
+                    expectFrom = i + 1;
+                    return true;
+                }
+            }
+            return false;
+        }
+        // ExpectBytes
+        if (pending.size() < st.number)
+            return false;
+        raw += pending.left(st.number);
+        pending.remove(0, st.number);
+        changed.wakeAll();
+        return true;
+    }
+
+    void attach(QTcpSocket* s)
+    {
+        if (conn) {
+            conn->abort();
+            conn->deleteLater();
+        }
+        conn = s;
+        pending.clear();
+        {
+            QMutexLocker l(&mu);
+            ++connectionCount;
+            expectFrom = received.size();
+        }
+        say(QString("accepted connection %1").arg(connectionCount));
+        QObject::connect(s, &QTcpSocket::readyRead, ctx, [this, s] {
+            if (s != conn)
+                return;
+            takeInput();
+            poke();
+        });
+        QObject::connect(s, &QTcpSocket::disconnected, ctx, [this, s] {
+            if (s == conn)
+                say("peer closed");
+        });
+    }
+
+    // Re-checks a waiting expect step after input.
+    void poke()
+    {
+        if (!waiting || stepIndex >= static_cast<int>(steps.size()))
+            return;
+        const Step& st = steps[stepIndex];
+        if ((st.kind == Step::Expect || st.kind == Step::ExpectBytes) && expectMet(st))
+            advance();
+    }
+
+    void advance()
+    {
+        waiting = false;
+        timeout->stop();
+        const Step& st = steps[stepIndex];
+        if (st.kind == Step::Accept) {
+            QTcpSocket* s = server->nextPendingConnection();
+            if (s)
+                attach(s);
+            takeInput();
+        }
+        setStep(stepIndex + 1);
+        next();
+    }
+
+    void waitFor(const Step& st)
+    {
+        waiting = true;
+        timeout->start(st.timeoutMs);
+    }
+
+    // Writes bytes in pieces cut at `splits`, `pause` ms apart, then goes on with the script.
+    void writePieces(const QByteArray& bytes, const std::vector<int>& splits, int pauseMs)
+    {
+        std::vector<QByteArray> pieces;
+        int from = 0;
+        for (int cut : splits) {
+            if (cut > from && cut < bytes.size()) {
+                pieces.push_back(bytes.mid(from, cut - from));
+                from = cut;
+            }
+        }
+        pieces.push_back(bytes.mid(from));
+        writeNext(std::make_shared<std::deque<QByteArray>>(pieces.begin(), pieces.end()), pauseMs);
+    }
+
+    void writeNext(std::shared_ptr<std::deque<QByteArray>> rest, int pauseMs)
+    {
+        if (conn && !rest->empty()) {
+            conn->write(rest->front());
+            conn->flush();
+        }
+        rest->pop_front();
+        if (rest->empty()) {
+            setStep(stepIndex + 1);
+            next();
+            return;
+        }
+        QTimer::singleShot(pauseMs, ctx, [this, rest, pauseMs] { writeNext(rest, pauseMs); });
+    }
+
+    void next()
+    {
+        while (stepIndex < static_cast<int>(steps.size())) {
+            const Step& st = steps[stepIndex];
+            switch (st.kind) {
+            case Step::Accept:
+                say(QString("step %1: accept").arg(st.line));
+                if (server->hasPendingConnections()) {
+                    advance();
+                    return;
+                }
+                waitFor(st);
+                return;
+            case Step::Expect:
+            case Step::ExpectBytes:
+                takeInput();
+                if (expectMet(st)) {
+                    say(QString("step %1: got %2").arg(st.line).arg(st.number));
+                    break;
+                }
+                waitFor(st);
+                return;
+            case Step::Send:
+            case Step::Raw:
+                if (grouping) {
+                    groupBuf += st.bytes;
+                    break;
+                }
+                say(QString("step %1: send %2 bytes%3")
+                        .arg(st.line)
+                        .arg(st.bytes.size())
+                        .arg(st.kind == Step::Send ? QString(" cmd %1").arg(st.number) : QString()));
+                writePieces(st.bytes, st.splits, st.splitPauseMs);
+                return;
+            case Step::Group:
+                grouping = true;
+                groupBuf.clear();
+                break;
+            case Step::Flush: {
+                grouping = false;
+                say(QString("step %1: flush %2 bytes").arg(st.line).arg(groupBuf.size()));
+                const QByteArray all = groupBuf;
+                groupBuf.clear();
+                writePieces(all, st.splits, st.splitPauseMs);
+                return;
+            }
+            case Step::Pause:
+                QTimer::singleShot(st.number, ctx, [this] {
+                    setStep(stepIndex + 1);
+                    next();
+                });
+                return;
+            case Step::Close:
+                say(QString("step %1: close").arg(st.line));
+                if (conn) {
+                    takeInput();
+                    conn->flush();
+                    conn->disconnectFromHost();
+                    conn = nullptr;
+                }
+                break;
+            case Step::Mode:
+                rawMode = st.rawMode;
+                takeInput();
+                break;
+            }
+            setStep(stepIndex + 1);
+        }
+        finish(QString());
+    }
+};
+
+TableServer::TableServer(std::vector<Step> steps) : d_(std::make_unique<Impl>()) { d_->steps = std::move(steps); }
+
+TableServer::~TableServer()
+{
+    if (d_->isRunning()) {
+        d_->quit();
+        d_->wait(5000);
+    }
+}
+
+void TableServer::setLog(std::FILE* out) { d_->log = out; }
+
+bool TableServer::start(quint16 port)
+{
+    d_->wantedPort = port;
+    d_->start();
+    QMutexLocker l(&d_->mu);
+    while (!d_->started)
+        d_->changed.wait(&d_->mu, 100);
+    return d_->listening;
+}
+
+quint16 TableServer::port() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->boundPort;
+}
+
+std::vector<ReceivedBlock> TableServer::blocks() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->received;
+}
+
+std::vector<int> TableServer::commands() const
+{
+    QMutexLocker l(&d_->mu);
+    std::vector<int> out;
+    for (const auto& b : d_->received)
+        out.push_back(b.command());
+    return out;
+}
+
+QByteArray TableServer::rawReceived() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->raw;
+}
+
+int TableServer::connections() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->connectionCount;
+}
+
+int TableServer::currentStep() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->stepIndex;
+}
+
+bool TableServer::finished() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->done;
+}
+
+QString TableServer::failure() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->failure;
+}
+
+bool TableServer::waitFinished(int ms) const
+{
+    QMutexLocker l(&d_->mu);
+    QDeadlineTimer dl(ms);
+    while (!d_->done) {
+        if (!d_->changed.wait(&d_->mu, dl))
+            return d_->done;
+    }
+    return true;
+}
+
+bool TableServer::waitForBlock(int cmd, int ms, QByteArray* block) const
+{
+    QMutexLocker l(&d_->mu);
+    QDeadlineTimer dl(ms);
+    for (;;) {
+        for (const auto& b : d_->received) {
+            if (b.command() == cmd) {
+                if (block)
+                    *block = b.bytes;
+                return true;
+            }
+        }
+        if (!d_->changed.wait(&d_->mu, dl))
+            return false;
+    }
+}
+
+} // namespace cpq::tableserver

@@ -1,0 +1,93 @@
+#pragma once
+// A scripted stand-in for the game server on loopback (127.0.0.1).
+//
+// A script is plain text, one step a line; "#" starts a comment. Numbers are decimal or
+// 0x-hex; bytes are two hex digits each.
+//
+//   accept [timeout=ms]            wait for the next connection (the previous one is dropped)
+//   expect <cmd> [timeout=ms]      wait for a block with that command (earlier blocks are logged too)
+//   expectbytes <n> [timeout=ms]   raw mode only: wait for n more bytes and take them
+//   send <cmd> [flag=] [seat=] [seq=] [v=a,b,c,d] [at=off:AB,CD ...] [split=o1,o2] [splitpause=ms]
+//                                  send one block; `at` patches bytes at an offset; `split`
+//                                  writes it in pieces cut at those offsets, `splitpause`
+//                                  apart (default 50 ms)
+//   raw <AB> <CD> ... [split=..] [splitpause=ms]   send raw bytes
+//   group                          collect the following sends/raws ...
+//   flush [split=..] [splitpause=ms]               ... and write them in one go
+//   pause <ms>
+//   close                          close the current connection
+//   mode raw | mode blocks         how arriving bytes are taken (blocks by default)
+//
+// Every block received is logged (and printed when a log stream is set); in raw mode the
+// bytes are kept as raw input instead.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace cpq::tableserver {
+
+inline constexpr int BlockSize = 272;
+
+struct Step {
+    enum Kind { Accept, Expect, ExpectBytes, Send, Raw, Group, Flush, Pause, Close, Mode };
+    Kind kind = Pause;
+    int line = 0;
+    int number = 0;        // command, byte count or milliseconds
+    int timeoutMs = 10000;
+    QByteArray bytes;      // what Send and Raw write
+    std::vector<int> splits;
+    int splitPauseMs = 50;
+    bool rawMode = false;  // Mode
+};
+
+// Parses a script; on an error returns false and says where in `error`.
+bool parseScript(const QString& text, std::vector<Step>& steps, QString& error);
+
+// A block: command in bytes 2-3, flag 5, seat 6, seq 7, the four values big-endian in 8-15.
+QByteArray makeBlock(int cmd, int flag = 0, int seat = 0, int seq = 0, const std::vector<int>& values = {});
+
+struct ReceivedBlock {
+    int connection; // 1 for the first accepted connection, 2 for the next, ...
+    QByteArray bytes;
+    int command() const { return bytes.size() > 3 ? static_cast<unsigned char>(bytes[3]) : -1; }
+};
+
+class TableServer {
+public:
+    explicit TableServer(std::vector<Step> steps);
+    ~TableServer();
+    TableServer(const TableServer&) = delete;
+    TableServer& operator=(const TableServer&) = delete;
+
+    // Prints every received block and every step to `out` (for the program).
+    void setLog(std::FILE* out);
+
+    // Listens on 127.0.0.1 (port 0: any free port) and runs the script in a thread of its own.
+    bool start(quint16 port = 0);
+    quint16 port() const;
+
+    std::vector<ReceivedBlock> blocks() const;
+    std::vector<int> commands() const;
+    QByteArray rawReceived() const;
+    int connections() const;
+    // The index of the step the script waits in (the count of steps when finished).
+    int currentStep() const;
+    bool finished() const;
+    QString failure() const; // empty while all went well
+
+    // Waits (at most ms) until the script has finished.
+    bool waitFinished(int ms) const;
+    // Waits (at most ms) until a block with the command has been received; returns it.
+    bool waitForBlock(int cmd, int ms, QByteArray* block = nullptr) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace cpq::tableserver
