@@ -1,0 +1,301 @@
+#include "platform/kit/Container.h"
+
+#include "platform/kit/Items.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace cpq::kit {
+
+// The widget of a container: paints it and passes the mouse to it. Events it handles
+// are accepted, so they never travel on to the widget of the enclosing container.
+class Surface : public QWidget {
+public:
+    Surface(Container& owner, QWidget* parent) : QWidget(parent), owner_(owner)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        owner_.paintSurface(p);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        owner_.mouseDown(int(e->button()), shift(e), e->position());
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        owner_.mouseUp(int(e->button()), shift(e), e->position());
+        e->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        owner_.mouseMove(int(e->buttons()), shift(e), e->position());
+        e->accept();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        owner_.mouseDoubleClick(int(e->button()), shift(e), e->position());
+        e->accept();
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            auto* he = static_cast<QHelpEvent*>(e);
+            const QString text = owner_.toolTipAt(he->pos());
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(he->globalPos(), text, this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    static int shift(const QMouseEvent* e)
+    {
+        int s = 0;
+        if (e->modifiers() & Qt::ShiftModifier)
+            s |= ShiftMask;
+        if (e->modifiers() & Qt::ControlModifier)
+            s |= CtrlMask;
+        if (e->modifiers() & Qt::AltModifier)
+            s |= AltMask;
+        return s;
+    }
+
+    Container& owner_;
+};
+
+Container::Container(Unit unit, QWidget* parentWidget) : unit_(unit), surface_(new Surface(*this, parentWidget)) {}
+
+Container::~Container()
+{
+    // Controls go first (they unregister their items and delete their widgets), then the surface.
+    items_.clear();
+    captured_ = pressed_ = nullptr;
+    auto owned = std::move(owned_);
+    owned.clear();
+    delete surface_;
+}
+
+void Container::setUnit(Unit unit)
+{
+    unit_ = unit;
+    update();
+}
+
+QWidget* Container::surface() const { return surface_; }
+
+void Container::setBackColor(const QColor& c)
+{
+    backColor_ = c;
+    update();
+}
+
+double Container::scaleWidth() const { return surface_ ? fromPixels(surface_->width(), unit_) : 0.0; }
+double Container::scaleHeight() const { return surface_ ? fromPixels(surface_->height(), unit_) : 0.0; }
+
+void Container::update()
+{
+    if (surface_)
+        surface_->update();
+}
+
+void Container::setPicture(const Picture& picture)
+{
+    picture_ = picture;
+    pictureChanged();
+    update();
+}
+
+void Container::paintPicture(const QImage& image, double x, double y)
+{
+    const QSize size = surface_->size().expandedTo(QSize(1, 1));
+    if (painted_.size() != size) {
+        QImage grown(size, QImage::Format_ARGB32_Premultiplied);
+        grown.fill(Qt::transparent);
+        if (!painted_.isNull()) {
+            QPainter gp(&grown);
+            gp.drawImage(0, 0, painted_);
+        }
+        painted_ = grown;
+    }
+    QPainter p(&painted_);
+    p.drawImage(QPointF(toPixels(x, unit_), toPixels(y, unit_)), image);
+    update();
+}
+
+void Container::clearPainting()
+{
+    painted_ = QImage();
+    update();
+}
+
+void Container::addItem(Item* item)
+{
+    items_.push_back(item);
+    update();
+}
+
+void Container::removeItem(Item* item)
+{
+    items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+    if (captured_ == item)
+        captured_ = nullptr;
+    if (pressed_ == item)
+        pressed_ = nullptr;
+    update();
+}
+
+void Container::raiseItem(Item* item)
+{
+    auto it = std::find(items_.begin(), items_.end(), item);
+    if (it == items_.end())
+        return;
+    items_.erase(it);
+    items_.push_back(item);
+    update();
+}
+
+void Container::lowerItem(Item* item)
+{
+    auto it = std::find(items_.begin(), items_.end(), item);
+    if (it == items_.end())
+        return;
+    items_.erase(it);
+    items_.insert(items_.begin(), item);
+    update();
+}
+
+void Container::paintSurface(QPainter& painter)
+{
+    if (backColor_.isValid())
+        painter.fillRect(surface_->rect(), backColor_);
+    if (!picture_.isNull())
+        painter.drawImage(QPointF(0, 0), picture_.image);
+    if (!painted_.isNull())
+        painter.drawImage(QPointF(0, 0), painted_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const Item* item : items_) {
+        if (!item->isVisible())
+            continue;
+        painter.save();
+        painter.setClipRect(item->pixelRect());
+        item->paint(painter);
+        painter.restore();
+    }
+}
+
+Item* Container::itemAt(double x, double y) const
+{
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        Item* item = *it;
+        if (!item->isVisible() || !item->isEnabled())
+            continue;
+        const QRectF r = item->geometry();
+        if (x >= r.left() && x < r.right() && y >= r.top() && y < r.bottom())
+            return item;
+    }
+    return nullptr;
+}
+
+Item* Container::hit(QPointF pixels) const
+{
+    return itemAt(fromPixels(pixels.x(), unit_), fromPixels(pixels.y(), unit_));
+}
+
+MouseEvent Container::relative(int button, int shift, QPointF pixels, const Item* item) const
+{
+    MouseEvent e;
+    e.button = button;
+    e.shift = shift;
+    e.x = fromPixels(pixels.x(), unit_);
+    e.y = fromPixels(pixels.y(), unit_);
+    if (item) {
+        e.x -= item->left();
+        e.y -= item->top();
+    }
+    return e;
+}
+
+void Container::updateCursor(const Item* item)
+{
+    if (!surface_)
+        return;
+    if (item && item->ownCursor())
+        surface_->setCursor(Qt::PointingHandCursor);
+    else
+        surface_->unsetCursor();
+}
+
+void Container::mouseDown(int button, int shift, QPointF pixels)
+{
+    Item* item = hit(pixels);
+    captured_ = pressed_ = item;
+    const MouseEvent e = relative(button, shift, pixels, item);
+    auto& handler = item ? item->mouse.down : ownMouse().down;
+    if (handler)
+        handler(e);
+}
+
+void Container::mouseMove(int buttons, int shift, QPointF pixels)
+{
+    Item* item = (buttons != 0 && captured_) ? captured_ : hit(pixels);
+    if (buttons == 0)
+        captured_ = nullptr;
+    updateCursor(item);
+    const MouseEvent e = relative(buttons, shift, pixels, item);
+    auto& handler = item ? item->mouse.move : ownMouse().move;
+    if (handler)
+        handler(e);
+}
+
+void Container::mouseUp(int button, int shift, QPointF pixels)
+{
+    Item* item = captured_ ? captured_ : hit(pixels);
+    Item* pressed = pressed_;
+    captured_ = pressed_ = nullptr;
+    const MouseEvent e = relative(button, shift, pixels, item);
+    auto& handler = item ? item->mouse.up : ownMouse().up;
+    if (handler)
+        handler(e);
+    // A click is a press and a release of the left button over the same control.
+    if (button != LeftButton || hit(pixels) != item || pressed != item)
+        return;
+    auto& click = item ? item->mouse.click : ownMouse().click;
+    if (click)
+        click();
+}
+
+void Container::mouseDoubleClick(int button, int shift, QPointF pixels)
+{
+    Item* item = hit(pixels);
+    captured_ = pressed_ = item;
+    const MouseEvent e = relative(button, shift, pixels, item);
+    auto& down = item ? item->mouse.down : ownMouse().down;
+    if (down)
+        down(e);
+    auto& dbl = item ? item->mouse.dblClick : ownMouse().dblClick;
+    if (button == LeftButton && dbl)
+        dbl();
+}
+
+QString Container::toolTipAt(QPointF pixels) const
+{
+    const Item* item = hit(pixels);
+    return item ? item->toolTip() : QString();
+}
+
+} // namespace cpq::kit

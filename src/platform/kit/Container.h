@@ -1,0 +1,113 @@
+#pragma once
+// Containers: what windows and picture boxes have in common.
+//
+// A container owns the controls created in it, keeps its items in stacking order (first
+// drawn first, last on top), paints its picture, then what was painted onto it, then its
+// visible items, and hands mouse events to the topmost visible, enabled item under the
+// pointer; only when no item takes an event does the container's own handler see it. A
+// button pressed on an item keeps sending that item the moves and the release. Mouse
+// moves arrive with no button pressed as well.
+#include "platform/kit/Control.h"
+#include "platform/kit/Fonts.h"
+#include "platform/kit/Picture.h"
+#include "platform/kit/Units.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace cpq::kit {
+
+class Item;
+class Surface;
+
+class Container : public PictureHolder {
+public:
+    Container(Unit unit, QWidget* parentWidget);
+    ~Container() override;
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+
+    Unit unit() const { return unit_; }
+    void setUnit(Unit unit);
+
+    // The widget that paints this container's items and holds its windowed controls.
+    QWidget* surface() const;
+
+    // Creates a control of type T in this container: T(Container*, name, args...).
+    template <typename T, typename... Args>
+    T& create(const QString& name, Args&&... args)
+    {
+        auto owned = std::make_unique<T>(this, name, std::forward<Args>(args)...);
+        T& ref = *owned;
+        owned_.push_back(std::move(owned));
+        return ref;
+    }
+
+    // Items in drawing order, bottom first.
+    const std::vector<Item*>& items() const { return items_; }
+    // The topmost visible, enabled item at a point in this container's unit.
+    Item* itemAt(double x, double y) const;
+
+    // The container's picture, drawn unscaled at its top-left corner.
+    void setPicture(const Picture& picture) override;
+    const Picture& picture() const override { return picture_; }
+    // Paints a picture onto the container at (x, y) in its unit, at the picture's own size;
+    // what is painted stays until cleared.
+    void paintPicture(const QImage& image, double x, double y);
+    void clearPainting();
+
+    // The container's own font (what text drawn on it uses; also read by its owners).
+    FontSpec font;
+    // The container's own mouse events: those that no item took.
+    virtual MouseHandlers& ownMouse() = 0;
+    // The colour the inside is filled with before the picture; none when invalid.
+    QColor backColor() const { return backColor_; }
+    void setBackColor(const QColor& c);
+
+    // The size of the inside in this container's unit.
+    double scaleWidth() const;
+    double scaleHeight() const;
+
+    void update();
+
+    // For the kit: item bookkeeping and the hooks of the surface widget.
+    void addItem(Item* item);
+    void removeItem(Item* item);
+    void raiseItem(Item* item);
+    void lowerItem(Item* item);
+    void paintSurface(QPainter& painter);
+    void mouseDown(int button, int shift, QPointF pixels);
+    void mouseUp(int button, int shift, QPointF pixels);
+    void mouseMove(int buttons, int shift, QPointF pixels);
+    void mouseDoubleClick(int button, int shift, QPointF pixels);
+    QString toolTipAt(QPointF pixels) const;
+
+protected:
+    // Sets the surface's pixel size from the picture when the container sizes itself to it.
+    virtual void pictureChanged() {}
+
+private:
+    Item* hit(QPointF pixels) const;
+    MouseEvent relative(int button, int shift, QPointF pixels, const Item* item) const;
+    void updateCursor(const Item* item);
+
+    Unit unit_;
+    QPointer<Surface> surface_;
+    Picture picture_;
+    QColor backColor_;
+    QImage painted_;
+    std::vector<std::unique_ptr<Control>> owned_;
+    std::vector<Item*> items_;
+    Item* captured_ = nullptr;
+    Item* pressed_ = nullptr;
+};
+
+} // namespace cpq::kit

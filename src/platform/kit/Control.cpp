@@ -1,0 +1,89 @@
+#include "platform/kit/Control.h"
+
+#include "platform/kit/Container.h"
+
+namespace cpq::kit {
+
+Control::Control(Container* container, QString name) : container_(container), name_(std::move(name)) {}
+
+Control::~Control() = default;
+
+Unit Control::containerUnit() const { return container_ ? container_->unit() : Unit::Twip; }
+
+void Control::setLeft(double v)
+{
+    rect_.moveLeft(v);
+    geometryChanged();
+}
+
+void Control::setTop(double v)
+{
+    rect_.moveTop(v);
+    geometryChanged();
+}
+
+void Control::setWidth(double v)
+{
+    rect_.setWidth(v);
+    geometryChanged();
+}
+
+void Control::setHeight(double v)
+{
+    rect_.setHeight(v);
+    geometryChanged();
+}
+
+void Control::move(double left, double top)
+{
+    rect_.moveTo(left, top);
+    geometryChanged();
+}
+
+void Control::setGeometry(double left, double top, double width, double height)
+{
+    rect_ = QRectF(left, top, width, height);
+    geometryChanged();
+}
+
+void Control::setVisible(bool on)
+{
+    if (visible_ == on)
+        return;
+    visible_ = on;
+    stateChanged();
+}
+
+void Control::setEnabled(bool on)
+{
+    if (enabled_ == on)
+        return;
+    enabled_ = on;
+    stateChanged();
+}
+
+void Control::setToolTip(const QString& text)
+{
+    toolTip_ = text;
+    stateChanged();
+}
+
+void Control::setOwnCursor(bool on)
+{
+    ownCursor_ = on;
+    stateChanged();
+}
+
+void Control::copyCommonTo(Control& other) const
+{
+    other.rect_ = rect_;
+    other.enabled_ = enabled_;
+    other.ownCursor_ = ownCursor_;
+    other.toolTip_ = toolTip_;
+    other.tag = tag;
+    other.visible_ = false;
+    other.geometryChanged();
+    other.stateChanged();
+}
+
+} // namespace cpq::kit

@@ -1,0 +1,109 @@
+#pragma once
+// The common part of every control of the kit.
+//
+// A control lies in a container (a window or a picture box) and keeps its geometry in
+// that container's unit, fractional, exactly as set. Image and label controls are items:
+// they have no widget of their own and their container paints them in its stacking
+// order. Picture boxes, text boxes, list boxes and hosts for outside components are
+// windowed: each has a QWidget, which always lies above the items of its container.
+#include "platform/kit/Units.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+namespace cpq::kit {
+
+class Container;
+
+// Mouse buttons and shift keys keep the classic bit values.
+enum MouseButton : int { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+enum ShiftKey : int { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
+
+struct MouseEvent {
+    int button = 0; // the button that changed (down/up) or the buttons held (move)
+    int shift = 0;
+    double x = 0; // relative to the control, in its container's unit
+    double y = 0;
+};
+
+struct MouseHandlers {
+    std::function<void(const MouseEvent&)> down;
+    std::function<void(const MouseEvent&)> up;
+    std::function<void(const MouseEvent&)> move;
+    std::function<void()> click;
+    std::function<void()> dblClick;
+};
+
+class Control {
+public:
+    Control(Container* container, QString name);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const QString& name() const { return name_; }
+    // The element number inside its array; -1 for a single control.
+    int index() const { return index_; }
+    void setIndex(int index) { index_ = index; }
+    Container* container() const { return container_; }
+    // The unit of the container, in which this control's geometry is given.
+    Unit containerUnit() const;
+
+    double left() const { return rect_.x(); }
+    double top() const { return rect_.y(); }
+    double width() const { return rect_.width(); }
+    double height() const { return rect_.height(); }
+    QRectF geometry() const { return rect_; }
+    void setLeft(double v);
+    void setTop(double v);
+    void setWidth(double v);
+    void setHeight(double v);
+    void move(double left, double top);
+    void setGeometry(double left, double top, double width, double height);
+
+    bool isVisible() const { return visible_; }
+    void setVisible(bool on);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool on);
+
+    // The free text the program keeps on a control (hover state marks and the like).
+    QString tag;
+    const QString& toolTip() const { return toolTip_; }
+    void setToolTip(const QString& text);
+    // Whether the control shows its own mouse cursor (a pointing hand) instead of the arrow.
+    bool ownCursor() const { return ownCursor_; }
+    void setOwnCursor(bool on);
+
+    MouseHandlers mouse;
+
+    // Raised to the top of the drawing order among its siblings of the same kind
+    // (items among items, windowed controls among windowed controls), or sent to the bottom.
+    virtual void bringToFront() = 0;
+    virtual void sendToBack() = 0;
+
+    // A copy of this control in the same container under the same name, hidden, on top
+    // of its siblings: how further elements of an array of controls are made.
+    virtual Control* cloneHidden() const = 0;
+
+protected:
+    virtual void geometryChanged() {}
+    virtual void stateChanged() {} // visibility, enabled state, tooltip, cursor
+    // Copies everything common to all controls except visibility and mouse handlers.
+    void copyCommonTo(Control& other) const;
+
+private:
+    Container* container_;
+    QString name_;
+    int index_ = -1;
+    QRectF rect_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool ownCursor_ = false;
+    QString toolTip_;
+};
+
+} // namespace cpq::kit

@@ -1,0 +1,177 @@
+#include "platform/kit/Items.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace cpq::kit {
+
+Item::Item(Container* container, const QString& name) : Control(container, name)
+{
+    container->addItem(this);
+}
+
+Item::~Item()
+{
+    if (container())
+        container()->removeItem(this);
+}
+
+void Item::bringToFront() { container()->raiseItem(this); }
+void Item::sendToBack() { container()->lowerItem(this); }
+
+QRectF Item::pixelRect() const
+{
+    const Unit u = containerUnit();
+    return QRectF(toPixels(left(), u), toPixels(top(), u), toPixels(width(), u), toPixels(height(), u));
+}
+
+void Item::geometryChanged() { container()->update(); }
+void Item::stateChanged() { container()->update(); }
+
+// --- ImageItem ---
+
+ImageItem::ImageItem(Container* container, const QString& name) : Item(container, name) {}
+
+void ImageItem::setStretch(bool on)
+{
+    stretch_ = on;
+    fitToPicture();
+    container()->update();
+}
+
+void ImageItem::setPicture(const Picture& picture)
+{
+    picture_ = picture;
+    fitToPicture();
+    container()->update();
+}
+
+void ImageItem::fitToPicture()
+{
+    if (stretch_ || picture_.isNull())
+        return;
+    const Unit u = containerUnit();
+    setGeometry(left(), top(), fromPixels(picture_.size().width(), u), fromPixels(picture_.size().height(), u));
+}
+
+void ImageItem::paint(QPainter& painter) const
+{
+    if (picture_.isNull())
+        return;
+    const QRectF r = pixelRect();
+    if (stretch_)
+        painter.drawImage(r, picture_.image);
+    else
+        painter.drawImage(r.topLeft(), picture_.image);
+}
+
+Control* ImageItem::cloneHidden() const
+{
+    auto& copy = container()->create<ImageItem>(name());
+    copy.stretch_ = stretch_;
+    copy.picture_ = picture_;
+    copyCommonTo(copy);
+    return &copy;
+}
+
+// --- LabelItem ---
+
+LabelItem::LabelItem(Container* container, const QString& name) : Item(container, name) {}
+
+void LabelItem::setCaption(const QString& text)
+{
+    caption_ = text;
+    fitToText();
+    container()->update();
+}
+
+void LabelItem::setFont(const FontSpec& font)
+{
+    font_ = font;
+    fitToText();
+    container()->update();
+}
+
+void LabelItem::setFontSize(double points)
+{
+    FontSpec f = font_;
+    f.size = points;
+    setFont(f);
+}
+
+void LabelItem::setFontBold(bool on)
+{
+    FontSpec f = font_;
+    f.bold = on;
+    setFont(f);
+}
+
+void LabelItem::setForeColor(const QColor& c)
+{
+    fore_ = c;
+    container()->update();
+}
+
+void LabelItem::setBackColor(const QColor& c)
+{
+    back_ = c;
+    container()->update();
+}
+
+void LabelItem::setTransparent(bool on)
+{
+    transparent_ = on;
+    container()->update();
+}
+
+void LabelItem::setAlignment(Align a)
+{
+    align_ = a;
+    container()->update();
+}
+
+void LabelItem::setAutoSize(bool on)
+{
+    autoSize_ = on;
+    fitToText();
+}
+
+void LabelItem::fitToText()
+{
+    if (!autoSize_)
+        return;
+    const QFontMetricsF fm(makeFont(font_));
+    const QSizeF s = fm.size(0, caption_.isEmpty() ? QStringLiteral(" ") : caption_);
+    const Unit u = containerUnit();
+    setGeometry(left(), top(), fromPixels(std::ceil(s.width()), u), fromPixels(std::ceil(s.height()), u));
+}
+
+void LabelItem::paint(QPainter& painter) const
+{
+    const QRectF r = pixelRect();
+    if (!transparent_)
+        painter.fillRect(r, back_);
+    if (caption_.isEmpty())
+        return;
+    painter.setFont(makeFont(font_));
+    painter.setPen(fore_);
+    int flags = Qt::AlignTop | Qt::TextWordWrap;
+    flags |= align_ == Align::Center ? Qt::AlignHCenter : align_ == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
+    painter.drawText(r, flags, caption_);
+}
+
+Control* LabelItem::cloneHidden() const
+{
+    auto& copy = container()->create<LabelItem>(name());
+    copy.caption_ = caption_;
+    copy.font_ = font_;
+    copy.fore_ = fore_;
+    copy.back_ = back_;
+    copy.transparent_ = transparent_;
+    copy.align_ = align_;
+    copy.autoSize_ = autoSize_;
+    copyCommonTo(copy);
+    return &copy;
+}
+
+} // namespace cpq::kit

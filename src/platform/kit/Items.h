@@ -1,0 +1,94 @@
+#pragma once
+// Windowless controls: images and labels, painted by their container in stacking order.
+#include "platform/kit/Container.h"
+#include "platform/kit/Control.h"
+#include "platform/kit/Fonts.h"
+#include "platform/kit/Picture.h"
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+namespace cpq::kit {
+
+class Item : public Control {
+public:
+    Item(Container* container, const QString& name);
+    ~Item() override;
+
+    void bringToFront() override;
+    void sendToBack() override;
+
+    // The item's rectangle on its container's surface, in fractional pixels.
+    QRectF pixelRect() const;
+    virtual void paint(QPainter& painter) const = 0;
+
+protected:
+    void geometryChanged() override;
+    void stateChanged() override;
+};
+
+// An image control. Without stretching it takes the size of every picture it is given
+// and draws it unscaled; with stretching it keeps its size and scales the picture to it.
+class ImageItem : public Item, public PictureHolder {
+public:
+    ImageItem(Container* container, const QString& name);
+
+    bool stretch() const { return stretch_; }
+    void setStretch(bool on);
+    void setPicture(const Picture& picture) override;
+    const Picture& picture() const override { return picture_; }
+
+    void paint(QPainter& painter) const override;
+    Control* cloneHidden() const override;
+
+private:
+    void fitToPicture();
+
+    bool stretch_ = false;
+    Picture picture_;
+};
+
+enum class Align { Left, Center, Right };
+
+// A label control: text in a font and colour, on a transparent or filled background.
+// A label that sizes itself to its content follows its text and font.
+class LabelItem : public Item {
+public:
+    LabelItem(Container* container, const QString& name);
+
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& text);
+    const FontSpec& font() const { return font_; }
+    void setFont(const FontSpec& font);
+    double fontSize() const { return font_.size; }
+    void setFontSize(double points);
+    void setFontBold(bool on);
+    QColor foreColor() const { return fore_; }
+    void setForeColor(const QColor& c);
+    QColor backColor() const { return back_; }
+    void setBackColor(const QColor& c);
+    bool transparent() const { return transparent_; }
+    void setTransparent(bool on);
+    Align alignment() const { return align_; }
+    void setAlignment(Align a);
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+
+    void paint(QPainter& painter) const override;
+    Control* cloneHidden() const override;
+
+private:
+    void fitToText();
+
+    QString caption_;
+    FontSpec font_;
+    QColor fore_{0, 0, 0};
+    QColor back_{0xC0, 0xC0, 0xC0};
+    bool transparent_ = false;
+    Align align_ = Align::Left;
+    bool autoSize_ = false;
+};
+
+} // namespace cpq::kit

@@ -1,0 +1,246 @@
+#include "platform/kit/Windowed.h"
+
+#include "platform/Error.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace cpq::kit {
+
+// --- Windowed ---
+
+Windowed::Windowed(Container* container, const QString& name, QWidget* widget) : Control(container, name), widget_(widget)
+{
+    if (widget_->parentWidget() != container->surface())
+        widget_->setParent(container->surface());
+    widget_->show();
+    widget_->raise();
+}
+
+Windowed::~Windowed()
+{
+    // Deleting the widget also deletes the widgets inside it (a picture box's windowed
+    // controls); their controls see that through their guarded pointers.
+    delete widget_;
+}
+
+void Windowed::bringToFront()
+{
+    if (widget_)
+        widget_->raise();
+}
+
+void Windowed::sendToBack()
+{
+    if (widget_)
+        widget_->lower();
+}
+
+void Windowed::geometryChanged()
+{
+    if (!widget_)
+        return;
+    const Unit u = containerUnit();
+    widget_->setGeometry(wholePixels(left(), u), wholePixels(top(), u), std::max(0, wholePixels(width(), u)),
+                         std::max(0, wholePixels(height(), u)));
+}
+
+void Windowed::stateChanged()
+{
+    if (!widget_)
+        return;
+    widget_->setVisible(isVisible());
+    widget_->setEnabled(isEnabled());
+    widget_->setToolTip(toolTip());
+    if (ownCursor())
+        widget_->setCursor(Qt::PointingHandCursor);
+    else
+        widget_->unsetCursor();
+}
+
+void Windowed::copyWindowedTo(Windowed& other) const
+{
+    copyCommonTo(other);
+    if (other.widget_)
+        other.widget_->raise();
+}
+
+// --- PictureBox ---
+
+PictureBox::PictureBox(Container* container, const QString& name, Unit unit)
+    : Container(unit, container->surface()), Windowed(container, name, Container::surface())
+{
+}
+
+void PictureBox::setAutoSize(bool on)
+{
+    autoSize_ = on;
+    pictureChanged();
+}
+
+void PictureBox::pictureChanged()
+{
+    if (!autoSize_ || picture().isNull())
+        return;
+    const Unit u = containerUnit();
+    Control::setGeometry(left(), top(), fromPixels(picture().size().width(), u),
+                         fromPixels(picture().size().height(), u));
+}
+
+Control* PictureBox::cloneHidden() const
+{
+    auto& copy = Windowed::container()->create<PictureBox>(name(), unit());
+    copy.autoSize_ = autoSize_;
+    copy.font = font;
+    copy.setBackColor(backColor());
+    copy.setPicture(picture());
+    copyWindowedTo(copy);
+    return &copy;
+}
+
+// --- TextControl ---
+
+void TextControl::setFont(const FontSpec& font)
+{
+    font_ = font;
+    applyLook();
+}
+
+void TextControl::setFontSize(double points)
+{
+    font_.size = points;
+    applyLook();
+}
+
+void TextControl::setForeColor(const QColor& c)
+{
+    fore_ = c;
+    applyLook();
+}
+
+void TextControl::setBackColor(const QColor& c)
+{
+    back_ = c;
+    applyLook();
+}
+
+void TextControl::applyLook()
+{
+    QWidget* w = widget();
+    if (!w)
+        return;
+    w->setFont(makeFont(font_));
+    w->setStyleSheet(QStringLiteral("color: %1; background-color: %2; border: none; padding: 0px;"
+                                    " selection-background-color: #305070;")
+                         .arg(fore_.name(), back_.name()));
+}
+
+void TextControl::copyTextLookTo(TextControl& other) const
+{
+    other.font_ = font_;
+    other.fore_ = fore_;
+    other.back_ = back_;
+    other.applyLook();
+    copyWindowedTo(other);
+}
+
+// --- TextBox ---
+
+TextBox::TextBox(Container* container, const QString& name) : TextControl(container, name, new QLineEdit)
+{
+    applyLook();
+}
+
+QLineEdit* TextBox::edit() const { return static_cast<QLineEdit*>(widget()); }
+QString TextBox::text() const { return edit()->text(); }
+void TextBox::setText(const QString& text) { edit()->setText(text); }
+
+Control* TextBox::cloneHidden() const
+{
+    auto& copy = container()->create<TextBox>(name());
+    copy.setText(text());
+    copyTextLookTo(copy);
+    return &copy;
+}
+
+// --- ListBox ---
+
+ListBox::ListBox(Container* container, const QString& name) : TextControl(container, name, new QListWidget)
+{
+    list()->setFrameShape(QFrame::NoFrame);
+    list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list()->setUniformItemSizes(true);
+    applyLook();
+}
+
+QListWidget* ListBox::list() const { return static_cast<QListWidget*>(widget()); }
+void ListBox::addItem(const QString& text) { list()->addItem(text); }
+void ListBox::clear() { list()->clear(); }
+int ListBox::listCount() const { return list()->count(); }
+
+QString ListBox::itemText(int index) const
+{
+    if (index < 0 || index >= list()->count())
+        throwSubscript(index, 0, list()->count() - 1);
+    return list()->item(index)->text();
+}
+
+QStringList ListBox::allItems() const
+{
+    QStringList out;
+    for (int i = 0; i < list()->count(); ++i)
+        out << list()->item(i)->text();
+    return out;
+}
+
+int ListBox::listIndex() const { return list()->currentRow(); }
+
+void ListBox::setListIndex(int index)
+{
+    if (index < -1 || index >= list()->count())
+        throwSubscript(index, -1, list()->count() - 1);
+    list()->setCurrentRow(index);
+}
+
+Control* ListBox::cloneHidden() const
+{
+    auto& copy = container()->create<ListBox>(name());
+    copyTextLookTo(copy);
+    return &copy;
+}
+
+// --- HostBox ---
+
+HostBox::HostBox(Container* container, const QString& name, const QString& kind)
+    : Windowed(container, name, new QWidget), kind_(kind)
+{
+}
+
+void HostBox::setContent(QWidget* content)
+{
+    if (content_ && content_ != content)
+        delete content_;
+    content_ = content;
+    if (content_) {
+        content_->setParent(widget());
+        content_->setGeometry(widget()->rect());
+        content_->show();
+    }
+}
+
+void HostBox::geometryChanged()
+{
+    Windowed::geometryChanged();
+    if (content_ && widget())
+        content_->setGeometry(widget()->rect());
+}
+
+Control* HostBox::cloneHidden() const
+{
+    auto& copy = container()->create<HostBox>(name(), kind_);
+    copyWindowedTo(copy);
+    return &copy;
+}
+
+} // namespace cpq::kit

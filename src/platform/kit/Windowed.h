@@ -1,0 +1,122 @@
+#pragma once
+// Windowed controls: each has its own QWidget on its container's surface, above the
+// container's items. Geometry is kept fractional in the container's unit and applied to
+// the widget in whole pixels.
+#include "platform/kit/Container.h"
+#include "platform/kit/Control.h"
+#include "platform/kit/Fonts.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QStringList>
+
+class QLineEdit;
+class QListWidget;
+
+namespace cpq::kit {
+
+class Windowed : public Control {
+public:
+    Windowed(Container* container, const QString& name, QWidget* widget);
+    ~Windowed() override;
+
+    QWidget* widget() const { return widget_; }
+
+    void bringToFront() override;
+    void sendToBack() override;
+
+protected:
+    void geometryChanged() override;
+    void stateChanged() override;
+    void copyWindowedTo(Windowed& other) const;
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+// A picture box: a windowed control that is itself a container with its own unit.
+class PictureBox : public Container, public Windowed {
+public:
+    PictureBox(Container* container, const QString& name, Unit unit = Unit::Twip);
+
+    // A picture box that sizes itself to its content takes its picture's size.
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+    // The events that none of its items took.
+    MouseHandlers& ownMouse() override { return Control::mouse; }
+
+    Control* cloneHidden() const override;
+
+protected:
+    void pictureChanged() override;
+
+private:
+    bool autoSize_ = false;
+};
+
+// Shared by text and list boxes: font and colours.
+class TextControl : public Windowed {
+public:
+    using Windowed::Windowed;
+    const FontSpec& font() const { return font_; }
+    void setFont(const FontSpec& font);
+    double fontSize() const { return font_.size; }
+    void setFontSize(double points);
+    QColor foreColor() const { return fore_; }
+    void setForeColor(const QColor& c);
+    QColor backColor() const { return back_; }
+    void setBackColor(const QColor& c);
+
+protected:
+    void applyLook();
+    void copyTextLookTo(TextControl& other) const;
+
+private:
+    FontSpec font_;
+    QColor fore_{0, 0, 0};
+    QColor back_{255, 255, 255};
+};
+
+class TextBox : public TextControl {
+public:
+    TextBox(Container* container, const QString& name);
+    QLineEdit* edit() const;
+    QString text() const;
+    void setText(const QString& text);
+    Control* cloneHidden() const override;
+};
+
+class ListBox : public TextControl {
+public:
+    ListBox(Container* container, const QString& name);
+    QListWidget* list() const;
+    void addItem(const QString& text);
+    void clear();
+    int listCount() const;
+    QString itemText(int index) const; // checked
+    QStringList allItems() const;
+    // The selected line, -1 for none.
+    int listIndex() const;
+    void setListIndex(int index);
+    Control* cloneHidden() const override;
+};
+
+// A place for an outside component (a web pane, an animated picture control): a plain
+// widget that takes the component's widget as its content, filling it.
+class HostBox : public Windowed {
+public:
+    HostBox(Container* container, const QString& name, const QString& kind);
+    const QString& kind() const { return kind_; }
+    void setContent(QWidget* content);
+    QWidget* content() const { return content_; }
+    Control* cloneHidden() const override;
+
+protected:
+    void geometryChanged() override;
+
+private:
+    QString kind_;
+    QPointer<QWidget> content_;
+};
+
+} // namespace cpq::kit

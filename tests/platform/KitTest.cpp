@@ -1,0 +1,339 @@
+// The control kit: units, fonts, pictures and sizes, stacking, mouse routing, arrays.
+#include "KitTestSupport.h"
+
+#include "platform/kit/Kit.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace cpq;
+using namespace cpq::kit;
+using test::solidPicture;
+
+TEST(KitUnits, ConversionAndTheOneRoundingRule)
+{
+    EXPECT_DOUBLE_EQ(toPixels(15360, Unit::Twip), 1024);
+    EXPECT_DOUBLE_EQ(fromPixels(1.5, Unit::Twip), 22.5);
+    EXPECT_DOUBLE_EQ(toPixels(141.40625, Unit::Pixel), 141.40625);
+    EXPECT_DOUBLE_EQ(convert(-120, Unit::Twip, Unit::Pixel), -8);
+    struct Case {
+        double value;
+        Unit unit;
+        int pixels;
+    } cases[] = {
+        {22.5, Unit::Twip, 2},   {7.4, Unit::Twip, 0},       {7.5, Unit::Twip, 1},
+        {-22.5, Unit::Twip, -2}, {141.40625, Unit::Pixel, 141}, {546.875, Unit::Pixel, 547},
+        {0.5, Unit::Pixel, 1},   {-0.5, Unit::Pixel, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholePixels(c.value, c.unit), c.pixels) << c.value;
+}
+
+TEST(KitFonts, WindowsFacesMapToTheCjkFaceAtNinetySixDpi)
+{
+    EXPECT_EQ(substituteFamily("宋体"), "WenQuanYi Zen Hei");
+    EXPECT_EQ(substituteFamily("MS Sans Serif"), "WenQuanYi Zen Hei");
+    EXPECT_EQ(substituteFamily("ms sans serif"), "WenQuanYi Zen Hei");
+    EXPECT_EQ(substituteFamily("DejaVu Sans"), "DejaVu Sans");
+    struct Case {
+        double points;
+        int pixels;
+    } cases[] = {{9, 12}, {10.5, 14}, {12, 16}, {14.25, 19}, {15.75, 21}, {18, 24}, {8, 11}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pointsToPixels(c.points), c.pixels) << c.points;
+    const QFont f = makeFont(FontSpec{"宋体", 10.5, true});
+    EXPECT_EQ(f.family(), "WenQuanYi Zen Hei");
+    EXPECT_EQ(f.pixelSize(), 14);
+    EXPECT_TRUE(f.bold());
+    // The face is really installed, so Chinese text is not drawn in a fallback.
+    EXPECT_EQ(QFontInfo(f).family(), "WenQuanYi Zen Hei");
+}
+
+TEST(KitImage, UnstretchedImageTakesItsPictureSizeInTheContainersUnit)
+{
+    Window form("form", Unit::Twip);
+    PictureBox& box = form.create<PictureBox>("box", Unit::Pixel);
+    ImageItem& onForm = form.create<ImageItem>("onForm");
+    ImageItem& inBox = box.create<ImageItem>("inBox");
+    ImageItem& stretched = box.create<ImageItem>("stretched");
+    stretched.setStretch(true);
+    stretched.setGeometry(10, 10, 70, 62);
+    onForm.setGeometry(300, 300, 10, 10);
+    inBox.setGeometry(5.5, 6, 1, 1);
+
+    onForm.setPicture(solidPicture(55, 31, Qt::red, 103));
+    inBox.setPicture(solidPicture(43, 24, Qt::red, 381));
+    stretched.setPicture(solidPicture(85, 90, Qt::red, 191));
+
+    EXPECT_EQ(onForm.geometry(), QRectF(300, 300, 825, 465));
+    EXPECT_EQ(inBox.geometry(), QRectF(5.5, 6, 43, 24));
+    EXPECT_EQ(stretched.geometry(), QRectF(10, 10, 70, 62));
+    EXPECT_EQ(onForm.pictureId(), 103);
+    EXPECT_EQ(stretched.pictureId(), 191);
+
+    // Turning stretching off sizes it to the picture it holds.
+    stretched.setStretch(false);
+    EXPECT_EQ(stretched.geometry(), QRectF(10, 10, 85, 90));
+    // Clearing the picture keeps the size.
+    inBox.clearPicture();
+    EXPECT_EQ(inBox.pictureId(), 0);
+    EXPECT_EQ(inBox.geometry(), QRectF(5.5, 6, 43, 24));
+}
+
+TEST(KitPictureBox, SizesToItsPictureInItsContainersUnitAndKeepsItsOwnUnit)
+{
+    Window form("form", Unit::Twip);
+    PictureBox& pic = form.create<PictureBox>("Pic1", Unit::Pixel);
+    pic.setAutoSize(true);
+    pic.setGeometry(0, -120, 100, 100);
+    pic.setPicture(solidPicture(1024, 768, Qt::darkGreen, 0));
+    EXPECT_EQ(pic.geometry(), QRectF(0, -120, 15360, 11520));
+    EXPECT_EQ(pic.widget()->geometry(), QRect(0, -8, 1024, 768));
+    EXPECT_EQ(pic.unit(), Unit::Pixel);
+    EXPECT_DOUBLE_EQ(pic.scaleWidth(), 1024);
+
+    PictureBox& panel = pic.create<PictureBox>("panel", Unit::Twip);
+    panel.setGeometry(104, 655, 526, 34);
+    TextBox& text = panel.create<TextBox>("text");
+    text.setGeometry(3800, 120, 375, 240);
+    EXPECT_EQ(panel.widget()->geometry(), QRect(104, 655, 526, 34));
+    EXPECT_EQ(text.widget()->geometry(), QRect(253, 8, 25, 16));
+    EXPECT_DOUBLE_EQ(panel.scaleWidth(), 526 * 15);
+}
+
+// Two overlapping items and a windowed control: later items on top, bring-to-front and
+// send-to-back reorder them, and a windowed control stays above every item.
+TEST(KitStacking, ItemsPaintInOrderBelowWindowedControls)
+{
+    Window form("form", Unit::Pixel);
+    form.setGeometry(0, 0, 100 * 15, 40 * 15);
+    ImageItem& a = form.create<ImageItem>("a");
+    ImageItem& b = form.create<ImageItem>("b");
+    a.setPicture(solidPicture(30, 30, Qt::red, 1));
+    b.setPicture(solidPicture(30, 30, Qt::blue, 2));
+    b.move(10, 0);
+    PictureBox& box = form.create<PictureBox>("box", Unit::Pixel);
+    box.setBackColor(Qt::green);
+    box.setGeometry(60, 0, 40, 40);
+    ImageItem& c = form.create<ImageItem>("c");
+    c.setPicture(solidPicture(30, 30, Qt::yellow, 3));
+    c.move(50, 0);
+
+    auto at = [&](int x) { return test::render(form.surface()).pixelColor(x, 5); };
+    EXPECT_EQ(at(15), QColor(Qt::blue));
+    a.bringToFront();
+    EXPECT_EQ(at(15), QColor(Qt::red));
+    a.sendToBack();
+    EXPECT_EQ(at(15), QColor(Qt::blue));
+    c.bringToFront();
+    EXPECT_EQ(at(55), QColor(Qt::yellow));
+    EXPECT_EQ(at(65), QColor(Qt::green)) << "a windowed control lies above every item";
+    b.hide();
+    EXPECT_EQ(at(35), QColor(Qt::black)) << "a hidden item is not painted";
+}
+
+TEST(KitStacking, StretchedPictureFillsFractionalGeometry)
+{
+    Window form("form", Unit::Pixel);
+    form.setGeometry(0, 0, 40 * 15, 40 * 15);
+    ImageItem& img = form.create<ImageItem>("img");
+    img.setStretch(true);
+    img.setGeometry(10.5, 0, 20, 20);
+    img.setPicture(solidPicture(4, 4, Qt::white, 5));
+    const QImage out = test::render(form.surface());
+    EXPECT_EQ(out.pixelColor(29, 10), QColor(Qt::white));
+    EXPECT_EQ(out.pixelColor(5, 10), QColor(Qt::black));
+    EXPECT_EQ(out.pixelColor(31, 10), QColor(Qt::black));
+}
+
+struct MouseLog {
+    std::vector<std::string> events;
+    void watch(MouseHandlers& h, const std::string& who)
+    {
+        h.down = [this, who](const MouseEvent& e) { log(who + " down", e); };
+        h.up = [this, who](const MouseEvent& e) { log(who + " up", e); };
+        h.move = [this, who](const MouseEvent& e) { log(who + " move", e); };
+        h.click = [this, who] { events.push_back(who + " click"); };
+    }
+    void log(const std::string& what, const MouseEvent& e)
+    {
+        events.push_back(what + " " + std::to_string(e.button) + " " + std::to_string(int(e.x)) + "," +
+                         std::to_string(int(e.y)));
+    }
+};
+
+class KitMouse : public ::testing::Test {
+protected:
+    KitMouse()
+    {
+        form.setGeometry(0, 0, 200 * 15, 100 * 15);
+        under.setGeometry(0, 0, 100 * 15, 50 * 15);
+        over.setGeometry(50 * 15, 0, 100 * 15, 50 * 15);
+        log.watch(form.mouse, "form");
+        log.watch(under.mouse, "under");
+        log.watch(over.mouse, "over");
+    }
+    Window form{"form", Unit::Twip};
+    ImageItem& under = form.create<ImageItem>("under");
+    ImageItem& over = form.create<ImageItem>("over");
+    MouseLog log;
+    QWidget* s() { return form.surface(); }
+};
+
+TEST_F(KitMouse, TopmostVisibleEnabledItemTakesTheEventInItsOwnCoordinates)
+{
+    test::press(s(), {60, 10});
+    test::release(s(), {60, 10});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"over down 1 150,150", "over up 1 150,150", "over click"}));
+
+    log.events.clear();
+    over.setEnabled(false);
+    test::press(s(), {60, 10});
+    under.hide();
+    test::release(s(), {60, 10});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"under down 1 900,150", "under up 1 900,150"}))
+        << "disabled items let events through; a hidden item keeps its capture but gives no click";
+
+    log.events.clear();
+    test::press(s(), {60, 10});
+    test::release(s(), {60, 10});
+    test::hover(s(), {10, 80});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"form down 1 900,150", "form up 1 900,150", "form click",
+                                                    "form move 0 150,1200"}));
+}
+
+TEST_F(KitMouse, MovesArriveWithoutAButtonAndAPressedItemKeepsTheMouse)
+{
+    EXPECT_TRUE(s()->hasMouseTracking());
+    test::hover(s(), {20, 10});
+    test::press(s(), {20, 10});
+    test::sendMouse(s(), QEvent::MouseMove, {150, 80}, Qt::NoButton, Qt::LeftButton);
+    test::release(s(), {150, 80});
+    test::hover(s(), {150, 80});
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"under move 0 300,150", "under down 1 300,150", "under move 1 2250,1200",
+                                        "under up 1 2250,1200", "form move 0 2250,1200"}))
+        << "no click when the release is outside the pressed item";
+}
+
+TEST_F(KitMouse, EventTakenInsideAPictureBoxNeverReachesTheWindow)
+{
+    PictureBox& box = form.create<PictureBox>("box", Unit::Pixel);
+    box.setGeometry(0, 60 * 15, 200 * 15, 40 * 15);
+    ImageItem& inner = box.create<ImageItem>("inner");
+    inner.setGeometry(0, 0, 10, 10);
+    log.watch(box.mouse, "box");
+    log.watch(inner.mouse, "inner");
+
+    test::press(box.surface(), {5, 5});
+    test::release(box.surface(), {5, 5});
+    test::hover(box.surface(), {50, 20});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"inner down 1 5,5", "inner up 1 5,5", "inner click",
+                                                    "box move 0 50,20"}));
+}
+
+TEST(KitArrays, FurtherElementsCopyElementZeroHiddenAndStackInCreationOrder)
+{
+    Window form("form", Unit::Pixel);
+    form.setGeometry(0, 0, 100 * 15, 100 * 15);
+    ControlArray<ImageItem> tiles("MJ_Image");
+    ImageItem& first = form.create<ImageItem>("MJ_Image");
+    first.setStretch(true);
+    first.setGeometry(10, 10, 41, 57);
+    first.setPicture(solidPicture(52, 59, Qt::white, 201));
+    first.setOwnCursor(true);
+    first.setToolTip("tile");
+    first.tag = "0";
+    tiles.set(0, first);
+
+    ImageItem& second = tiles.load(1);
+    ImageItem& third = tiles.load(2);
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_EQ(second.geometry(), QRectF(10, 10, 41, 57));
+    EXPECT_EQ(second.pictureId(), 201);
+    EXPECT_TRUE(second.stretch());
+    EXPECT_TRUE(second.ownCursor());
+    EXPECT_EQ(second.toolTip(), "tile");
+    EXPECT_EQ(second.tag, "0");
+    EXPECT_EQ(second.index(), 1);
+    EXPECT_EQ(tiles.ubound(), 2);
+    const auto& order = form.items();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0], &first);
+    EXPECT_EQ(order[1], &second);
+    EXPECT_EQ(order[2], &third);
+
+    try {
+        tiles(3);
+        FAIL() << "element 3 does not exist";
+    } catch (const InternalError& e) {
+        EXPECT_EQ(e.number(), ErrNoSuchElement);
+    }
+    EXPECT_THROW(tiles.load(2), InternalError);
+    ControlArray<ImageItem> empty("none");
+    EXPECT_THROW(empty.load(1), InternalError);
+}
+
+TEST(KitArrays, CopiedLabelsAndListBoxesKeepTheirLook)
+{
+    Window form("form", Unit::Pixel);
+    ControlArray<LabelItem> names("Nid");
+    LabelItem& nid = form.create<LabelItem>("Nid");
+    nid.setGeometry(160, 8, 161, 25);
+    nid.setTransparent(true);
+    nid.setForeColor(QColor(128, 255, 255));
+    nid.setFont(FontSpec{"宋体", 10.5, true});
+    nid.setCaption("player");
+    names.set(0, nid);
+    LabelItem& copy = names.load(1);
+    EXPECT_EQ(copy.font(), nid.font());
+    EXPECT_EQ(copy.foreColor(), QColor(128, 255, 255));
+    EXPECT_TRUE(copy.transparent());
+    EXPECT_EQ(copy.caption(), "player");
+    EXPECT_FALSE(copy.isVisible());
+
+    ControlArray<ListBox> lists("Sysmsg");
+    ListBox& list = form.create<ListBox>("Sysmsg");
+    list.setGeometry(312, 696, 281, 14);
+    list.setForeColor(QColor(128, 255, 128));
+    lists.set(0, list);
+    ListBox& more = lists.load(1);
+    EXPECT_TRUE(more.widget()->isHidden());
+    EXPECT_EQ(more.widget()->geometry(), QRect(312, 696, 281, 14));
+    EXPECT_EQ(more.foreColor(), QColor(128, 255, 128));
+    EXPECT_THROW(more.itemText(0), InternalError);
+}
+
+TEST(KitLabel, SizedToContentFollowsTextAndFont)
+{
+    Window form("form", Unit::Twip);
+    LabelItem& caption = form.create<LabelItem>("lcaption");
+    caption.setGeometry(4050, 1380, 120, 210);
+    caption.setAutoSize(true);
+    caption.setCaption("翠屏雀");
+    const double small = caption.width();
+    EXPECT_GT(small, 120);
+    EXPECT_EQ(std::fmod(small, 15.0), 0.0) << "whole pixels, in twips";
+    caption.setFontSize(18);
+    EXPECT_GT(caption.width(), small);
+    EXPECT_EQ(caption.left(), 4050);
+}
+
+TEST(KitWindowed, TextBoxTakesFractionalGeometryInWholePixelsAndItsLook)
+{
+    Window form("form", Unit::Pixel);
+    TextBox& chat = form.create<TextBox>("Chat");
+    chat.setGeometry(243.75, 571.875, 195.3125, 25.78125);
+    EXPECT_EQ(chat.left(), 243.75);
+    EXPECT_EQ(chat.widget()->geometry(), QRect(244, 572, 195, 26));
+    chat.setFont(FontSpec{"宋体", 15.75});
+    EXPECT_EQ(chat.edit()->font().pixelSize(), 21);
+    chat.hide();
+    EXPECT_TRUE(chat.widget()->isHidden());
+    chat.setText("你好");
+    EXPECT_EQ(chat.text(), "你好");
+}
