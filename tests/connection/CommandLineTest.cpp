@@ -1,0 +1,201 @@
+#include "connection/CommandLine.h"
+#include "connection/LoginBlock.h"
+#include "platform/Error.h"
+#include "platform/Gbk.h"
+
+#include <gtest/gtest.h>
+
+using namespace cpq;
+
+namespace {
+
+const QString kPlayerLine = QStringLiteral(
+    "张三$T0k3n$10.0.0.8$4000$东区一号桌$5$10.0.0.9$1080$pu$pp$1$栎舟大厅$翠屏雀 1号$1$7$12$/srv/goods$");
+
+} // namespace
+
+TEST(CommandLine, FullPlayerLine)
+{
+    const CommandLine cl = ParseCommandLine(QStringLiteral("  ") + kPlayerLine + QStringLiteral(" "));
+    EXPECT_FALSE(cl.isEmpty);
+    EXPECT_FALSE(cl.isSpectator);
+    EXPECT_EQ(cl.fieldsTaken, 15);
+    EXPECT_EQ(gbk::nameToBytes(cl.ownName), QByteArray("\xD5\xC5\xC8\xFD")); // GBK bytes of the name
+    EXPECT_EQ(cl.loginTicket, QByteArray("T0k3n"));
+    EXPECT_EQ(cl.ServerHost, QStringLiteral("10.0.0.8"));
+    EXPECT_EQ(cl.ServerPort, 4000);
+    EXPECT_EQ(cl.Location, QStringLiteral("东区一号桌"));
+    EXPECT_EQ(cl.ProxyMode, 5);
+    EXPECT_EQ(cl.ProxyHost, QStringLiteral("10.0.0.9"));
+    EXPECT_EQ(cl.ProxyPort, 1080);
+    EXPECT_EQ(cl.ProxyUser, QStringLiteral("pu"));
+    EXPECT_EQ(cl.ProxyUserLen, 2);
+    EXPECT_EQ(cl.ProxyPassword, QStringLiteral("pp"));
+    EXPECT_EQ(cl.ProxyPasswordLen, 2);
+    EXPECT_TRUE(cl.isTitleGiven);
+    EXPECT_EQ(cl.LobbyTitle, QStringLiteral("栎舟大厅"));
+    EXPECT_EQ(cl.OwnCaption, QStringLiteral("翠屏雀 1号"));
+    EXPECT_EQ(cl.Prop_swicth, 1);
+    EXPECT_EQ(cl.PropInitArg, 7);
+    EXPECT_EQ(cl.SiteNumber, 12);
+    EXPECT_EQ(cl.GoodsBaseDir, QStringLiteral("/srv/goods"));
+}
+
+TEST(CommandLine, SpectatorLineTakesTheUserIdAndNothingFurther)
+{
+    const CommandLine cl = ParseCommandLine(QStringLiteral("watcher$tk$10.0.0.8$4000$东区$123456789"));
+    EXPECT_TRUE(cl.isSpectator);
+    EXPECT_EQ(cl.fieldsTaken, 5);
+    EXPECT_DOUBLE_EQ(cl.spectatorUserId, 123456789.0);
+    EXPECT_EQ(cl.ProxyMode, 0);
+    EXPECT_FALSE(cl.isTitleGiven);
+    EXPECT_EQ(cl.LobbyTitle, DefaultLobbyTitle);
+    // Counted from the end, the catalogue's elements are the location and the port.
+    EXPECT_EQ(cl.GoodsBaseDir, QStringLiteral("东区"));
+    EXPECT_EQ(cl.SiteNumber, 4000);
+}
+
+TEST(CommandLine, PlayerLineWithoutItsLastDollarIsABadSpectatorLine)
+{
+    QString line = kPlayerLine;
+    line.chop(1);
+    try {
+        ParseCommandLine(line);
+        FAIL() << "no error";
+    } catch (const InternalError& e) {
+        EXPECT_EQ(e.number(), ErrTypeMismatch);
+    }
+}
+
+TEST(CommandLine, FewerThanFifteenFieldsLeaveTheRestAtTheirStart)
+{
+    // A short line still ends with the site and the folder, which then also stand as fields.
+    const CommandLine cl = ParseCommandLine(QStringLiteral("me$tk$host$4000$loc$12$dir$"));
+    EXPECT_FALSE(cl.isSpectator);
+    EXPECT_EQ(cl.fieldsTaken, 7);
+    EXPECT_EQ(cl.ProxyMode, 12);
+    EXPECT_EQ(cl.ProxyHost, QStringLiteral("dir"));
+    EXPECT_EQ(cl.ProxyPort, 0);
+    EXPECT_TRUE(cl.ProxyUser.isEmpty());
+    EXPECT_EQ(cl.ProxyUserLen, 0);
+    EXPECT_TRUE(cl.ProxyPassword.isEmpty());
+    EXPECT_FALSE(cl.isTitleGiven);
+    EXPECT_EQ(cl.LobbyTitle, DefaultLobbyTitle);
+    EXPECT_TRUE(cl.OwnCaption.isEmpty());
+    EXPECT_EQ(cl.Prop_swicth, 0);
+    EXPECT_EQ(cl.PropInitArg, 0);
+    EXPECT_EQ(cl.SiteNumber, 12);
+    EXPECT_EQ(cl.GoodsBaseDir, QStringLiteral("dir"));
+
+    // A third-last element that is not a number cannot be the site number.
+    EXPECT_THROW(ParseCommandLine(QStringLiteral("me$tk$host$4000$loc$0$ph$3$")), InternalError);
+}
+
+TEST(CommandLine, EmptyLine)
+{
+    EXPECT_TRUE(ParseCommandLine(QString()).isEmpty);
+    EXPECT_TRUE(ParseCommandLine(QStringLiteral("   ")).isEmpty);
+}
+
+TEST(CommandLine, NumericFields)
+{
+    struct Case {
+        QString port;      // field 4
+        QString proxyPort; // field 8
+        QString mode;      // field 6
+        QString flag;      // field 11
+        int error;         // 0: accepted
+    };
+    const Case cases[] = {
+        {"40000", "65535", "0", "1", 0},
+        {"0", " 1080 ", "-3", "1abc", 0},
+        {"65536", "1", "0", "1", ErrOverflow},
+        {"-1", "1", "0", "1", ErrOverflow},
+        {"80", "x", "0", "1", ErrTypeMismatch},
+        {"", "1", "0", "1", ErrTypeMismatch},
+        {"80", "1", "40000", "1", ErrOverflow},
+        {"80", "1", "0", "yes", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.port + "|" + c.proxyPort + "|" + c.mode + "|" + c.flag).toStdString());
+        const QString line = QStringLiteral("me$tk$h$") + c.port + "$loc$" + c.mode + "$ph$" + c.proxyPort +
+                             "$u$p$" + c.flag + "$lobby$cap$0$0$1$dir$";
+        try {
+            const CommandLine cl = ParseCommandLine(line);
+            EXPECT_EQ(c.error, 0);
+            EXPECT_EQ(cl.ServerPort, c.port.trimmed().toInt());
+            EXPECT_EQ(cl.ProxyPort, c.proxyPort.trimmed().toInt());
+            EXPECT_EQ(cl.ProxyMode, c.mode.toInt());
+            EXPECT_EQ(cl.isTitleGiven, c.flag != "yes");
+        } catch (const InternalError& e) {
+            EXPECT_EQ(e.number(), c.error);
+        }
+    }
+}
+
+TEST(CommandLine, OverlongProxyCredentialsAndShortLinesAreErrors)
+{
+    const QString longText(256, u'u');
+    const auto line = [](const QString& user, const QString& password) {
+        return "me$tk$h$1$loc$5$ph$2$" + user + "$" + password + "$0$l$c$0$0$1$dir$";
+    };
+    EXPECT_EQ(ParseCommandLine(line(longText.left(255), "p")).ProxyUserLen, 255);
+    EXPECT_THROW(ParseCommandLine(line(longText, "p")), InternalError);
+    EXPECT_THROW(ParseCommandLine(line("u", longText)), InternalError);
+    // Too short for the two elements counted from the end.
+    EXPECT_THROW(ParseCommandLine(QStringLiteral("me$")), InternalError);
+}
+
+TEST(CommandLine, ArgumentsJoinWithOneBlank)
+{
+    EXPECT_EQ(JoinArguments({QStringLiteral("a$b"), QStringLiteral("c d$")}), QStringLiteral("a$b c d$"));
+    EXPECT_EQ(ParseCommandLine(JoinArguments({"me$tk$h$1$lo", "c$9$0$"})).Location, QStringLiteral("lo c"));
+}
+
+TEST(CommandLine, LocationFontSize)
+{
+    EXPECT_EQ(LocationFontSize(12, 1.0, QStringLiteral("短")), 12);
+    EXPECT_EQ(LocationFontSize(12, 1.0, QString(11, u'a')), 10);
+    EXPECT_EQ(LocationFontSize(12, 0.78125, QString(10, u'a')), 10);
+    EXPECT_EQ(LocationFontSize(12, 0.78125, QString(11, u'a')), 8);
+}
+
+TEST(LoginBlock, LayoutAndTicketWipe)
+{
+    Packet b;
+    b.fill(0xEE);
+    QByteArray ticket("SECRET");
+    BuildLoginPacket(b, QStringLiteral("abc"), ticket);
+    Packet expected{};
+    expected[3] = 18;
+    expected[14] = 1;
+    expected[16] = 'a';
+    expected[17] = 'b';
+    expected[18] = 'c';
+    for (int i = 0; i < 6; ++i)
+        expected[static_cast<std::size_t>(32 + i)] = static_cast<std::uint8_t>("SECRET"[i]);
+    EXPECT_EQ(b, expected);
+    EXPECT_TRUE(ticket.isEmpty());
+}
+
+TEST(LoginBlock, LongNameIsCutAndTheTicketStaysWhole)
+{
+    const CommandLine cl = ParseCommandLine(QStringLiteral("abcdefghijklmnopqrst$TICKET$h$1$loc$3$dir$"));
+    ASSERT_EQ(cl.ownName.size(), 20);
+    QByteArray ticket = cl.loginTicket;
+    Packet b;
+    BuildLoginPacket(b, cl.ownName, ticket);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b.data() + 16), 16), QByteArray("abcdefghijklmnop"));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b.data() + 32), 7), QByteArray("TICKET\0", 7));
+}
+
+TEST(LoginBlock, TicketThatDoesNotFitIsAnErrorAndStillWiped)
+{
+    Packet b;
+    QByteArray fits(240, 'k');
+    EXPECT_NO_THROW(BuildLoginPacket(b, QStringLiteral("me"), fits));
+    EXPECT_EQ(b[271], 'k');
+    QByteArray tooLong(241, 'k');
+    EXPECT_THROW(BuildLoginPacket(b, QStringLiteral("me"), tooLong), InternalError);
+    EXPECT_TRUE(tooLong.isEmpty());
+}
