@@ -1,0 +1,42 @@
+#pragma once
+// HTTP whose answers the test gives: requests are recorded and completed by hand.
+#include "platform/Http.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace cpq::test {
+
+class FakeHttp : public IHttp {
+public:
+    struct Request {
+        QString url;
+        Done done;
+        bool answered = false;
+    };
+    std::vector<Request> requests;
+    bool refuseAll = false; // every get() fails to start
+
+    bool get(const QString& url, Done done) override
+    {
+        if (refuseAll || !isHttpUrl(url))
+            return false;
+        requests.push_back({url, std::move(done), false});
+        return true;
+    }
+
+    // Completes request i (the last one by default).
+    void answer(bool ok, const QByteArray& bytes, int i = -1)
+    {
+        if (i < 0)
+            i = int(requests.size()) - 1;
+        Request& r = requests.at(std::size_t(i));
+        r.answered = true;
+        if (r.done)
+            r.done(ok, ok ? bytes : QByteArray());
+    }
+};
+
+} // namespace cpq::test
