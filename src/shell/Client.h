@@ -7,10 +7,18 @@
 #include "chat/ChatState.h"
 #include "claims/ClaimsState.h"
 #include "connection/CommandLine.h"
+#include "connection/PumpState.h"
+#include "connection/Reconnect.h"
+#include "connection/Socks5.h"
 #include "connection/TransportState.h"
 #include "dispatch/DispatchState.h"
 #include "media/ResourceIds.h"
+#include "media/Sound.h"
 #include "platform/Platform.h"
+#include "plugin/PluginState.h"
+#include "shell/MainWindowState.h"
+#include "tournament/TournamentState.h"
+#include "rewards/GoodsState.h"
 #include "table/TableState.h"
 
 namespace cpq {
@@ -28,6 +36,14 @@ struct Client {
     DispatchState dispatch;
     ClaimsState claims;
     ChatState chat;
+    PumpState pump;
+    ProxyHandshake proxy;
+    ReconnectWindow reconnect;
+    PluginState plugin;
+    TournamentState tournament;
+    MainWindowState mainWindow;
+    SoundState sound;
+    GoodsState goods;
 };
 
 } // namespace cpq

@@ -1,0 +1,306 @@
+#include "rewards/Goods.h"
+
+#include "platform/Error.h"
+#include "platform/Gbk.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace cpq {
+
+namespace {
+
+constexpr int ErrInvalidNull = 94; // a required attribute is missing
+
+// The catalogue's text: UTF-8 when the document says so (or starts with its byte-order
+// mark), GBK otherwise, which is what the lobby writes.
+QString decodeCatalogue(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    static const QRegularExpression decl(
+        QStringLiteral(R"(^\s*<\?xml[^>]*\bencoding\s*=\s*["']([^"']*)["'])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = decl.match(QString::fromLatin1(bytes.left(256)));
+    if (m.hasMatch()) {
+        const QString enc = m.captured(1).trimmed().toLower();
+        if (enc == QLatin1String("utf-8") || enc == QLatin1String("utf8"))
+            return QString::fromUtf8(bytes);
+    }
+    return gbk::decode(bytes);
+}
+
+QDomElement child(const QDomElement& parent, const QString& name)
+{
+    return parent.firstChildElement(name);
+}
+
+QDomElement requiredChild(const QDomElement& parent, const QString& name)
+{
+    QDomElement e = parent.firstChildElement(name);
+    if (e.isNull())
+        throw InternalError(ErrObjectMissing, "catalogue element " + name.toStdString() + " missing");
+    return e;
+}
+
+QString attr(const QDomElement& e, const QString& name)
+{
+    if (!e.hasAttribute(name))
+        throw InternalError(ErrInvalidNull, "catalogue attribute " + name.toStdString() + " missing on " +
+                                                e.tagName().toStdString());
+    return e.attribute(name);
+}
+
+double roundChecked(double v, double lo, double hi, const QString& what)
+{
+    const double r = std::nearbyint(v); // the default rounding: halves to even
+    if (std::isnan(r) || r < lo || r > hi)
+        throw InternalError(ErrOverflow, "catalogue number out of range: " + what.toStdString());
+    return r;
+}
+
+// The leading number of a text: leading blanks skipped, then an optional sign, digits with
+// an optional fraction and exponent; 0 when the text does not start with a number.
+double leadingNumber(const QString& text)
+{
+    const QByteArray s = text.toLatin1();
+    int i = 0;
+    const int n = s.size();
+    while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
+        ++i;
+    std::string num;
+    if (i < n && (s[i] == '+' || s[i] == '-'))
+        num += s[i++];
+    bool digits = false;
+    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        num += s[i++];
+        digits = true;
+    }
+    if (i < n && s[i] == '.') {
+        num += s[i++];
+        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            num += s[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        std::string exp = "e";
+        int j = i + 1;
+        if (j < n && (s[j] == '+' || s[j] == '-'))
+            exp += s[j++];
+        bool expDigits = false;
+        while (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            exp += s[j++];
+            expDigits = true;
+        }
+        if (expDigits)
+            num += exp;
+    }
+    return std::strtod(num.c_str(), nullptr);
+}
+
+std::int32_t lenient32(const QDomElement& e, const QString& name)
+{
+    return static_cast<std::int32_t>(roundChecked(leadingNumber(attr(e, name)), -2147483648.0,
+                                                  2147483647.0, name));
+}
+
+std::int16_t lenient16(const QDomElement& e, const QString& name)
+{
+    return static_cast<std::int16_t>(roundChecked(leadingNumber(attr(e, name)), -32768.0, 32767.0, name));
+}
+
+// A whole text that must be a number.
+std::int16_t strict16(const QDomElement& e, const QString& name)
+{
+    bool ok = false;
+    const double v = attr(e, name).trimmed().toDouble(&ok);
+    if (!ok)
+        throw InternalError(ErrTypeMismatch, "catalogue attribute " + name.toStdString() + " is not a number");
+    return static_cast<std::int16_t>(roundChecked(v, -32768.0, 32767.0, name));
+}
+
+void clearCatalogue(GoodsState& g)
+{
+    g.GoodsCount = 0;
+    g.GoodsList.assign(1, GoodsItem{});
+}
+
+void readQualities(GoodsState& g, const QDomElement& quality)
+{
+    const std::int16_t n = lenient16(quality, QStringLiteral("n"));
+    if (n < 0)
+        throw InternalError(ErrSubscript, "negative quality count");
+    g.QualityList.assign(static_cast<std::size_t>(n) + 1, QualityInfo{});
+    for (int k = 1; k <= n; ++k) {
+        const QDomElement q = child(quality, QStringLiteral("q%1").arg(k));
+        if (q.isNull())
+            continue;
+        QualityInfo& r = at(g.QualityList, k);
+        r.id = lenient32(q, QStringLiteral("id"));
+        r.color = lenient32(q, QStringLiteral("color"));
+        r.des = attr(q, QStringLiteral("des"));
+    }
+}
+
+void readGoods(GoodsState& g, const QDomElement& item)
+{
+    const std::int16_t n = lenient16(item, QStringLiteral("n"));
+    if (n < 0)
+        throw InternalError(ErrSubscript, "negative goods count");
+    g.GoodsCount = n;
+    g.GoodsList.assign(static_cast<std::size_t>(n) + 1, GoodsItem{});
+    const QString priceName = QStringLiteral("price%1").arg(g.SiteNumber);
+    for (int k = 1; k <= n; ++k) {
+        const QDomElement e = requiredChild(item, QStringLiteral("i%1").arg(k));
+        GoodsItem& r = at(g.GoodsList, k);
+        r.id = lenient32(e, QStringLiteral("id"));
+        r.na = attr(e, QStringLiteral("na"));
+        r.des = attr(e, QStringLiteral("des"));
+        r.un = attr(e, QStringLiteral("un"));
+        r.icon = attr(e, QStringLiteral("sid1"));
+        r.ext = QStringLiteral(".gif");
+
+        // A picture already stored is shown from the start; a missing one, or one that
+        // does not decode, is queued for download.
+        const QString file = g.GoodsPicFolder + r.icon + r.ext;
+        if (!r.icon.isEmpty() && QFileInfo(file).isFile() && r.pic.load(file)) {
+            r.picLoaded = true;
+        } else {
+            r.pic = QImage();
+            r.picLoaded = false;
+            PicDownloadItem d;
+            d.goodsId = r.id;
+            d.url = g.GoodsPicUrlBase + r.icon + r.ext;
+            d.icon = r.icon;
+            d.ext = r.ext;
+            g.PicQueue.push_back(d);
+            g.PicPendingCount = toInt16(static_cast<long long>(g.PicQueue.size()) - 1);
+        }
+
+        r.qlt = strict16(e, QStringLiteral("qlt"));
+        r.exchange = lenient16(e, QStringLiteral("exchange"));
+        r.price = lenient32(e, priceName);
+    }
+}
+
+} // namespace
+
+bool InitGoodsPicPaths(GoodsState& g, const QString& baseFolder, std::int16_t siteNumber)
+{
+    g.GoodsBaseFolder = baseFolder;
+    g.SiteNumber = siteNumber;
+    g.GoodsPicFolder = baseFolder + QStringLiteral("/res/");
+    g.GoodsXmlPath = baseFolder + QStringLiteral("/site%1/iteminfo.xml").arg(siteNumber);
+    g.CurPicDownload = PicDownloadItem{};
+    g.PicQueue.assign(1, PicDownloadItem{});
+    g.PicPendingCount = 0;
+    g.PicArrivalMark = 0;
+
+    const QString pics = baseFolder + QStringLiteral("/res");
+    if (QFileInfo(pics).isDir())
+        return true;
+    return QDir().mkdir(pics); // one level: the base folder must exist
+}
+
+GoodsLoad GetAllGoods(GoodsState& g)
+{
+    clearCatalogue(g);
+    g.GoodsPicUrlBase.clear();
+
+    QFile f(g.GoodsXmlPath);
+    if (!QFileInfo(g.GoodsXmlPath).isFile() || !f.open(QIODevice::ReadOnly))
+        return GoodsLoad::Unusable;
+    // A document that is not well-formed has no root element.
+    QDomDocument doc;
+    if (!doc.setContent(decodeCatalogue(f.readAll())))
+        return GoodsLoad::Unusable;
+    const QDomElement root = doc.documentElement();
+    if (root.isNull())
+        return GoodsLoad::Unusable;
+
+    try {
+        const QDomElement download = child(root, QStringLiteral("download"));
+        if (!download.isNull())
+            g.GoodsPicUrlBase = attr(download, QStringLiteral("res")).trimmed();
+        if (g.GoodsPicUrlBase.isEmpty())
+            return GoodsLoad::Unusable;
+
+        const QDomElement quality = child(root, QStringLiteral("quality"));
+        if (!quality.isNull())
+            readQualities(g, quality);
+
+        const QDomElement item = child(root, QStringLiteral("item"));
+        if (!item.isNull())
+            readGoods(g, item);
+    } catch (const InternalError&) {
+        clearCatalogue(g);
+        g.PicQueue.assign(1, PicDownloadItem{});
+        g.PicPendingCount = 0;
+        return GoodsLoad::Broken;
+    }
+    return GoodsLoad::Loaded;
+}
+
+GoodsLoad LoadGoodsCatalogue(GoodsState& g, const QString& baseFolder, std::int16_t siteNumber)
+{
+    if (!InitGoodsPicPaths(g, baseFolder, siteNumber)) {
+        clearCatalogue(g);
+        return GoodsLoad::Broken;
+    }
+    return GetAllGoods(g);
+}
+
+std::int16_t GetGoodsPrice(const GoodsState& g, std::int32_t id)
+{
+    for (int k = 1; k <= g.GoodsCount; ++k) {
+        const GoodsItem& r = at(g.GoodsList, k);
+        if (r.id == id)
+            return static_cast<std::int16_t>(std::clamp<std::int32_t>(r.price, -32768, 32767));
+    }
+    return 0;
+}
+
+std::int32_t GetGoodsCount(const GoodsState& g, std::int32_t id)
+{
+    for (std::size_t k = 1; k < g.GoodsInventory.size(); ++k)
+        if (g.GoodsInventory[k].id == id)
+            return g.GoodsInventory[k].count;
+    return 0;
+}
+
+std::int16_t FindGoodsIndex(const GoodsState& g, std::int32_t id)
+{
+    for (int k = 0; k <= g.GoodsCount; ++k)
+        if (at(g.GoodsList, k).id == id)
+            return static_cast<std::int16_t>(k);
+    return -1;
+}
+
+QString GoodsListText(const GoodsState& g, std::uint8_t count, const std::vector<std::int32_t>& ids,
+                      const std::vector<std::int32_t>& counts)
+{
+    QString text;
+    for (int k = 0; k <= count; ++k) {
+        const std::int16_t i = FindGoodsIndex(g, at(ids, k));
+        if (i <= 0)
+            continue;
+        const GoodsItem& r = at(g.GoodsList, i);
+        text += r.na + QString::number(at(counts, k)) + r.un + QLatin1Char(' ');
+    }
+    return text;
+}
+
+} // namespace cpq

@@ -1,0 +1,52 @@
+#pragma once
+// The goods catalogue: read once at start-up from the site's iteminfo.xml, unchanged for
+// the rest of the run except for pictures that arrive later.
+#include "rewards/GoodsState.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace cpq {
+
+// What reading the catalogue came to.
+enum class GoodsLoad {
+    Loaded,
+    // The file is missing, is not well-formed XML, or names no picture address. A player
+    // is told "请检查栎舟大厅配置文件！" and the client ends.
+    Unusable,
+    // The file is broken inside (a required attribute or goods element missing, a bad
+    // number) or the picture folder cannot be made. A player's start-up takes its error
+    // path: the lobby restored, the process ended, no message.
+    Broken,
+};
+// A spectator's command line has no goods fields of its own, so its catalogue seldom
+// loads: a spectator goes on without goods whatever the result. On any result but Loaded
+// the catalogue is left empty, so every lookup answers that a goods is absent.
+
+// Sets the catalogue and picture paths from the command line's goods folder and site
+// number, creates the picture folder when missing (one level), and empties the picture
+// download queue. False when the picture folder does not exist afterwards.
+bool InitGoodsPicPaths(GoodsState& g, const QString& baseFolder, std::int16_t siteNumber);
+
+// Reads the catalogue from GoodsXmlPath (GBK unless the document declares UTF-8), loads
+// the pictures already in the picture folder and queues the missing ones.
+GoodsLoad GetAllGoods(GoodsState& g);
+
+// Both steps of start-up in order; Broken when the picture folder cannot be made.
+GoodsLoad LoadGoodsCatalogue(GoodsState& g, const QString& baseFolder, std::int16_t siteNumber);
+
+// The price of the first catalogue goods with this id (clamped to 16 bits); 0 when none.
+std::int16_t GetGoodsPrice(const GoodsState& g, std::int32_t id);
+// The count of the first inventory entry 1..n with this id; 0 when none.
+std::int32_t GetGoodsCount(const GoodsState& g, std::int32_t id);
+// The index of the first GoodsList element (from element 0) with this id; -1 when none.
+// The id 0 finds the empty element 0, so only results above 0 are catalogue goods.
+std::int16_t FindGoodsIndex(const GoodsState& g, std::int32_t id);
+// For each k in 0..count whose id is a catalogue goods: name, count, unit word and one
+// blank. Both arrays must hold elements 0..count (checked).
+QString GoodsListText(const GoodsState& g, std::uint8_t count, const std::vector<std::int32_t>& ids,
+                      const std::vector<std::int32_t>& counts);
+
+} // namespace cpq
