@@ -1,0 +1,132 @@
+#include "GifBuilder.h"
+#include "controls/GifFrames.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using cpq::GifFrameSet;
+using cpq::test::GifBuilder;
+
+namespace {
+
+const QRgb kHost = qRgb(250, 0, 250); // what the host painted beneath the control
+
+// Palette: 0 red, 1 green, 2 blue, 3 white.
+const QVector<QRgb> kRgbw = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+
+struct Loaded {
+    QByteArray gif;
+    GifFrameSet set;
+    explicit Loaded(QByteArray g) : gif(std::move(g))
+    {
+        set.parse(gif);
+        set.buildFirst(gif, false);
+        set.buildRest(gif);
+    }
+    // Paints frames 1..k in order (as playback does) and returns what frame k shows.
+    QImage show(int k, double sx = 1, double sy = 1)
+    {
+        QImage out;
+        for (int i = 1; i <= k; ++i) {
+            out = QImage(int(set.width() * sx), int(set.height() * sy), QImage::Format_ARGB32);
+            out.fill(kHost);
+            QPainter p(&out);
+            set.paint(i, p, sx, sy);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(GifFrames, AllFramesDisposingToBackgroundDrawAloneOverTheHost)
+{
+    Loaded a(GifBuilder(4, 4, kRgbw).control(2).solid(0, 0, 4, 4, 0).control(2).solid(1, 1, 2, 2, 1).end());
+    EXPECT_FALSE(a.set.hasCanvas());
+    const QImage f2 = a.show(2);
+    EXPECT_EQ(f2.pixel(0, 0), kHost);
+    EXPECT_EQ(f2.pixel(1, 1), kRgbw[1]);
+}
+
+TEST(GifFrames, TransparentPartialFramesOverAnOpaqueFirstFrame)
+{
+    // Frame 2 at (1,1) 2 × 2: index 3 is transparent, the rest blue.
+    Loaded a(GifBuilder(4, 4, kRgbw)
+                 .control(1).solid(0, 0, 4, 4, 0)
+                 .control(1, 3).image(1, 1, 2, 2, {2, 3, 3, 2})
+                 .control(1).image(0, 0, 1, 1, {3}) // opaque: index 3 shows its true white
+                 .end());
+    ASSERT_TRUE(a.set.hasCanvas());
+    EXPECT_FALSE(a.set.hasMask());
+    const QImage f2 = a.show(2);
+    EXPECT_EQ(f2.pixel(1, 1), kRgbw[2]);
+    EXPECT_EQ(f2.pixel(2, 1), kRgbw[0]); // transparent: frame 1 shows through
+    EXPECT_EQ(f2.pixel(0, 0), kRgbw[0]);
+    const QImage f3 = a.show(3);
+    EXPECT_EQ(f3.pixel(0, 0), kRgbw[3]);
+    EXPECT_EQ(f3.pixel(1, 1), kRgbw[2]); // frame 2 stays under frame 3
+}
+
+TEST(GifFrames, DisposalToPreviousAndToBackground)
+{
+    Loaded a(GifBuilder(4, 4, kRgbw)
+                 .control(1).solid(0, 0, 4, 4, 0)
+                 .control(3).solid(1, 1, 2, 2, 1) // restored after it is shown
+                 .control(2).solid(0, 0, 1, 1, 2) // cleared after it is shown
+                 .control(1).solid(3, 3, 1, 1, 3)
+                 .end());
+    ASSERT_TRUE(a.set.hasMask());
+    EXPECT_EQ(a.show(2).pixel(1, 1), kRgbw[1]);
+    const QImage f3 = a.show(3);
+    EXPECT_EQ(f3.pixel(1, 1), kRgbw[0]); // frame 1's picture, not frame 2's
+    EXPECT_EQ(f3.pixel(0, 0), kRgbw[2]);
+    const QImage f4 = a.show(4);
+    EXPECT_EQ(f4.pixel(0, 0), kHost); // the host's background, not any file colour
+    EXPECT_EQ(f4.pixel(3, 3), kRgbw[3]);
+    EXPECT_EQ(f4.pixel(2, 2), kRgbw[0]);
+}
+
+TEST(GifFrames, TransparentFirstFrameLetsTheHostShow)
+{
+    Loaded a(GifBuilder(3, 1, kRgbw).control(1, 0).image(0, 0, 3, 1, {0, 1, 0}).control(1, 0).image(0, 0, 3, 1, {2, 0, 0}).end());
+    ASSERT_TRUE(a.set.hasMask());
+    const QImage f2 = a.show(2);
+    EXPECT_EQ(f2.pixel(0, 0), kRgbw[2]);
+    EXPECT_EQ(f2.pixel(1, 0), kRgbw[1]);
+    EXPECT_EQ(f2.pixel(2, 0), kHost);
+}
+
+TEST(GifFrames, MirroringMovesFramesAndTwiceRestores)
+{
+    std::vector<uchar> px(20 * 2);
+    for (int i = 0; i < 40; ++i)
+        px[std::size_t(i)] = uchar(i % 4);
+    Loaded a(GifBuilder(100, 10, kRgbw).solid(0, 0, 100, 10, 0).image(10, 3, 20, 2, px).end());
+    const QImage before = a.set.frameIndices(2);
+    a.set.mirror(1, 1, 2, true);
+    EXPECT_EQ(a.set.frame(2).left, 70);
+    EXPECT_EQ(a.set.frameIndices(2).pixelIndex(19, 0), before.pixelIndex(0, 0));
+    a.set.mirror(2, 1, 2, true);
+    EXPECT_EQ(a.set.frame(2).top, 5);
+    EXPECT_EQ(a.set.frameIndices(2).pixelIndex(19, 1), before.pixelIndex(0, 0));
+    a.set.mirror(3, 1, 2, true);
+    EXPECT_EQ(a.set.frame(2).left, 10);
+    EXPECT_EQ(a.set.frame(2).top, 3);
+    EXPECT_EQ(a.set.frameIndices(2), before);
+}
+
+TEST(GifFrames, ScaledPaintKeepsThePainterAsItWas)
+{
+    Loaded a(GifBuilder(4, 4, kRgbw).control(2).solid(0, 0, 2, 4, 1).control(2).solid(2, 0, 2, 4, 2).end());
+    QImage out(8, 8, QImage::Format_ARGB32);
+    out.fill(kHost);
+    QPainter p(&out);
+    p.setBrushOrigin(3, 4);
+    const auto hints = p.renderHints();
+    a.set.paint(1, p, 2.0, 2.0);
+    EXPECT_EQ(p.brushOrigin(), QPoint(3, 4));
+    EXPECT_EQ(p.renderHints(), hints);
+    p.end();
+    EXPECT_EQ(out.pixel(1, 1), kRgbw[1]);
+    EXPECT_EQ(out.pixel(6, 6), kHost);
+}
