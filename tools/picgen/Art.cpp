@@ -595,9 +595,9 @@ QImage vipCard(int w, int h, int level)
     fitText(p, QRectF(0, 6, w, 32), QStringLiteral("VIP会员"), kGold, 24, true, QColor(60, 30, 0));
     fitText(p, QRectF(20, 50, w - 40, 80), QStringLiteral("VIP%1").arg(level), Qt::white, 64, true,
             tint.darker(250));
-    // Stars for the level.
-    p.setPen(Qt::NoPen);
-    p.setBrush(kGold);
+    // Stars for the level, outlined so they show on every tint.
+    p.setPen(QPen(QColor(110, 60, 0), 1.5));
+    p.setBrush(QColor(255, 236, 120));
     for (int i = 0; i < level; ++i) {
         const QPointF c(w / 2.0 + (i - (level - 1) / 2.0) * 30, 158);
         QPainterPath star;

@@ -5,6 +5,7 @@
 //                                           resources/pictures)
 //   picgen --sheet FILE FIRST LAST [SCALE]  a contact sheet of ids FIRST..LAST, for review
 //   picgen --design-sheet FILE              a contact sheet of the design art
+//   picgen --table-preview FILE             the table as a player sees it, for review
 //
 // The output depends only on the table and the drawing code, so running it twice gives the
 // same files. Animated pictures (GIF) in OUTDIR are left alone.
@@ -128,6 +129,58 @@ QImage sheetOf(const QList<QImage>& images, double scale)
     return sheet;
 }
 
+QImage byId(int id)
+{
+    for (const PictureSpec& s : pictureTable())
+        if (s.id == id)
+            return drawPicture(s);
+    return {};
+}
+
+QImage byName(const char* name)
+{
+    for (const DesignSpec& d : designTable())
+        if (QString::fromUtf8(d.name) == QString::fromUtf8(name))
+            return drawDesign(d);
+    return {};
+}
+
+// A mid-hand table laid out roughly as the client places it, tiles stretched to their
+// on-table sizes, to judge the art together.
+QImage tablePreview()
+{
+    QImage table = byName("Pic1").convertToFormat(QImage::Format_ARGB32);
+    QPainter p(&table);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(0, 8, byName("imgDinglan"));
+    const int hand[14] = {345, 346, 349, 354, 355, 356, 363, 365, 367, 372, 373, 374, 380, 380};
+    for (int i = 0; i < 14; ++i)
+        p.drawImage(QRectF(150 + i * 48 + (i == 13 ? 14 : 0), 660, 48, 78), byId(hand[i]));
+    for (int i = 0; i < 12; ++i)
+        p.drawImage(QRectF(392 + (i % 8) * 36, 443 - (i / 8) * 50, 36, 50), byId(201 + (i * 7) % 36));
+    for (int i = 0; i < 13; ++i) {
+        p.drawImage(QRectF(60, 130 + i * 28, 33, 40), byId(244));
+        p.drawImage(QRectF(930, 130 + i * 28, 34, 40), byId(316));
+    }
+    for (int i = 0; i < 8; ++i) {
+        p.drawImage(QRectF(230 + (i / 5) * 48, 250 + (i % 5) * 35, 48, 35), byId(237 + (i * 5) % 36));
+        p.drawImage(QRectF(740 - (i / 5) * 48, 250 + (i % 5) * 35, 48, 35), byId(309 + (i * 5) % 36));
+    }
+    for (int i = 0; i < 11; ++i)
+        p.drawImage(QRectF(330 + i * 36, 560, 36, 50), byId(209));
+    p.drawImage(QRectF(8, 16, 70, 62), byId(191));
+    p.drawImage(QRectF(946, 16, 70, 62), byId(405));
+    p.drawImage(QRectF(8, 560, 70, 62), byId(196));
+    for (int i = 1; i <= 5; ++i)
+        p.drawImage(QPointF(560 + i * 56, 500), byId(141 + 3 * i + (i == 4 || i == 5 ? 1 : 0)));
+    for (int i = 0; i < 9; ++i)
+        p.drawImage(QPointF(328 + i * 58, 620), byId(i == 0 ? 101 : 103 + 2 * (i - 1) + (i > 1 ? 2 : 0)));
+    p.drawImage(QRectF(632, 740, 394, 27), byName("imgLocation"));
+    p.drawImage(QPointF(752, 430), byName("Time_Img"));
+    p.drawImage(QRectF(197, 180, 135, 81), byId(940));
+    return table;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,5 +212,7 @@ int main(int argc, char** argv)
                 images.push_back(drawDesign(d));
         return sheetOf(images, 1.0).save(args[1]) ? 0 : 1;
     }
+    if (!args.isEmpty() && args[0] == QStringLiteral("--table-preview"))
+        return args.size() > 1 && tablePreview().save(args[1]) ? 0 : 2;
     return generate(args.isEmpty() ? QStringLiteral(CPQ_PICTURES_DIR) : args[0]);
 }
