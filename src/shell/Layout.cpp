@@ -1,0 +1,450 @@
+#include "shell/Layout.h"
+
+#include "media/PictureLoad.h"
+#include "platform/Error.h"
+
+#include <cmath>
+
+namespace cpq {
+
+namespace {
+
+// Figures scaled in single precision and handed on unrounded.
+struct Scale {
+    float x;
+    float y;
+    double X(double v) const { return static_cast<double>(static_cast<float>(v) * x); }
+    double Y(double v) const { return static_cast<double>(static_cast<float>(v) * y); }
+    bool small() const { return x < 1.0f; }
+};
+
+// The classic integer division: both operands rounded to whole numbers (halves to even),
+// then divided with the fraction dropped.
+long long classicIntDiv(double a, double b)
+{
+    const long long d = std::llrint(b);
+    if (d == 0)
+        throw InternalError(11, "division by zero");
+    return std::llrint(a) / d;
+}
+
+void load(int id, kit::PictureHolder& target) { LoadResGif(id, PictureResourceType, target); }
+
+} // namespace
+
+void applyScreenScaling(MainForm& form, ShellState& shell, QSize screenPixels, const std::function<void()>& drawSkinFrame)
+{
+    auto frame = [&] {
+        if (drawSkinFrame)
+            drawSkinFrame();
+    };
+    PictureBox& pic1 = *form.Pic1;
+    const int screenH = std::max(0, screenPixels.height());
+    const int screenW = std::max(0, screenPixels.width());
+
+    if (screenH > 768) {
+        form.setHeight(11940);
+        form.setTop(0);
+        frame();
+        pic1.setHeight(form.height() - 420);
+        pic1.setTop(300);
+    } else {
+        form.setHeight(screenH * kit::TwipsPerPixel);
+        form.setTop(0);
+        pic1.setHeight(form.height());
+        pic1.setTop(0);
+    }
+    if (screenW > 1024) {
+        form.setWidth(15600);
+        form.setLeft(0);
+        frame();
+        pic1.setWidth(form.width() - 240);
+        pic1.setLeft(120);
+    } else {
+        form.setWidth(screenW * kit::TwipsPerPixel);
+        form.setLeft(0);
+        pic1.setWidth(form.width());
+        pic1.setLeft(0);
+    }
+
+    if (screenH >= 768 && screenW >= 1024) {
+        shell.ScaleX = 1.0f;
+        shell.ScaleY = 1.0f;
+    } else {
+        shell.ScaleY = 600.0f / 768.0f;
+        shell.ScaleX = 800.0f / 1024.0f;
+        // The small table background replaces the full one.
+        pic1.clearPicture();
+        pic1.paintPicture(form.Pic2->picture().image, 0, 0);
+        pic1.sendToBack();
+        form.Sysmsg(0).setFontSize(8);
+        form.Sysmsg(1).setFontSize(8);
+        form.imgDinglan->setWidth(800);
+        form.imgDinglan->setHeight(static_cast<double>(96.0f * shell.ScaleY));
+        form.imgDinglan->setStretch(true);
+    }
+    form.imgDinglan->move(0, 0);
+}
+
+void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& window, TableLayoutState& s,
+                         const ResourceIds& ids)
+{
+    const Scale k{shell.ScaleX, shell.ScaleY};
+
+    // 1.
+    s.isRoundOpen = true;
+
+    // 2. Avatars.
+    f.Tou(0).setTop(k.Y(668));
+    f.Tou(0).setLeft(k.X(10));
+    f.Tou(0).setWidth(k.X(85));
+    f.Tou(0).setHeight(k.Y(90));
+    for (int i = 1; i <= 2; ++i) {
+        ImageItem& t = f.Tou.load(i);
+        t.setWidth(k.X(70));
+        t.setHeight(k.Y(62));
+        t.show();
+    }
+    f.Tou(1).setTop(k.Y(15));
+    f.Tou(1).setLeft(k.X(7));
+    f.Tou(2).setTop(k.Y(15));
+    f.Tou(2).setLeft(k.X(693));
+    for (int i = 0; i <= 2; ++i)
+        f.Tou(i).bringToFront();
+
+    // 3. VIP badges.
+    f.img_vip(0).move(k.X(68), k.Y(730));
+    f.img_vip(1).move(k.X(50), k.Y(60));
+    f.img_vip(2).move(k.X(740), k.Y(60));
+    for (int i = 0; i <= 2; ++i) {
+        f.img_vip(i).hide();
+        f.img_vip(i).bringToFront();
+        at(s.VipAnimTicks, i) = 0;
+        at(s.VipAnimFrame, i) = 0;
+    }
+    s.isVipAnimOn = false;
+
+    // 4. Jade images.
+    f.ImgJadeTask->setTop(k.Y(450));
+    f.ImgJadeTask->setLeft(k.X(3));
+    f.ImgJadeTask->tag = QStringLiteral("0");
+    f.ImgJadeTask->hide();
+    f.ImgJadeTask->bringToFront();
+    load(680, *f.ImgJadeTask);
+    f.ImgJadeExch->setTop(k.Y(623));
+    f.ImgJadeExch->setLeft(k.X(3));
+    f.ImgJadeExch->tag = QStringLiteral("0");
+    f.ImgJadeExch->show();
+    load(1560, *f.ImgJadeExch);
+
+    // 5. Button bar: buttons 1..4 over buttons 5..8, button 0 alone to the left.
+    for (int i = 1; i <= 8; ++i) {
+        ImageItem& b = f.AnNiu.load(i);
+        b.show();
+        b.bringToFront();
+    }
+    for (int i = 0; i <= 8; ++i) {
+        at(window.AnNiuLocked, i) = false;
+        at(s.AnNiuHover, i) = false;
+        ImageItem& b = f.AnNiu(i);
+        b.setWidth(k.X(i == 0 ? 50 : 60));
+        b.setHeight(k.Y(30));
+        // Table entries 6 and 7 are not used by the bar.
+        load(at(ids.AnNiuPicIds, i < 3 ? 2 * i : 2 * i + 2), b);
+    }
+    at(window.AnNiuLocked, 2) = true;
+    f.AnNiu(0).move(k.X(573), k.Y(730));
+    f.AnNiu(1).move(k.X(648), k.Y(699));
+    for (int i = 2; i <= 4; ++i)
+        f.AnNiu(i).move(f.AnNiu(i - 1).left() + k.X(70), f.AnNiu(1).top());
+    f.AnNiu(5).move(f.AnNiu(1).left(), f.AnNiu(1).top() + k.Y(32));
+    for (int i = 6; i <= 8; ++i)
+        f.AnNiu(i).move(f.AnNiu(i - 1).left() + k.X(70), f.AnNiu(5).top());
+
+    // 6. Seat labels of seats 1 and 2.
+    for (int i = 1; i <= 2; ++i) {
+        LabelItem& nid = f.Nid.load(i);
+        LabelItem& cash = f.Cash.load(i);
+        LabelItem& level = f.Level.load(i);
+        LabelItem& score = f.lbl_score.load(i);
+        LabelItem& sort = f.lbl_sort.load(i);
+        for (LabelItem* l : {&nid, &cash, &level}) {
+            l->show();
+            l->bringToFront();
+        }
+        score.show();
+        sort.show();
+        if (k.small()) {
+            cash.setFontSize(8);
+            level.setFontSize(8);
+            f.Level(0).setFontSize(8);
+            score.setFontSize(8);
+            sort.setFontSize(8);
+        }
+    }
+
+    // 7.-8.
+    for (int i = 0; i <= 2; ++i)
+        f.lbl_matchinfo(i).setCaption(QString());
+    s.isSeatResetSeen = false;
+    s.isHandOpen = false;
+
+    // 9.
+    LayoutSeatInfo(f, shell);
+
+    // 10. Ready marks.
+    f.OK.load(1).hide();
+    f.OK.load(2).hide();
+    f.OK(0).move(k.X(460), k.Y(530));
+    f.OK(1).move(k.X(60), k.Y(280));
+    f.OK(2).move(k.X(900), k.Y(280));
+
+    // 11. Dealer mark and its label.
+    f.img_zhuang->setLeft(k.X(k.small() ? 820 : 880));
+    f.img_zhuang->setTop(k.Y(104));
+    f.img_zhuang->setStretch(true);
+    f.img_zhuang->hide();
+    f.lbZhuang->setLeft(f.img_zhuang->left() + k.X(16));
+    f.lbZhuang->setTop(f.img_zhuang->top() + k.Y(k.small() ? 60 : 44));
+    f.lbZhuang->hide();
+    f.lbZhuang->bringToFront();
+
+    // 12. Notice picture, centred in whole pixels.
+    f.img_tip->setWidth(k.X(223));
+    f.img_tip->setHeight(k.Y(136));
+    const long long w = classicIntDiv(f.Pic1->width(), kit::TwipsPerPixel);
+    const long long h = classicIntDiv(f.Pic1->height(), kit::TwipsPerPixel);
+    f.img_tip->setLeft(static_cast<double>(classicIntDiv(w - f.img_tip->width(), 2)));
+    f.img_tip->setTop(static_cast<double>(classicIntDiv(h - f.img_tip->height(), 2)));
+    f.img_tip->hide();
+
+    // 13.
+    s.isGameRunning = false;
+    s.isPropContinueSeen = false;
+    s.PropSheetStage = 0;
+
+    // 14. Props store button.
+    if (k.small()) {
+        f.Bank->setWidth(static_cast<double>(shell.ScaleX * static_cast<float>(f.Bank->width())));
+        f.Bank->setHeight(static_cast<double>(shell.ScaleY * static_cast<float>(f.Bank->height())));
+    }
+    f.Bank->setLeft(k.X(699));
+    f.Bank->setTop(k.Y(658));
+    f.Bank->show();
+    f.Bank->bringToFront();
+
+    // 15.-17.
+    for (int i = 0; i <= 3; ++i)
+        f.Img_An(i).hide();
+    f.lbl_matchtime->setCaption(QString());
+    f.lbl_matchtime->hide();
+    s.CoinReserve = 200;
+}
+
+void LayoutSeatInfo(MainForm& f, const ShellState& s)
+{
+    const Scale k{s.ScaleX, s.ScaleY};
+    struct Pos {
+        double left, top;
+    };
+    static const Pos nid[3] = {{181, 700}, {165, 15}, {852, 15}};
+    static const Pos cash[3] = {{181, 724}, {165, 40}, {852, 40}};
+    static const Pos level[3] = {{181, 744}, {165, 62}, {852, 62}};
+    static const Pos score[3] = {{181, 724}, {165, 40}, {509, 40}};
+    static const Pos sort[3] = {{181, 744}, {165, 64}, {509, 64}};
+    auto place = [&](kit::Control& c, const Pos& p) {
+        c.setTop(k.Y(p.top));
+        c.setLeft(k.X(p.left));
+    };
+    for (int i = 0; i <= 2; ++i) {
+        place(f.Nid(i), nid[i]);
+        place(f.Cash(i), cash[i]);
+        place(f.Level(i), level[i]);
+    }
+    place(*f.Location, {760, 668});
+
+    f.imgLocation->setStretch(true);
+    f.imgLocation->setLeft(k.X(632));
+    f.imgLocation->setTop(k.Y(654));
+    f.imgLocation->setWidth(k.X(394));
+    f.imgLocation->setHeight(k.Y(39));
+
+    struct Button {
+        ImageItem* image;
+        double left;
+        int picture;
+    } buttons[2] = {{f.imgword1, 640, 660}, {f.imgword2, 668, 664}};
+    for (const Button& b : buttons) {
+        b.image->setLeft(k.X(b.left));
+        b.image->setTop(k.Y(660));
+        b.image->setWidth(k.X(29));
+        b.image->setHeight(k.Y(27));
+        b.image->tag = QStringLiteral("0");
+        load(b.picture, *b.image);
+    }
+
+    for (int i = 0; i <= 2; ++i) {
+        place(f.lbl_score(i), score[i]);
+        place(f.lbl_sort(i), sort[i]);
+    }
+}
+
+void LayoutTablePanels(MainForm& f, const ShellState& shell, TableLayoutState& s, const ResourceIds& ids)
+{
+    const Scale k{shell.ScaleX, shell.ScaleY};
+
+    // 1.
+    f.img_zhuang->hide();
+    f.lbZhuang->hide();
+
+    // 2. Turn countdown.
+    f.Time_Img->setGeometry(k.X(752), k.Y(430), k.X(81), k.Y(38));
+    f.Number->setWidth(k.X(24));
+    f.Number->setHeight(k.Y(24));
+    f.Number->setLeft(f.Time_Img->left() + k.X(48));
+    f.Number->setTop(f.Time_Img->top() + k.Y(5));
+    if (k.small())
+        f.Number->setFontSize(12);
+
+    // 3. Claim buttons: one row without gaps.
+    f.Operation(0).setTop(k.Y(461));
+    f.Operation(0).setLeft(k.X(358));
+    for (int i = 1; i <= 5; ++i)
+        f.Operation.load(i);
+    f.Operation(0).setWidth(k.X(50));
+    f.Operation(0).setHeight(k.Y(71));
+    f.Operation(0).setEnabled(false);
+    f.Operation(0).hide();
+    for (int i = 1; i <= 5; ++i) {
+        ImageItem& op = f.Operation(i);
+        op.setWidth(k.X(50));
+        op.setHeight(k.Y(71));
+        load(at(ids.OperationPicIds, 3 * i), op);
+        op.setTop(f.Operation(0).top());
+        op.setLeft(f.Operation(i - 1).left() + f.Operation(0).width());
+        op.setEnabled(false);
+        op.hide();
+    }
+
+    // 4. Tile images, left hidden for the table model.
+    for (int i = 1; i <= 83; ++i)
+        f.MJ_Image.load(i).bringToFront();
+    f.MJ_Image(0).bringToFront();
+
+    // 5. Dice picture holders.
+    for (int i = 1; i <= 15; ++i)
+        load(at(ids.DicePicIds, i), f.SZ_Image.load(i));
+    load(at(ids.DicePicIds, 0), f.SZ_Image(0));
+
+    // 6.-7. System message lists, chat-history button, multiplier plates.
+    ListBox& sys0 = f.Sysmsg(0);
+    ListBox& sys1 = f.Sysmsg(1);
+    if (k.small()) {
+        sys0.setHeight(static_cast<double>((26.0f * shell.ScaleY + 4.0f) / 2.0f));
+        sys1.setHeight(sys0.height());
+        sys0.setTop(k.Y(696) - 2);
+        sys1.setTop(sys0.top() + sys0.height());
+    } else {
+        sys0.setHeight(13);
+        sys1.setHeight(sys0.height());
+        sys0.setTop(696);
+        sys1.setTop(sys0.top() + sys0.height());
+    }
+    f.Lbchat->setGeometry(k.X(594), k.Y(694), k.X(25), k.Y(33));
+    f.imgBeishu->move(k.X(365), k.Y(135));
+    f.Imgwealth->move(k.X(472), k.Y(135));
+    sys0.setWidth(k.X(281));
+    sys0.setLeft(k.X(312));
+    sys1.setWidth(sys0.width());
+    sys1.setLeft(sys0.left());
+    sys0.show();
+    sys1.show();
+
+    // 8. The window's own font.
+    f.font.size = 10;
+
+    // 9. Chat line.
+    f.Chat->show();
+    f.Chat->setGeometry(k.X(312), k.Y(732), k.X(250), k.Y(33));
+
+    // 10.-11. Advertisement placeholders and the panes over them.
+    f.Bird->setGeometry(k.X(936), k.Y(680), k.X(82), k.Y(80));
+    f.Bird->bringToFront();
+    f.Bird->show();
+    f.WebBrowser1->hide();
+    f.WebBrowser1->setGeometry(f.Bird->left() + 2, f.Bird->top() + 2, k.X(82), k.Y(80));
+    f.imgAd2->setGeometry(k.X(360), k.Y(8), k.X(300), k.Y(75));
+    f.imgAd2->bringToFront();
+    f.WebBrowser2->setGeometry(f.imgAd2->left(), f.imgAd2->top(), k.X(300), k.Y(75));
+
+    // 12.-13. Multiplier figure and rule captions.
+    f.lblDifen->setFontSize(18);
+    for (int i = 0; i <= 2; ++i) {
+        LabelItem& cap = f.lbfont(i);
+        cap.hide();
+        cap.setTop(k.Y(280 + 32 * i));
+        cap.setLeft(k.small() ? k.X(424) - 10 : k.X(424));
+    }
+
+    // 14.
+    s.SeatCoinValues.fill(0);
+    s.WealthText.clear();
+
+    // 15. The two multiplier dice.
+    if (k.small()) {
+        ImageItem& d0 = f.imgsezi(0);
+        d0.setLeft(static_cast<double>(shell.ScaleX * static_cast<float>(d0.left())));
+        d0.setTop(static_cast<double>(shell.ScaleY * static_cast<float>(d0.top())));
+        f.imgsezi(1).setLeft(d0.left() + d0.width());
+        f.imgsezi(1).setTop(d0.top());
+        f.lbwealth->setFontSize(16);
+        f.lblDifen->setFontSize(16);
+    }
+    for (int i = 0; i <= 1; ++i) {
+        f.imgsezi(i).bringToFront();
+        f.imgsezi(i).hide();
+    }
+
+    // 16. Speech bubbles and their tails.
+    for (int i = 0; i <= 2; ++i) {
+        f.Speak(i).setWidth(k.X(135));
+        f.Speak(i).setHeight(k.Y(81));
+        f.tsSpeak(i).setWidth(f.Speak(i).width());
+        f.tsSpeak(i).setHeight(f.Speak(i).height());
+        f.Speak(i).hide();
+        f.tsSpeak(i).hide();
+    }
+    f.Speak(0).move(k.X(130), k.Y(300));
+    f.Speak(1).move(k.X(760), k.Y(300));
+    f.tsSpeak(0).move(f.Speak(0).left(), f.Speak(0).top());
+    f.tsSpeak(1).move(f.Speak(1).left(), f.Speak(1).top());
+
+    // 17. Piao marks.
+    static const double piao[3][2] = {{24, 590}, {8, 112}, {704, 112}};
+    for (int i = 0; i <= 2; ++i) {
+        ImageItem& m = f.Piaoimg(i);
+        m.setStretch(true);
+        m.setGeometry(k.X(piao[i][0]), k.Y(piao[i][1]), k.X(55), k.Y(28));
+        m.hide();
+        m.setEnabled(false);
+    }
+
+    // 18. Piao choice buttons.
+    struct Choice {
+        ImageItem* image;
+        double left;
+    } choices[2] = {{f.imgPiao, 392}, {f.imgNoPiao, 504}};
+    for (const Choice& c : choices) {
+        c.image->setStretch(true);
+        c.image->setGeometry(k.X(c.left), k.Y(486), k.X(70), k.Y(29));
+        c.image->hide();
+        c.image->setEnabled(false);
+    }
+
+    // 19.
+    f.hp_Image->setStretch(true);
+    f.hp_Image->setGeometry(k.X(536), k.Y(648), k.X(57), k.Y(41));
+    f.hp_Image->hide();
+}
+
+} // namespace cpq
