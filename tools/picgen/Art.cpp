@@ -1247,21 +1247,46 @@ QImage topBar(int w, int h)
 
 QImage frameSkin(int w, int h)
 {
-    // The frame is cut from this bitmap: corners and edges of a carved wooden border with a
-    // title band at the top.
+    // The frame painter cuts this bitmap into bands: a 20-pixel title band on top (corners at
+    // columns 0-8 and 38-46, the stretched middle tile at 8-16), 8-pixel side bands stretched
+    // down from rows 20-212, and an 8-pixel bottom band. Each stretched piece is uniform along
+    // its stretch so it stays clean at any window size.
     QImage img(w, h, QImage::Format_ARGB32);
     img.fill(kWood);
     QPainter p(&img);
-    QLinearGradient g(0, 0, w, 0);
-    g.setColorAt(0, kWoodDark);
-    g.setColorAt(0.5, kWood.lighter(125));
-    g.setColorAt(1, kWoodDark);
-    p.fillRect(QRectF(0, 0, w, h), g);
-    p.setPen(QPen(kGoldDark, 1));
-    p.drawLine(QPointF(3, 0), QPointF(3, h));
-    p.drawLine(QPointF(w - 4, 0), QPointF(w - 4, h));
-    p.fillRect(QRectF(0, 0, w, 20), QColor(60, 30, 14));
-    p.drawLine(QPointF(0, 20), QPointF(w, 20));
+    const int top = 20, side = 8, bottom = 8;
+    // Title band: dark lacquer with a gold rule along its foot.
+    QLinearGradient tg(0, 0, 0, top);
+    tg.setColorAt(0, QColor(74, 42, 20));
+    tg.setColorAt(1, QColor(40, 20, 8));
+    p.fillRect(QRect(0, 0, w, top), tg);
+    p.fillRect(QRect(0, top - 2, w, 1), kGold);
+    p.fillRect(QRect(0, 0, w, 1), QColor(120, 80, 40));
+    // Side bands: wood lit from the outside edge, gold rule on the inner edge.
+    QLinearGradient lg(0, 0, side, 0);
+    lg.setColorAt(0, QColor(40, 20, 8));
+    lg.setColorAt(1, kWood.lighter(120));
+    p.fillRect(QRect(0, top, side, h - top - bottom), lg);
+    p.fillRect(QRect(side - 1, top - 2, 1, h - top - bottom + 2), kGoldDark);
+    QLinearGradient rg(w - side, 0, w, 0);
+    rg.setColorAt(0, kWood.lighter(120));
+    rg.setColorAt(1, QColor(40, 20, 8));
+    p.fillRect(QRect(w - side, top, side, h - top - bottom), rg);
+    p.fillRect(QRect(w - side, top - 2, 1, h - top - bottom + 2), kGoldDark);
+    // Bottom band.
+    QLinearGradient bg(0, h - bottom, 0, h);
+    bg.setColorAt(0, kWood.lighter(120));
+    bg.setColorAt(1, QColor(40, 20, 8));
+    p.fillRect(QRect(0, h - bottom, w, bottom), bg);
+    p.fillRect(QRect(side - 1, h - bottom, w - 2 * side + 2, 1), kGoldDark);
+    // Corner studs.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGold);
+    p.drawEllipse(QPointF(4, 4), 2, 2);
+    p.drawEllipse(QPointF(w - 4, 4), 2, 2);
+    p.drawEllipse(QPointF(4, h - 4), 1.5, 1.5);
+    p.drawEllipse(QPointF(w - 4, h - 4), 1.5, 1.5);
     return img;
 }
 
