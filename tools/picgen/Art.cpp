@@ -1487,6 +1487,89 @@ QImage tipCard(int w, int h)
     return img;
 }
 
+QImage frameMark(int w, int h, int style)
+{
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(style ? kGold : kRed, 3));
+    p.drawRoundedRect(QRectF(1.5, 1.5, w - 3, h - 3), 5, 5);
+    p.setPen(QPen(style ? kGoldDark : QColor(255, 160, 140), 1));
+    p.drawRoundedRect(QRectF(4, 4, w - 8, h - 8), 3, 3);
+    return img;
+}
+
+// A side window's background: a wooden frame, a title bar and a light body.
+// layout: 0 plain, 1 row titles down the left, 2 caption plates down the left,
+// 3 three player columns, 4 two lines of instructions, 5 history columns, 6 goods grid.
+QImage windowBack(int w, int h, int layout, const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'));
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(kWoodDark);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    roundPlate(p, QRectF(0, 0, w, h), 10, kWood, kWoodDark, QColor(30, 14, 6), 2);
+    const double bar = 28;
+    fitText(p, QRectF(40, 2, w - 80, bar - 2), parts.value(0), kGold, 20, true, QColor(40, 16, 0));
+    const QRectF body(6, bar, w - 12, h - bar - 6);
+    p.setPen(QPen(kGoldDark, 1.5));
+    p.setBrush(QColor(246, 234, 206));
+    p.drawRoundedRect(body, 6, 6);
+    const QColor ink(110, 60, 20);
+    if (layout == 1) {
+        static const int tops[9] = {32, 65, 97, 129, 163, 196, 229, 263, 296};
+        for (int i = 0; i < 9 && i + 1 < parts.size(); ++i) {
+            p.setPen(QPen(QColor(200, 180, 140), 1));
+            p.drawLine(QPointF(14, tops[i] + 22), QPointF(w - 14, tops[i] + 22));
+            p.setFont(font(14));
+            p.setPen(ink);
+            p.drawText(QRectF(14, tops[i] - 2, 92, 20), Qt::AlignRight | Qt::AlignVCenter, parts[i + 1] + QStringLiteral("："));
+        }
+    } else if (layout == 2) {
+        static const int tops[4] = {40, 96, 152, 208};
+        for (int i = 0; i < 4 && i + 1 < parts.size(); ++i) {
+            roundPlate(p, QRectF(16, tops[i], 91, 35), 8, QColor(130, 80, 40), QColor(80, 44, 18), kGoldDark, 1.5);
+            fitText(p, QRectF(20, tops[i], 83, 35), parts[i + 1], QColor(255, 236, 190), 17);
+        }
+    } else if (layout == 3 || layout == 5) {
+        // Columns for the three seats (and the hand numbers in the history).
+        const double left = layout == 5 ? 100 : 12;
+        const double colW = (w - left - 12) / 3.0;
+        for (int c = 0; c < 3; ++c) {
+            const QRectF col(left + c * colW + 4, 38, colW - 8, h - 60);
+            p.setPen(QPen(QColor(190, 160, 110), 1));
+            p.setBrush(QColor(236, 220, 186));
+            p.drawRoundedRect(col, 6, 6);
+            if (layout == 3) {
+                p.setBrush(QColor(226, 206, 166));
+                p.drawRoundedRect(QRectF(col.left() + 4, col.top() + 4, col.width() - 8, 90), 4, 4);
+                p.drawRoundedRect(QRectF(col.left() + 4, col.bottom() - 60, col.width() - 8, 56), 4, 4);
+            }
+        }
+        if (layout == 5) {
+            p.setBrush(QColor(236, 220, 186));
+            p.drawRoundedRect(QRectF(12, 38, 82, h - 60), 6, 6);
+            fitText(p, QRectF(12, 60, 82, 30), parts.value(1), ink, 18);
+            fitText(p, QRectF(12, h - 70, 82, 30), parts.value(2), ink, 18);
+        }
+    } else if (layout == 4) {
+        fitText(p, QRectF(16, 36, w - 32, 20), parts.value(1), ink, 16);
+        fitText(p, QRectF(16, 56, w - 32, 18), parts.value(2), QColor(150, 90, 40), 13, false);
+    } else if (layout == 6) {
+        // Twelve cells on the left, the detail on the right.
+        static const int xs[4] = {32, 94, 156, 217}, ys[3] = {51, 123, 194};
+        p.setPen(QPen(QColor(190, 160, 110), 1));
+        p.setBrush(QColor(236, 220, 186));
+        for (int x : xs)
+            for (int y : ys)
+                p.drawRoundedRect(QRectF(x - 3, y - 3, 54, 68), 4, 4);
+        p.drawRoundedRect(QRectF(286, 36, 138, 222), 6, 6);
+    }
+    return img;
+}
+
 } // namespace
 
 QImage drawPicture(const PictureSpec& s)
@@ -1571,6 +1654,8 @@ QImage drawDesign(const DesignSpec& d)
     case Art::Shuffle: return shuffle(d.width, d.height);
     case Art::MultiplierPlate: return multiplierPlate(d.width, d.height, text);
     case Art::TipCard: return tipCard(d.width, d.height);
+    case Art::WindowBack: return windowBack(d.width, d.height, d.a, text);
+    case Art::FrameMark: return frameMark(d.width, d.height, d.a);
     case Art::TileFace:
         // The design's tile image: a dragon face at the design size.
         return tileFace(d.width, d.height, 4, false);

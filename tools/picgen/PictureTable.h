@@ -42,6 +42,8 @@ enum class Art {
     // Design art
     Felt, TopBar, FrameSkin, WindowIcon, Panel, Plain, ReadyMark, TingBar, TingMark,
     Clock, FlipDigit, DealerPanel, LocationBar, Shuffle, MultiplierPlate, TipCard, JadePanel,
+    WindowBack,    // a side window's background; a: layout (see drawDesign), text: title|lines
+    FrameMark,     // a red frame with a transparent inside
 };
 
 struct PictureSpec {
@@ -377,6 +379,30 @@ inline std::vector<DesignSpec> designTable()
         {"Picture_ani3", 80, 134, Art::FlipDigit, 1, 0, "", "countdown 1"},
         {"Sai_Image", 20, 20, Art::DiceFace, 1, 1, "", "small dice"},
         {"Time_Img", 80, 37, Art::Clock, 0, 0, "", "countdown clock"},
+        // Backgrounds and fixed pictures of the side windows.
+        {"VosSet", 222, 330, Art::WindowBack, 2, 0, "设置|背景音乐|系统声音|功能声音|方言选择", "sound settings"},
+        {"frmExit", 320, 182, Art::WindowBack, 0, 0, "退出", "exit dialog"},
+        {"frmExit_ok", 70, 37, Art::DialogButton, 0, 0, "确定", "exit dialog OK"},
+        {"frmExit_cancel", 70, 37, Art::DialogButton, 0, 0, "取消", "exit dialog cancel"},
+        {"frmOtherExit", 320, 182, Art::WindowBack, 0, 0, "提示", "game-over notice"},
+        {"frmOtherExit_ok", 70, 29, Art::DialogButton, 0, 0, "返回大厅", "back to the lobby"},
+        {"frmOtherExit_cancel", 70, 29, Art::DialogButton, 0, 0, "查看牌局", "look at the game"},
+        {"frmReconnect", 278, 200, Art::WindowBack, 0, 0, "网络断开", "reconnect dialog"},
+        {"frmAnDao", 306, 219, Art::WindowBack, 4, 0, "亮倒|请选择要扣下不亮的刻子|选好后点击确定", "show-hand triplet choice"},
+        {"frmAnDao_mark", 49, 57, Art::FrameMark, 0, 0, "", "chosen triplet frame"},
+        {"frmAnDao_ok", 70, 30, Art::DialogButton, 0, 0, "确定", "show-hand OK"},
+        {"frmAnDao_cancel", 70, 30, Art::DialogButton, 0, 0, "取消", "show-hand cancel"},
+        {"Score", 503, 542, Art::WindowBack, 3, 0, "战绩", "hand result window"},
+        {"Hero", 576, 450, Art::WindowBack, 5, 0, "历史|局数|总分", "hand history window"},
+        {"Information", 238, 341, Art::WindowBack, 1, 0,
+         "玩家信息|玩家昵称|性别|所在地|积分|会员等级|登录次数|掉线次数|胜场次数|败场次数", "player card"},
+        {"FrmRule", 345, 537, Art::WindowBack, 0, 0, "规则", "rules window"},
+        {"Talk", 317, 170, Art::WindowBack, 0, 0, "聊天记录", "chat history"},
+        {"TalkSmall", 248, 134, Art::WindowBack, 0, 0, "聊天记录", "chat history, small screens"},
+        {"frmBiaoqing", 349, 215, Art::WindowBack, 0, 0, "表情", "emoticon picker"},
+        {"FrmGoods", 435, 310, Art::WindowBack, 6, 0, "我的道具", "goods bag"},
+        {"FrmGoods_selected", 58, 71, Art::FrameMark, 1, 0, "", "goods selection frame"},
+        {"exchangeFrm", 520, 484, Art::WindowBack, 0, 0, "翡翠兑换", "jade exchange"},
     };
 }
 

@@ -4,7 +4,7 @@
 //   picgen [OUTDIR]                         rewrite the pictures (default: the source tree's
 //                                           resources/pictures)
 //   picgen --sheet FILE FIRST LAST [SCALE]  a contact sheet of ids FIRST..LAST, for review
-//   picgen --design-sheet FILE              a contact sheet of the design art
+//   picgen --design-sheet FILE [PREFIX]     a contact sheet of the design art
 //   picgen --table-preview FILE             the table as a player sees it, for review
 //
 // The output depends only on the table and the drawing code, so running it twice gives the
@@ -206,9 +206,11 @@ int main(int argc, char** argv)
     if (!args.isEmpty() && args[0] == QStringLiteral("--design-sheet")) {
         if (args.size() < 2)
             return 2;
+        // Optional name filter: only the design pictures whose names start with it.
+        const QString prefix = args.size() > 2 ? args[2] : QString();
         QList<QImage> images;
         for (const DesignSpec& d : designTable())
-            if (d.width <= 400)
+            if (d.width <= 600 && QString::fromUtf8(d.name).startsWith(prefix))
                 images.push_back(drawDesign(d));
         return sheetOf(images, 1.0).save(args[1]) ? 0 : 1;
     }
