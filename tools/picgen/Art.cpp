@@ -75,6 +75,22 @@ void fitText(QPainter& p, const QRectF& r, const QString& text, const QColor& c,
     p.drawText(r, Qt::AlignCenter, text);
 }
 
+// Tile engravings: a CJK glyph fills its em square, so size it by the box's height rather
+// than by the line height, which keeps the characters as large as the face allows.
+void fitGlyph(QPainter& p, const QRectF& r, const QString& text, const QColor& c)
+{
+    double px = r.height() * 0.98;
+    QFont f = font(px);
+    for (; px > 5; px -= 0.5) {
+        f = font(px);
+        if (QFontMetricsF(f).horizontalAdvance(text) <= r.width())
+            break;
+    }
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(r.adjusted(0, -r.height(), 0, r.height()), Qt::AlignCenter, text);
+}
+
 void roundPlate(QPainter& p, const QRectF& r, double radius, const QColor& top, const QColor& bottom,
                 const QColor& border, double borderWidth = 1.0)
 {
@@ -284,15 +300,16 @@ void drawFace(QPainter& p, const QRectF& f, int suit, int rank)
             return;
         }
         const QColor c = rank == 5 ? kRed : rank == 6 ? kGreen : kInk;
-        fitText(p, f, QString::fromUtf8(kHonours[rank - 1]), c, f.height() * 0.95);
+        fitGlyph(p, f.adjusted(0, f.height() * 0.08, 0, -f.height() * 0.08), QString::fromUtf8(kHonours[rank - 1]), c);
         return;
     }
     case 1: drawBamboo(p, f.adjusted(f.width() * 0.04, 0, -f.width() * 0.04, 0), rank); return;
     case 2: {
-        const QRectF top(f.left(), f.top(), f.width(), f.height() * 0.46);
-        const QRectF bottom(f.left(), f.top() + f.height() * 0.44, f.width(), f.height() * 0.56);
-        fitText(p, top, QString::fromUtf8(kNumerals[rank - 1]), kInk, top.height() * 1.05);
-        fitText(p, bottom, QStringLiteral("万"), kRed, bottom.height() * 1.0);
+        // The numeral on top, as large as the red 万 below it allows.
+        const QRectF top(f.left(), f.top() - f.height() * 0.02, f.width(), f.height() * 0.5);
+        const QRectF bottom(f.left(), f.top() + f.height() * 0.47, f.width(), f.height() * 0.53);
+        fitGlyph(p, top.adjusted(0, top.height() * 0.06, 0, -top.height() * 0.04), QString::fromUtf8(kNumerals[rank - 1]), kInk);
+        fitGlyph(p, bottom.adjusted(0, bottom.height() * 0.04, 0, -bottom.height() * 0.04), QStringLiteral("万"), kRed);
         return;
     }
     default: drawDots(p, f, rank); return;
