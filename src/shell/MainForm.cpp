@@ -310,10 +310,13 @@ void MainForm::buildTable()
 
     // Windowed controls.
     Chat = &textBox(p, QStringLiteral("Chat"), 312, 732, 250, 33, Hidden, {}, song(15.75), Cyan, Black);
-    Sysmsg.set(0, listBox(p, QStringLiteral("Sysmsg"), 312, 696, 281, 14, Hidden, DefaultFont, QColor(128, 255, 128),
-                          Black));
-    Sysmsg.set(1, listBox(p, QStringLiteral("Sysmsg"), 312, 712, 281, 14, Hidden, DefaultFont, QColor(128, 255, 128),
-                          Black));
+    // The system message lists are one line high: no room for a scroll bar.
+    for (int i = 0; i <= 1; ++i) {
+        ListBox& l = listBox(p, QStringLiteral("Sysmsg"), 312, 696 + 16 * i, 281, 14, Hidden, DefaultFont,
+                             QColor(128, 255, 128), Black);
+        l.setScrollBar(false);
+        Sysmsg.set(i, l);
+    }
     Pic2 = &pictureBox(p, QStringLiteral("Pic2"), Unit::Pixel, 848, 712, 804, 604, Hidden | AutoSized,
                        QStringLiteral("Pic2"));
     Pic_buy = &pictureBox(p, QStringLiteral("Pic_buy"), Unit::Pixel, 338, 360, 479, 231, 0, QStringLiteral("Pic_buy"),

@@ -131,9 +131,11 @@ void TextControl::applyLook()
     if (!w)
         return;
     w->setFont(makeFont(font_));
-    w->setStyleSheet(QStringLiteral("color: %1; background-color: %2; border: none; padding: 0px;"
+    // Text boxes keep a thin sunken edge, list boxes none.
+    const QString border = qobject_cast<QLineEdit*>(w) ? QStringLiteral("1px solid #5a6a62") : QStringLiteral("none");
+    w->setStyleSheet(QStringLiteral("color: %1; background-color: %2; border: %3; padding: 0px;"
                                     " selection-background-color: #305070;")
-                         .arg(fore_.name(), back_.name()));
+                         .arg(fore_.name(), back_.name(), border));
 }
 
 void TextControl::copyTextLookTo(TextControl& other) const
@@ -203,9 +205,16 @@ void ListBox::setListIndex(int index)
     list()->setCurrentRow(index);
 }
 
+void ListBox::setScrollBar(bool on)
+{
+    scrollBar_ = on;
+    list()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
 Control* ListBox::cloneHidden() const
 {
     auto& copy = container()->create<ListBox>(name());
+    copy.setScrollBar(scrollBar_);
     copyTextLookTo(copy);
     return &copy;
 }

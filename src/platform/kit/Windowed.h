@@ -98,7 +98,13 @@ public:
     // The selected line, -1 for none.
     int listIndex() const;
     void setListIndex(int index);
+    // Whether a vertical scroll bar appears when the lines do not fit (on by default).
+    bool scrollBar() const { return scrollBar_; }
+    void setScrollBar(bool on);
     Control* cloneHidden() const override;
+
+private:
+    bool scrollBar_ = true;
 };
 
 // A place for an outside component (a web pane, an animated picture control): a plain
