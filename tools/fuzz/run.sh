@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the GIF reader's fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) and
+# runs it for a bounded time. Usage: run.sh [seconds] [work folder]
+# Exits 77 (skipped) when clang or libFuzzer is not available.
+set -euo pipefail
+SECONDS_TO_RUN=${1:-60}
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+WORK=${2:-$(mktemp -d)}
+mkdir -p "$WORK/corpus"
+
+CXX=$(command -v clang++ || command -v clang++-14 || true)
+if [ -z "$CXX" ] || ! pkg-config --exists Qt6Core; then
+  echo "fuzz: clang++ or Qt6Core not found, skipped"
+  exit 77
+fi
+
+BIN="$WORK/gif_reader_fuzz"
+# shellcheck disable=SC2046
+if ! "$CXX" -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -I"$ROOT/src" $(pkg-config --cflags Qt6Core Qt6Gui) \
+    "$HERE/GifReaderFuzz.cpp" "$ROOT/src/controls/GifReader.cpp" "$ROOT/src/controls/GifLzw.cpp" \
+    $(pkg-config --libs Qt6Core) -o "$BIN" 2> "$WORK/build.log"; then
+  if grep -q "libclang_rt.fuzzer" "$WORK/build.log"; then
+    echo "fuzz: libFuzzer runtime missing, skipped"
+    exit 77
+  fi
+  cat "$WORK/build.log" >&2
+  exit 1
+fi
+
+# Seeds: a few small valid files in the shapes the reader walks.
+printf 'GIF89a\x04\x00\x04\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xff\x0bNETSCAPE2.0\x03\x01\x05\x00\x00!\xf9\x04\x0d\x07\x00\x01\x00,\x00\x00\x00\x00\x04\x00\x04\x00\x00\x02\x04\x84\x8f\x0a\x05\x00;' > "$WORK/corpus/seed1.gif"
+printf 'gif87a\x02\x00\x02\x00\x00\x00\x00,\x00\x00\x00\x00\x02\x00\x02\x00\xc0\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x02\x02\x84\x51\x00;' > "$WORK/corpus/seed2.gif"
+
+"$BIN" -max_total_time="$SECONDS_TO_RUN" -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$WORK/" "$WORK/corpus"
+echo "fuzz: no finding in ${SECONDS_TO_RUN}s"
