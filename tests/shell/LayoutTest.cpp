@@ -193,8 +193,9 @@ TEST(LayoutButtonBar, PicturesSizesAndPositionsOnBothScales)
             EXPECT_TRUE(f.AnNiu(i).isVisible()) << i;
             EXPECT_EQ(t.window.AnNiuLocked[i], i == 2) << "only the new-game button starts locked";
             EXPECT_FALSE(t.start.AnNiuHover[i]);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(QSizeF(f.AnNiu(i).width(), f.AnNiu(i).height()), c.size) << i;
+            }
         }
         EXPECT_EQ(QSizeF(f.AnNiu(0).width(), f.AnNiu(0).height()), QSizeF(48, 30));
         auto pos = [&](int i) { return QPointF(f.AnNiu(i).left(), f.AnNiu(i).top()); };
