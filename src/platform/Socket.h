@@ -59,6 +59,7 @@ enum Number : int {
 class ISocket {
 public:
     struct Handlers {
+        std::function<void()> connected;                // the connection is made (state 7)
         std::function<void(int bytesTotal)> dataArrival; // bytes are waiting; take them with getData()
         std::function<void()> closed;                   // the peer closed the connection
         std::function<void(int number, const QString& description)> error;
@@ -88,6 +89,11 @@ public:
     const Handlers& handlers() const { return handlers_; }
 
 protected:
+    void raiseConnected()
+    {
+        if (handlers_.connected)
+            handlers_.connected();
+    }
     void raiseDataArrival(int n)
     {
         if (handlers_.dataArrival)

@@ -6,6 +6,7 @@ namespace cpq {
 
 QtSocket::QtSocket()
 {
+    QObject::connect(&sock_, &QTcpSocket::connected, [this] { raiseConnected(); });
     QObject::connect(&sock_, &QTcpSocket::readyRead, [this] {
         const qint64 n = sock_.bytesAvailable();
         if (n > 0)

@@ -50,6 +50,11 @@ public:
     }
 
     // The peer's side.
+    void peerAccepts()
+    {
+        st = sck::Connected;
+        raiseConnected();
+    }
     void arrive(const QByteArray& bytes)
     {
         incoming += bytes;

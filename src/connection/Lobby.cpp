@@ -1,0 +1,158 @@
+#include "connection/Lobby.h"
+
+#include "connection/LobbyLeave.h"
+#include "connection/LoginBlock.h"
+#include "connection/Rings.h"
+#include "connection/SocketError.h"
+#include "connection/Socks5.h"
+#include "platform/Socket.h"
+#include "shell/Client.h"
+#include "table/TableLayout.h"
+
+namespace cpq {
+namespace {
+
+constexpr int kProxyDirect = 0;
+constexpr int kProxySocks5 = 5;
+constexpr int kCmdLogin = 18;
+
+bool socketConnected(Client& c)
+{
+    return c.platform.socket && c.platform.socket->state() == sck::Connected;
+}
+
+// Leaving on the lobby's request: the leave block when connected, then the reset.
+void leaveTable(Client& c)
+{
+    if (socketConnected(c)) {
+        c.pump.isLinkWatch = false;
+        c.pump.LinkCheckTicks = 0;
+        exitBianma(c);
+    }
+    DisconnectAndReset(c);
+}
+
+} // namespace
+
+WindowHandle FindLobby(Client& c)
+{
+    const QString title = c.commandLine.LobbyTitle;
+    if (title.trimmed().isEmpty() || !c.platform.lobby)
+        return 0;
+    return c.platform.lobby->findWindow(title);
+}
+
+void PostToLobby(Client& c, int msg)
+{
+    if (const WindowHandle w = FindLobby(c))
+        c.platform.lobby->post(w, msg, 0, 0);
+}
+
+void RestoreLobbyWindow(Client& c)
+{
+    if (c.commandLine.LobbyTitle.trimmed().isEmpty())
+        return;
+    const WindowHandle w = FindLobby(c);
+    if (!w)
+        c.platform.process->end(0);
+    c.platform.lobby->restore(w);
+}
+
+void MinimizeLobbyWindow(Client& c)
+{
+    if (c.commandLine.LobbyTitle.trimmed().isEmpty())
+        return;
+    const WindowHandle w = FindLobby(c);
+    if (!w)
+        c.platform.process->end(0);
+    c.platform.lobby->minimize(w);
+}
+
+LobbyWindowCalls LobbyCalls(Client& c)
+{
+    return {[&c] { MinimizeLobbyWindow(c); }, [&c] { RestoreLobbyWindow(c); }};
+}
+
+void StartDirectConnection(Client& c)
+{
+    ISocket* s = c.platform.socket;
+    if (!s)
+        return;
+    s->setRemoteHost(c.commandLine.ServerHost);
+    s->setRemotePort(c.commandLine.ServerPort);
+    if (s->state() != sck::Closed)
+        s->close();
+    s->connect();
+    c.pump.TimerBong.setEnabled(true);
+    c.pump.isLoginPending = true;
+    c.pump.LoginTicks = 0;
+}
+
+void ConnectAtStartup(Client& c)
+{
+    c.pump.TimerBong.setEnabled(false);
+    c.transport.isProxyDone = true;
+    BuildLoginPacket(c.transport.LoginPacket, c.commandLine.ownName, c.commandLine.loginTicket);
+    c.commandLine.loginTicket.fill('\0');
+    c.commandLine.loginTicket.clear();
+    if (c.commandLine.ProxyMode == kProxyDirect) {
+        if (ISocket* s = c.platform.socket) {
+            s->setRemoteHost(c.commandLine.ServerHost);
+            s->setRemotePort(c.commandLine.ServerPort);
+            s->connect();
+        }
+        c.pump.TimerBong.setEnabled(true);
+        c.pump.isLoginPending = true;
+        c.pump.LoginTicks = 0;
+    } else if (c.commandLine.ProxyMode == kProxySocks5) {
+        c.pump.isLoginPending = false;
+        ConnectProxy(c);
+    }
+}
+
+void MainWindowProc(Client& c, const LobbyMessage& m)
+{
+    // Only the lobby window found by its title speaks for the lobby.
+    const WindowHandle lobby = FindLobby(c);
+    if (!lobby || m.sender != lobby)
+        return;
+    switch (m.number) {
+    case WM_GAME_BUSY_QUERY:
+        c.platform.lobby->post(lobby, c.dispatch.isPlaying ? WM_GAME_BUSY : WM_GAME_QUIT, 0, 0);
+        return;
+    case WM_GAME_CLOSE_QUERY:
+        if (c.pump.isLoginAwaited) {
+            c.platform.lobby->post(lobby, WM_GAME_LOGIN_PENDING, 0, 0);
+            return;
+        }
+        if (c.dispatch.isPlaying) {
+            c.platform.lobby->post(lobby, WM_GAME_BUSY, 0, 0);
+            return;
+        }
+        leaveTable(c);
+        ResetTableLayout(c);
+        PostToLobby(c, WM_GAME_QUIT);
+        return;
+    case WM_GAME_QUIT:
+        leaveTable(c);
+        PostToLobby(c, WM_GAME_QUIT);
+        return;
+    case WM_GAME_CONNECT:
+        c.transport.isProxyDone = true;
+        c.pump.isLoginAwaited = true;
+        c.transport.LoginPacket[packet::CmdLow] = kCmdLogin;
+        if (c.commandLine.ProxyMode == kProxyDirect) {
+            ResetRings(c.transport);
+            StartDirectConnection(c);
+        } else if (c.commandLine.ProxyMode == kProxySocks5) {
+            c.pump.isLoginPending = false;
+            ConnectProxy(c);
+        }
+        c.mainWindow.AnNiuLocked[2] = false;
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace cpq

@@ -1,0 +1,21 @@
+#pragma once
+// The props plug-in as the transport sees it: whether it is loaded, and its rec_state
+// method (kind 3 tells it the link is up or down).
+#include <cstdint>
+#include <functional>
+
+namespace cpq {
+
+struct PluginState {
+    // 0 not loaded, -1 while registering or switched off, 1 or 2 once initialised; the
+    // client calls the plug-in only while it is above 0.
+    std::int16_t PropState = 0;
+    // The plug-in object's rec_state(kind, value); empty while no plug-in object exists.
+    std::function<void(std::int16_t kind, bool value)> rec_state;
+    // The plug-in object's other methods the shell calls; empty while no object exists.
+    std::function<void(std::int16_t code)> InitExit; // 1 at program end, 0 when leaving a table
+    std::function<void()> FixBuffPos;                // on every restore of the main window
+    std::function<void(bool)> UpdataMyProp;          // False before the leave message
+};
+
+} // namespace cpq
