@@ -20,6 +20,7 @@ struct ClaimsState {
     // The triplets kept covered with the show-hand, entries 0 to AnDaoChosenCount - 1.
     std::array<ConcealedTriplet, 4> AnDaoChosen{};
     std::int16_t AnDaoChosenCount = 0;
+    bool frmAnDaoLoaded = false; // the show-hand choice dialog
 };
 
 } // namespace cpq

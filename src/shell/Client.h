@@ -5,6 +5,7 @@
 // Each subsystem adds its state struct as one member here (header-only plain structs;
 // procedures live in the subsystem's folder and take the Client or the structs they need).
 #include "chat/ChatState.h"
+#include "chat/ChatWindows.h"
 #include "claims/ClaimsState.h"
 #include "connection/CommandLine.h"
 #include "connection/PumpState.h"
@@ -19,9 +20,15 @@
 #include "shell/MainWindowState.h"
 #include "tournament/TournamentState.h"
 #include "rewards/GoodsState.h"
+#include "rewards/RewardWindows.h"
+#include "results/ResultWindows.h"
+#include "shell/ShellState.h"
+#include "shell/TableLayoutState.h"
 #include "table/TableState.h"
 
 namespace cpq {
+
+class MainForm;
 
 struct Client {
     explicit Client(Platform& p) : platform(p) {}
@@ -44,6 +51,12 @@ struct Client {
     MainWindowState mainWindow;
     SoundState sound;
     GoodsState goods;
+    ShellState shell;
+    TableLayoutState layoutStart; // start values the table layout gives
+    ResultWindows results;
+    ChatWindows chatWindows;
+    RewardWindows rewardWindows;
+    MainForm* form = nullptr; // the main window, once it exists
 };
 
 } // namespace cpq

@@ -1,0 +1,16 @@
+#pragma once
+// The props plug-in host's entry points that the shell and leaving use.
+#include <cstdint>
+
+namespace cpq {
+
+struct PluginState;
+
+// When the plug-in runs: tells it the code (1 at program end, 0 when leaving a table), then
+// marks it not running. The object itself is kept.
+void ExitPropPlugin(PluginState& p, std::int16_t code);
+
+// Releases the plug-in object: none of its methods can be called afterwards.
+void ReleasePropObject(PluginState& p);
+
+} // namespace cpq

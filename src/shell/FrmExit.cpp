@@ -1,0 +1,151 @@
+#include "shell/FrmExit.h"
+
+#include "connection/Lobby.h"
+#include "connection/LobbyLeave.h"
+#include "media/PictureLoad.h"
+#include "media/Utility.h"
+#include "platform/Socket.h"
+#include "shell/Client.h"
+#include "shell/MainForm.h"
+#include "shell/MainFormEvents.h"
+#include "table/GameDataReset.h"
+#include "table/TableLayout.h"
+
+#include <QTimer>
+
+namespace cpq {
+namespace {
+
+using kit::LabelItem;
+
+LabelItem& textItem(FrmExit& w, const QString& name, double l, double t, double wd, double h, const QString& text,
+                    double points)
+{
+    LabelItem& lbl = w.create<LabelItem>(name);
+    lbl.setGeometry(l, t, wd, h);
+    lbl.setCaption(text);
+    lbl.setFont(kit::FontSpec{QStringLiteral("宋体"), points, true});
+    lbl.setTransparent(true);
+    lbl.setAlignment(kit::Align::Center);
+    return lbl;
+}
+
+// The window's designed look: a framed panel, the question, and the two buttons.
+void loadBackground(FrmExit& w)
+{
+    const kit::Picture p = designPicture(QStringLiteral("frmExit"));
+    if (!p.isNull())
+        w.setPicture(p);
+    else
+        w.setBackColor(QColor(0xF4, 0xE8, 0xC8));
+}
+
+// The dialog's Load: its size, the in-progress warning, and the background that a pending
+// seat change takes away.
+void loadDialog(Client& c, FrmExit& w)
+{
+    w.setWidth(4800);
+    w.setHeight(2730);
+    w.Label2->setVisible(c.dispatch.isPlaying && !c.commandLine.isSpectator);
+    if (c.shell.isShuffling)
+        w.clearPicture();
+}
+
+} // namespace
+
+FrmExit::FrmExit() : kit::Window(QStringLiteral("frmExit"), kit::Unit::Pixel)
+{
+    setBorderless(true);
+    setGeometry(0, 0, 4800, 2730);
+    loadBackground(*this);
+    // Places in twips of the design, here in the window's pixels.
+    const auto px = [](double twips) { return twips / kit::TwipsPerPixel; };
+    Label1 = &textItem(*this, QStringLiteral("Label1"), px(840), px(960), px(2925), px(540), ExitQuestionText, 12);
+    Label2 = &textItem(*this, QStringLiteral("Label2"), px(240), px(360), px(4290), px(660), ExitInGameText, 12);
+    Label2->hide();
+    Label3 = &textItem(*this, QStringLiteral("Label3"), px(240), px(480), px(4215), px(1050), ExitStartingText, 11);
+    Label3->hide();
+    pbCloseMe = &textItem(*this, QStringLiteral("pbCloseMe"), px(720), px(1725), px(1050), px(555),
+                          QStringLiteral("确定"), 12);
+    pbCancel = &textItem(*this, QStringLiteral("pbCancel"), px(2760), px(1725), px(1050), px(555),
+                         QStringLiteral("取消"), 12);
+    pbCloseMe->setOwnCursor(true);
+    pbCancel->setOwnCursor(true);
+    pbCloseMe->setBackColor(QColor(0xC8, 0x3C, 0x28));
+    pbCancel->setBackColor(QColor(0x50, 0x78, 0x50));
+    pbCloseMe->setTransparent(false);
+    pbCancel->setTransparent(false);
+}
+
+FrmExit* FindFrmExit(Client& c) { return c.shell.frmExit.get(); }
+
+FrmExit& LoadFrmExit(Client& c)
+{
+    if (!c.shell.frmExit) {
+        auto w = std::make_shared<FrmExit>();
+        w->pbCancel->mouse.click = [&c] { FrmExit_pbCancel_Click(c); };
+        w->pbCloseMe->mouse.click = [&c] { FrmExit_pbCloseMe_Click(c); };
+        c.shell.frmExit = w;
+        loadDialog(c, *w);
+    }
+    return *c.shell.frmExit;
+}
+
+FrmExit& ShowFrmExit(Client& c)
+{
+    FrmExit& w = LoadFrmExit(c);
+    if (c.form)
+        w.surface()->setParent(c.form->surface(), w.surface()->windowFlags() | Qt::Window);
+    w.show();
+    return w;
+}
+
+void UnloadFrmExit(Client& c)
+{
+    std::shared_ptr<FrmExit> w = std::move(c.shell.frmExit);
+    c.shell.frmExit.reset();
+    if (!w)
+        return;
+    w->hide();
+    // The dialog may be unloaded from inside its own click: it is destroyed once that
+    // handler has returned.
+    QTimer::singleShot(0, w->surface(), [w]() mutable { w.reset(); });
+}
+
+void FrmExit_pbCancel_Click(Client& c) { UnloadFrmExit(c); }
+
+void FrmExit_pbCloseMe_Click(Client& c)
+{
+    c.rewardWindows.exchangeFrmLoaded = true;
+    c.rewardWindows.exchangeFrmVisible = false;
+    c.tournament.isQuitting = true;
+    if (c.plugin.PropState > 0) {
+        if (c.plugin.UpdataMyProp)
+            c.plugin.UpdataMyProp(false);
+        DelaySeconds(*c.platform.clock, *c.platform.waits, 0.25f);
+    }
+    exitBianma(c);
+    if (c.platform.socket && c.platform.socket->state() == sck::Connected) {
+        // Closing the socket now must not be taken for a lost link.
+        c.pump.isLinkWatch = false;
+        c.pump.LinkCheckTicks = 0;
+    }
+    c.shell.isTableCleared = false;
+    DisconnectAndReset(c);
+    ResetGameDataKeepDiscard(c);
+    ResetTableLayout(c);
+    if (FrmExit* w = FindFrmExit(c))
+        w->Label2->hide();
+    UnloadFrmExit(c);
+    UnloadReconnectWindow(c);
+
+    if (!FindLobby(c))
+        c.platform.process->end(0);
+    if (c.form)
+        MinimizeMainWindow(*c.form);
+    RestoreLobbyWindow(c);
+
+    c.shell.isCountdownAnim = false;
+}
+
+} // namespace cpq

@@ -1,0 +1,60 @@
+#pragma once
+// The main window shell's own state: the layout factors, the countdown and boss-key values
+// that restoring the window reads, the button bar's flags, the seat-shuffle display and the
+// switch of the lobby link.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace cpq {
+
+class FrmExit;
+
+struct ShellState {
+    // Layout factors read by every layout routine: 1.0 on a screen of at least 1024 × 768
+    // pixels, else 800/1024 and 600/768 (both 0.78125).
+    float ScaleX = 1.0f;
+    float ScaleY = 1.0f;
+
+    // The boss key is in force (the window was hidden by it).
+    bool isBossKey = false;
+    // Seconds a turn countdown starts from: 8 until the login reply gives its own value, 0
+    // while the boss key is in force.
+    std::int16_t CountdownStart = 8;
+    // The local player's turn time-outs in a row.
+    std::int16_t TimeoutCount = 0;
+    // The two title buttons show their normal pictures.
+    bool TitleButtonsNormal = true;
+
+    // The button bar.
+    bool isFirstGame = true;       // no game started yet at this table
+    bool isTableCleared = false;   // the table was cleared for the next hand
+    bool isAutoStartArmed = false; // the next-game countdown runs
+    bool isLeaveOnNewGame = false; // the next new-game click leaves the table
+
+    // The hint picture img_tip is up.
+    bool isTipShown = false;
+
+    // The seat-shuffle display.
+    std::array<QString, 4> ShuffleCaptions;
+    std::int16_t ShuffleCaptionIndex = 0;
+    bool isShuffleAnnounced = false;
+    bool isShuffling = false; // a random seat change is pending
+
+    // The start countdown animation runs.
+    bool isCountdownAnim = false;
+
+    // The rules window.
+    bool FrmRuleLoaded = false;
+    bool FrmRuleVisible = false;
+
+    // The exit dialog while it is loaded.
+    std::shared_ptr<FrmExit> frmExit;
+
+    // The lobby's messages are acted on; switched on as the last step of start-up.
+    bool isLobbyLinkOn = false;
+};
+
+} // namespace cpq

@@ -1,0 +1,25 @@
+#pragma once
+// The table model's per-hand reset of the three player records.
+#include "shell/Client.h"
+
+namespace cpq {
+
+// Empties the three seats' tile slots and hand counters for a new hand; names and seat bits
+// stay. The last discarded tile is kept.
+inline void ResetGameDataKeepDiscard(Client& c)
+{
+    for (PlayerRecord& p : c.table.custom) {
+        p.tileSlots = {};
+        p.meldCursor = 0;
+        p.firstConcealed = 0;
+        p.selectFirst = 0;
+        p.sum = 0;
+        p.sum2 = 0;
+        p.kongTopCount = 0;
+        p.kongTopCount2 = 0;
+    }
+    for (QString& n : c.transport.SeatNames)
+        n.clear();
+}
+
+} // namespace cpq
