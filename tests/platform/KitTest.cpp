@@ -217,6 +217,14 @@ TEST_F(KitMouse, MovesArriveWithoutAButtonAndAPressedItemKeepsTheMouse)
               (std::vector<std::string>{"under move 0 300,150", "under down 1 300,150", "under move 1 2250,1200",
                                         "under up 1 2250,1200", "form move 0 2250,1200"}))
         << "no click when the release is outside the pressed item";
+
+    // Pressed on the window itself: the window keeps the mouse over the items too.
+    log.events.clear();
+    test::press(s(), {150, 80});
+    test::sendMouse(s(), QEvent::MouseMove, {20, 10}, Qt::NoButton, Qt::LeftButton);
+    test::release(s(), {20, 10});
+    EXPECT_EQ(log.events, (std::vector<std::string>{"form down 1 2250,1200", "form move 1 300,150",
+                                                    "form up 1 300,150"}));
 }
 
 TEST_F(KitMouse, EventTakenInsideAPictureBoxNeverReachesTheWindow)

@@ -84,6 +84,7 @@ Container::~Container()
     // Controls go first (they unregister their items and delete their widgets), then the surface.
     items_.clear();
     captured_ = pressed_ = nullptr;
+    capturing_ = false;
     auto owned = std::move(owned_);
     owned.clear();
     delete surface_;
@@ -151,8 +152,10 @@ void Container::addItem(Item* item)
 void Container::removeItem(Item* item)
 {
     items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
-    if (captured_ == item)
+    if (captured_ == item) {
         captured_ = nullptr;
+        capturing_ = false;
+    }
     if (pressed_ == item)
         pressed_ = nullptr;
     update();
@@ -244,6 +247,7 @@ void Container::mouseDown(int button, int shift, QPointF pixels)
 {
     Item* item = hit(pixels);
     captured_ = pressed_ = item;
+    capturing_ = true;
     const MouseEvent e = relative(button, shift, pixels, item);
     auto& handler = item ? item->mouse.down : ownMouse().down;
     if (handler)
@@ -252,9 +256,11 @@ void Container::mouseDown(int button, int shift, QPointF pixels)
 
 void Container::mouseMove(int buttons, int shift, QPointF pixels)
 {
-    Item* item = (buttons != 0 && captured_) ? captured_ : hit(pixels);
+    // While a button is held, whatever was pressed (an item or the container itself) keeps
+    // the mouse.
     if (buttons == 0)
-        captured_ = nullptr;
+        capturing_ = false;
+    Item* item = capturing_ ? captured_ : hit(pixels);
     updateCursor(item);
     const MouseEvent e = relative(buttons, shift, pixels, item);
     auto& handler = item ? item->mouse.move : ownMouse().move;
@@ -264,15 +270,17 @@ void Container::mouseMove(int buttons, int shift, QPointF pixels)
 
 void Container::mouseUp(int button, int shift, QPointF pixels)
 {
-    Item* item = captured_ ? captured_ : hit(pixels);
+    Item* item = capturing_ ? captured_ : hit(pixels);
     Item* pressed = pressed_;
+    const bool wasPressed = capturing_;
     captured_ = pressed_ = nullptr;
+    capturing_ = false;
     const MouseEvent e = relative(button, shift, pixels, item);
     auto& handler = item ? item->mouse.up : ownMouse().up;
     if (handler)
         handler(e);
     // A click is a press and a release of the left button over the same control.
-    if (button != LeftButton || hit(pixels) != item || pressed != item)
+    if (button != LeftButton || !wasPressed || hit(pixels) != item || pressed != item)
         return;
     auto& click = item ? item->mouse.click : ownMouse().click;
     if (click)
@@ -283,6 +291,7 @@ void Container::mouseDoubleClick(int button, int shift, QPointF pixels)
 {
     Item* item = hit(pixels);
     captured_ = pressed_ = item;
+    capturing_ = true;
     const MouseEvent e = relative(button, shift, pixels, item);
     auto& down = item ? item->mouse.down : ownMouse().down;
     if (down)

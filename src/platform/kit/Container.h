@@ -5,8 +5,8 @@
 // drawn first, last on top), paints its picture, then what was painted onto it, then its
 // visible items, and hands mouse events to the topmost visible, enabled item under the
 // pointer; only when no item takes an event does the container's own handler see it. A
-// button pressed on an item keeps sending that item the moves and the release. Mouse
-// moves arrive with no button pressed as well.
+// button pressed on an item (or on the container itself) keeps sending it the moves and the
+// release. Mouse moves arrive with no button pressed as well.
 #include "platform/kit/Control.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Picture.h"
@@ -108,6 +108,7 @@ private:
     std::vector<Item*> items_;
     Item* captured_ = nullptr;
     Item* pressed_ = nullptr;
+    bool capturing_ = false; // a button went down here and is still held
 };
 
 } // namespace cpq::kit
