@@ -139,7 +139,7 @@ TEST(MarqueeFrame, OnlyTheLettersShowWithoutABackgroundPicture)
     word.resizeOwn(200, 24);
     word.setFontBold(true);
     word.Add(QStringLiteral("比赛"), 0x00FF00, 0x000000);
-    for (int k = 0; k < 20; ++k) // 120 pixels in from the right edge
+    for (int k = 0; k < 20; ++k) // the 20th frame, drawn at step 19
         word.timer().fire();
     const QImage shown = word.shownImage();
     int green = 0, black = 0, other = 0, firstGreen = 200;
@@ -155,7 +155,7 @@ TEST(MarqueeFrame, OnlyTheLettersShowWithoutABackgroundPicture)
     EXPECT_GT(green, 0);
     EXPECT_GT(black, 0) << "the shadow";
     EXPECT_EQ(other, 0);
-    EXPECT_NEAR(firstGreen, 200 - 6 * 20 - 1, 3);
+    EXPECT_NEAR(firstGreen, 200 - 6 * 19 - 1, 3);
     EXPECT_FALSE(word.inShape({199, 23}));
 }
 
