@@ -3,6 +3,7 @@
 #include "media/Utility.h"
 #include "platform/Socket.h"
 #include "shell/Client.h"
+#include "shell/Leave.h"
 
 namespace cpq {
 namespace {
@@ -37,6 +38,7 @@ void exitBianma(Client& c)
         c.pump.TimerKeepAlive.setEnabled(false);
     DelaySeconds(*c.platform.clock, *c.platform.waits, c.dispatch.isReconnected ? 0.8f : 0.4f);
     c.pump.g_bCanRecon = false;
+    FinishLeaveMessage(c);
 }
 
 void DisconnectAndReset(Client& c)
@@ -58,6 +60,7 @@ void DisconnectAndReset(Client& c)
     } else {
         c.pump.isLoginAwaited = false;
     }
+    ResetTableAfterLeave(c);
 }
 
 } // namespace cpq
