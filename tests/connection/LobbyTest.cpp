@@ -36,6 +36,7 @@ TEST_F(LobbyTest, CloseQueryAndQuitLeaveTheTable)
             sock.sent.clear();
             lobby.posts.clear();
             sock.st = connected ? sck::Connected : sck::Closed;
+            c.table.custom[0].seat = 1; // a leave clears the seat; sit down again
             c.pump.TimerBong.setEnabled(true);
             c.pump.TimerKeepAlive.setEnabled(true);
             c.pump.isLinkWatch = true;
