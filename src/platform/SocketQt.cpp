@@ -49,6 +49,9 @@ void QtSocket::onError(QAbstractSocket::SocketError e)
         // A connection the peer ends is a close, not an error; `disconnected` raises it.
         return;
     }
+    // A wait of waitForIo that simply ran out of time is no failure of the connection.
+    if (e == QAbstractSocket::SocketTimeoutError && inWait_)
+        return;
     if (peerClosed_ || failed_)
         return;
     failed_ = true;
@@ -99,6 +102,7 @@ void QtSocket::sendData(const QByteArray& bytes)
         return;
     }
     sock_.write(bytes);
+    sock_.flush(); // hand the bytes to the system now, as the classic control did
 }
 
 QByteArray QtSocket::getData()
@@ -110,6 +114,11 @@ void QtSocket::waitForIo(int ms)
 {
     QElapsedTimer t;
     t.start();
+    inWait_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{inWait_};
     switch (sock_.state()) {
     case QAbstractSocket::HostLookupState:
     case QAbstractSocket::ConnectingState:

@@ -39,6 +39,7 @@ private:
     int port_ = 0;
     bool peerClosed_ = false; // state 8 until close()
     bool failed_ = false;     // state 9 until close() or connect()
+    bool inWait_ = false;     // inside waitForIo
 };
 
 } // namespace cpq
