@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace cpq {
 
 MaskedCanvas::MaskedCanvas(QWidget* parent) : QWidget(parent)
@@ -165,12 +167,15 @@ void MaskedCanvas::mousePressEvent(QMouseEvent* e)
         e->ignore();
         return;
     }
+    pressed_ = true;
     onMouseDown(classic(e, classicButtons(e->button())));
 }
 
 void MaskedCanvas::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (!inShape(e->position())) {
+    // A press inside the shape keeps the mouse until its release, wherever that happens.
+    const bool captured = std::exchange(pressed_, false);
+    if (!captured && !inShape(e->position())) {
         e->ignore();
         return;
     }
@@ -179,7 +184,7 @@ void MaskedCanvas::mouseReleaseEvent(QMouseEvent* e)
 
 void MaskedCanvas::mouseMoveEvent(QMouseEvent* e)
 {
-    if (!inShape(e->position())) {
+    if (!(pressed_ && e->buttons() != Qt::NoButton) && !inShape(e->position())) {
         e->ignore();
         return;
     }

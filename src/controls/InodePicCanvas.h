@@ -89,6 +89,7 @@ private:
     mutable QImage scaledMask_;
     quint32 backColor_ = 0xFFFFFF;
     quint32 maskColor_ = 0xFFFFFF;
+    bool pressed_ = false;
 };
 
 // Mouse buttons and shift keys of a Qt event in the classic bit values.

@@ -127,6 +127,12 @@ TEST_F(ImageButton, WhitePixelsAreOutsideTheButton)
     EXPECT_NE(behind.childAt(2, 5), button);
     EXPECT_EQ(behind.childAt(12, 5), button);
     EXPECT_EQ(qAlpha(button->shownImage().pixel(2, 5)), 0);
+
+    // A press inside keeps the mouse: its release over a white pixel still counts.
+    test::press(button, {12, 5});
+    test::release(button, {2, 5});
+    EXPECT_EQ(take(), (std::vector<std::string>{"down1", "click", "up"}));
+    EXPECT_EQ(hostLog.size(), 1u);
     EXPECT_EQ(button->shownImage().pixel(12, 5), QColor(Qt::blue).rgba());
 }
 
