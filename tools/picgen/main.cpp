@@ -8,8 +8,9 @@
 //   picgen --table-preview FILE             the table as a player sees it, for review
 //
 // The output depends only on the table and the drawing code, so running it twice gives the
-// same files. Animated pictures (GIF) in OUTDIR are left alone.
+// same files. The animated emoticons are written as GIFs beside them.
 #include "Art.h"
+#include "Emoticons.h"
 #include "PictureTable.h"
 
 #include <QDir>
@@ -78,8 +79,16 @@ int generate(const QString& outDir)
 
     int count = 0;
     for (const PictureSpec& s : pictureTable()) {
-        if (s.art == Art::Emoticon)
+        if (s.art == Art::Emoticon) {
+            QFile gif(dir.filePath(QStringLiteral("%1.gif").arg(s.id)));
+            const QByteArray bytes = emoticonGif(s.a);
+            if (bytes.isEmpty() || !gif.open(QIODevice::WriteOnly) || gif.write(bytes) != bytes.size()) {
+                std::fprintf(stderr, "picgen: cannot write emoticon %d\n", s.id);
+                return 1;
+            }
+            ++count;
             continue;
+        }
         const QImage img = drawPicture(s);
         if (img.width() != s.width || img.height() != s.height) {
             std::fprintf(stderr, "picgen: picture %d drawn at the wrong size\n", s.id);
@@ -199,8 +208,8 @@ int main(int argc, char** argv)
         const double scale = args.size() > 4 ? args[4].toDouble() : 1.0;
         QList<QImage> images;
         for (const PictureSpec& s : pictureTable())
-            if (s.id >= first && s.id <= last && s.art != Art::Emoticon)
-                images.push_back(drawPicture(s));
+            if (s.id >= first && s.id <= last)
+                images.push_back(s.art == Art::Emoticon ? drawEmoticon(s.a).frames.front() : drawPicture(s));
         return sheetOf(images, scale).save(args[1]) ? 0 : 1;
     }
     if (!args.isEmpty() && args[0] == QStringLiteral("--design-sheet")) {
