@@ -3,8 +3,8 @@
 // main window's design by control name. Each entry gives the exact size, the kind of art
 // the generator draws and what it shows. Header-only so the store's tests can walk it.
 //
-// Emoticons 668-685 are animated GIFs made by the GIF encoder, not by this generator; the
-// table still lists them (kind Emoticon) so the store test checks their size once they exist.
+// Emoticons 668-685 are animated GIFs: Emoticons.cpp draws their frames and the GIF encoder
+// writes them; the table lists them (kind Emoticon) so the store test checks their size.
 #include <vector>
 
 namespace cpq::picgen {
@@ -38,7 +38,7 @@ enum class Art {
     Prize,         // a: prize index 0..19
     AdPlaceholder, // b: variant
     Sheet,         // sprite sheet; a: id
-    Emoticon,      // animated, made elsewhere
+    Emoticon,      // animated GIF, drawn in Emoticons.cpp
     // Design art
     Felt, TopBar, FrameSkin, WindowIcon, Panel, Plain, ReadyMark, TingBar, TingMark,
     Clock, FlipDigit, DealerPanel, LocationBar, Shuffle, MultiplierPlate, TipCard, JadePanel,
@@ -197,7 +197,7 @@ inline std::vector<PictureSpec> pictureTable()
         add({660 + s, 29, 27, Art::Smiley, 0, state[s], "", "emoticon button"});
         add({664 + s, 29, 27, Art::PhraseMark, 0, state[s], "", "quick-phrase button"});
     }
-    // Animated emoticons (made by the GIF encoder).
+    // Animated emoticons (GIF, drawn in Emoticons.cpp).
     for (int i = 0; i < 18; ++i)
         add({668 + i, 85, 85, Art::Emoticon, i, 0, "", "animated emoticon"});
     // Stake plus and minus.
