@@ -11,6 +11,7 @@
 #include "table/GameDataReset.h"
 #include "table/TableLayout.h"
 
+#include <QPainter>
 #include <QTimer>
 
 namespace cpq {
@@ -30,14 +31,22 @@ LabelItem& textItem(FrmExit& w, const QString& name, double l, double t, double 
     return lbl;
 }
 
-// The window's designed look: a framed panel, the question, and the two buttons.
-void loadBackground(FrmExit& w)
+// The window's designed look: a framed panel of 320 x 182 pixels.
+kit::Picture framedPanel()
 {
-    const kit::Picture p = designPicture(QStringLiteral("frmExit"));
+    kit::Picture p = designPicture(QStringLiteral("frmExit"));
     if (!p.isNull())
-        w.setPicture(p);
-    else
-        w.setBackColor(QColor(0xF4, 0xE8, 0xC8));
+        return p;
+    QImage img(320, 182, QImage::Format_RGB32);
+    img.fill(QColor(0x5A, 0x2E, 0x12));
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xE8, 0xC0, 0x60), 3));
+    painter.setBrush(QColor(0xF6, 0xEB, 0xD0));
+    painter.drawRoundedRect(QRectF(5, 5, 310, 172), 10, 10);
+    painter.end();
+    p.image = img;
+    return p;
 }
 
 // The dialog's Load: its size, the in-progress warning, and the background that a pending
@@ -57,7 +66,7 @@ FrmExit::FrmExit() : kit::Window(QStringLiteral("frmExit"), kit::Unit::Pixel)
 {
     setBorderless(true);
     setGeometry(0, 0, 4800, 2730);
-    loadBackground(*this);
+    setPicture(framedPanel());
     // Places in twips of the design, here in the window's pixels.
     const auto px = [](double twips) { return twips / kit::TwipsPerPixel; };
     Label1 = &textItem(*this, QStringLiteral("Label1"), px(840), px(960), px(2925), px(540), ExitQuestionText, 12);
@@ -94,9 +103,8 @@ FrmExit& LoadFrmExit(Client& c)
 FrmExit& ShowFrmExit(Client& c)
 {
     FrmExit& w = LoadFrmExit(c);
-    if (c.form)
-        w.surface()->setParent(c.form->surface(), w.surface()->windowFlags() | Qt::Window);
     w.show();
+    w.surface()->raise();
     return w;
 }
 
@@ -109,7 +117,7 @@ void UnloadFrmExit(Client& c)
     w->hide();
     // The dialog may be unloaded from inside its own click: it is destroyed once that
     // handler has returned.
-    QTimer::singleShot(0, w->surface(), [w]() mutable { w.reset(); });
+    QTimer::singleShot(0, [w]() mutable { w.reset(); });
 }
 
 void FrmExit_pbCancel_Click(Client& c) { UnloadFrmExit(c); }

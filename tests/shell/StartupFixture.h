@@ -27,10 +27,26 @@ public:
     bool tryLock() override { return !taken; }
 };
 
+// The program's folder inside a temporary folder, with the lobby's shared sound folder
+// beside it holding the background music.
+class GameFolder : public IProgramFolder {
+public:
+    QTemporaryDir root;
+    GameFolder()
+    {
+        QDir().mkpath(path());
+        QDir().mkpath(root.path() + "/common/music");
+        QFile music(root.path() + "/common/music/majiang.wav");
+        music.open(QIODevice::WriteOnly);
+    }
+    QString path() override { return root.path() + "/game"; }
+};
+
 inline const QString ValidCatalogue = QStringLiteral("<root><download res=\"http://127.0.0.1/\"/></root>");
 
 struct TableFixture {
     FakePlatform fp;
+    GameFolder folder;
     FakeLobbyLink lobby;
     FakeSocket socket;
     FakeSound sound;
@@ -45,12 +61,13 @@ struct TableFixture {
         fp.platform.lobby = &lobby;
         fp.platform.socket = &socket;
         fp.platform.sound = &sound;
+        fp.platform.folder = &folder;
         lobbyWindow = lobby.addWindow(DefaultLobbyTitle);
         writeCatalogue(ValidCatalogue);
         c.form = &f;
     }
 
-    QString goodsBase() const { return fp.folder.dir.path() + "/goods"; }
+    QString goodsBase() { return folder.path() + "/goods"; }
 
     void writeCatalogue(const QString& xml, int site = 1)
     {
@@ -62,7 +79,7 @@ struct TableFixture {
     }
 
     // A player's full line: direct connection (mode 0) to 127.0.0.1:8000, site 1.
-    QString playerLine(int mode = 0, const QString& port = QStringLiteral("8000")) const
+    QString playerLine(int mode = 0, const QString& port = QStringLiteral("8000"))
     {
         return QStringLiteral("玩家甲$secret$127.0.0.1$%1$翠屏厅$%2$$0$$$0$$$0$0$1$%3$")
             .arg(port)

@@ -1,0 +1,147 @@
+// Leaving a table: the leave message, its wait, and the reset that empties the table but
+// keeps the client loaded.
+#include "StartupFixture.h"
+
+#include "connection/LobbyLeave.h"
+#include "dispatch/UserDetail.h"
+#include "shell/FrmExit.h"
+#include "shell/MainFormEvents.h"
+
+#include <gtest/gtest.h>
+
+namespace cpq::test {
+namespace {
+
+// A client at a table: started, connected, seated as seat bit 2 with two neighbours, a
+// hand played, the windows of the table filled.
+struct SeatedFixture : TableFixture {
+    SeatedFixture()
+    {
+        load(playerLine());
+        socket.peerAccepts();
+        c.table.custom[0].seat = 2;
+        for (int i = 0; i < 3; ++i) {
+            c.table.custom[i].name = QString("p%1").arg(i);
+            UserDetail& d = c.dispatch.Detail[i];
+            d.username = c.table.custom[i].name;
+            d.points = 100;
+            d.wins = 3;
+            d.vipLevel = 2;
+            d.levelTitle = "雀圣";
+            d.bracketTag = "[A]";
+            d.voiceSet = "27";
+            d.voiceSub = "1";
+            d.voiceByte = 3;
+            d.userId = 1000 + i;
+            f.Nid(i).setCaption(d.username);
+            f.OK(i).show();
+            c.results.Hero.ID[i] = d.username;
+            c.results.Score.State[i + 4] << "+8";
+        }
+        c.results.Hero.Num << "1";
+        c.results.Hero.visible = true;
+        c.chatWindows.Talk.Text1 << "p1: 你好";
+        f.Sysmsg(1).addItem("系统消息");
+        c.dispatch.HandCount = 3;
+        c.dispatch.isPlaying = true;
+        c.pump.TimerKeepAlive.setEnabled(true);
+        QFile history(folder.file("/info.dv"));
+        history.open(QIODevice::WriteOnly);
+        history.write("[1]\n");
+    }
+
+    void leave()
+    {
+        exitBianma(c);
+        DisconnectAndReset(c);
+    }
+};
+
+TEST(LeaveTest, LeaveMessageWaitsLongerAfterAReconnect)
+{
+    for (bool reconnected : {false, true}) {
+        SCOPED_TRACE(reconnected ? "after a reconnect" : "ordinary");
+        SeatedFixture t;
+        t.c.dispatch.isReconnected = reconnected;
+        const qint64 before = t.fp.clock.ms;
+        exitBianma(t.c);
+        const qint64 waited = t.fp.clock.ms - before;
+        const qint64 wanted = reconnected ? 800 : 400;
+        EXPECT_GT(waited, wanted);
+        EXPECT_LE(waited, wanted + 2);
+
+        ASSERT_EQ(t.socket.sent.size(), 1u);
+        const QByteArray& block = t.socket.sent[0];
+        ASSERT_EQ(block.size(), 272);
+        EXPECT_EQ(block[3], 16);
+        EXPECT_EQ(block[6], 2);
+        EXPECT_EQ(block[260], 0);
+        EXPECT_FALSE(t.c.pump.TimerBong.enabled());
+        EXPECT_FALSE(t.c.pump.g_bCanRecon);
+    }
+}
+
+TEST(LeaveTest, ResetEmptiesTheTableAndKeepsTheIdentityOfTheDetails)
+{
+    SeatedFixture t;
+    int pluginExit = -1;
+    t.c.plugin.PropState = 1;
+    t.c.plugin.InitExit = [&](std::int16_t code) { pluginExit = code; };
+    LoadFrmExit(t.c);
+    t.leave();
+
+    EXPECT_EQ(t.socket.state(), sck::Closed);
+    EXPECT_FALSE(t.c.pump.TimerKeepAlive.enabled());
+    EXPECT_TRUE(IsMainWindowMinimized(t.f));
+    EXPECT_EQ(FindFrmExit(t.c), nullptr);
+    EXPECT_FALSE(QFile::exists(t.folder.file("/info.dv")));
+    EXPECT_EQ(pluginExit, 0);
+    EXPECT_EQ(t.c.plugin.PropState, 0);
+    EXPECT_EQ(t.c.dispatch.HandCount, 0);
+    EXPECT_FALSE(t.c.dispatch.isPlaying);
+    EXPECT_TRUE(t.c.shell.isFirstGame);
+    EXPECT_TRUE(t.c.mainWindow.AnNiuLocked[2]);
+    EXPECT_EQ(t.f.AnNiu(2).pictureId(), t.c.resourceIds.AnNiuPicIds[4]);
+    EXPECT_EQ(t.f.lbwealth->caption(), "0");
+    EXPECT_FALSE(t.f.lbwealth->isVisible());
+    EXPECT_EQ(t.f.Sysmsg(0).listCount(), 0);
+    EXPECT_EQ(t.f.Sysmsg(1).listCount(), 0);
+    EXPECT_TRUE(t.c.chatWindows.Talk.Text1.isEmpty());
+    EXPECT_FALSE(t.c.results.Hero.visible);
+    EXPECT_TRUE(t.c.results.Hero.Num.isEmpty());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(t.c.table.custom[i].name.isEmpty());
+        EXPECT_EQ(t.c.table.custom[i].seat, 0);
+        EXPECT_TRUE(t.f.Nid(i).caption().isEmpty());
+        EXPECT_FALSE(t.f.OK(i).isVisible());
+        EXPECT_TRUE(t.c.results.Hero.ID[i].isEmpty());
+        EXPECT_TRUE(t.c.results.Score.State[i + 4].isEmpty());
+        const UserDetail& d = t.c.dispatch.Detail[i];
+        EXPECT_TRUE(d.username.isEmpty());
+        EXPECT_EQ(d.points, 0);
+        EXPECT_EQ(d.wins, 0);
+        EXPECT_EQ(d.vipLevel, 0);
+        EXPECT_TRUE(d.levelTitle.isEmpty());
+        // Kept: the user id, the bracket tag and the voice fields.
+        EXPECT_EQ(d.userId, 1000 + i);
+        EXPECT_EQ(d.bracketTag, "[A]");
+        EXPECT_EQ(d.voiceSet, "27");
+        EXPECT_EQ(d.voiceSub, "1");
+        EXPECT_EQ(d.voiceByte, 3);
+    }
+}
+
+TEST(LeaveTest, TwoLeavesInARowAreHarmless)
+{
+    SeatedFixture t;
+    t.leave();
+    t.leave(); // e.g. the exit dialog followed by the lobby's quit message
+    EXPECT_EQ(t.socket.sent.size(), 1u) << "the second leave finds the socket closed";
+    EXPECT_EQ(t.socket.state(), sck::Closed);
+    EXPECT_EQ(t.c.dispatch.HandCount, 0);
+    EXPECT_EQ(t.fp.process.endCalls, 0);
+}
+
+} // namespace
+} // namespace cpq::test
