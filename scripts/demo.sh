@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs the client at a local scripted table: sets up, builds, starts the scripted table
+# server (a stand-in for the real game server), the stub lobby window and the client.
+# With no DISPLAY everything runs under Xvfb: a screenshot is saved to build/demo.png and
+# everything is stopped again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${BUILD_DIR:-build}
+
+bash scripts/setup.sh
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j "$(nproc)" --target cuipingque tableserver stublobby
+
+RUN=$(mktemp -d)
+PIDS=()
+cleanup() {
+  exec 3>&- 2>/dev/null || true
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$RUN"
+}
+trap cleanup EXIT
+
+# Waits (at most $2 tenths of a second) until file $1 holds a line matching $3.
+wait_for_line() {
+  local file=$1 tenths=$2 pattern=$3
+  for _ in $(seq "$tenths"); do
+    grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "demo: timed out waiting for '$pattern' in $(basename "$file")" >&2
+  return 1
+}
+
+HEADLESS=0
+if [ -z "${DISPLAY:-}" ]; then
+  HEADLESS=1
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { DISPLAY_NUM=$n; break; }
+  done
+  Xvfb ":$DISPLAY_NUM" -screen 0 1280x1024x24 -nolisten tcp >"$RUN/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  export DISPLAY=":$DISPLAY_NUM"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || { echo "demo: Xvfb did not start" >&2; exit 1; }
+  export SDL_AUDIODRIVER=dummy
+fi
+
+# The scripted table server on a free loopback port.
+"$BUILD/tools/tableserver/tableserver" tools/demo/table.script 0 >"$RUN/server.log" 2>&1 &
+PIDS+=($!)
+wait_for_line "$RUN/server.log" 100 "listening on"
+PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$RUN/server.log" | head -n1)
+
+# The stub lobby, titled as the client looks for it; its input stays open for the run.
+mkfifo "$RUN/lobby.in"
+"$BUILD/tools/stublobby/stublobby" "栎舟山庄" <"$RUN/lobby.in" >"$RUN/lobby.log" 2>&1 &
+PIDS+=($!)
+exec 3>"$RUN/lobby.in"
+wait_for_line "$RUN/lobby.log" 100 "ready"
+
+# The goods catalogue of the demo site (its picture folder is made beside it).
+cp -r tools/demo/goods "$RUN/goods"
+# shellcheck source=../tools/demo/command-line.sh
+source tools/demo/command-line.sh
+LINE=$(demo_command_line "$PORT" "$RUN/goods")
+
+"$BUILD/cuipingque" "$LINE" >"$RUN/client.log" 2>&1 &
+CLIENT=$!
+PIDS+=($CLIENT)
+
+if [ "$HEADLESS" -eq 0 ]; then
+  echo "demo: the client runs at the scripted table on 127.0.0.1:$PORT; close its window to stop."
+  wait "$CLIENT" || true
+  exit 0
+fi
+
+# Headless: let the client log in and settle, take a screenshot, stop everything.
+wait_for_line "$RUN/server.log" 150 "cmd 18" || true
+sleep 6
+import -window root "$ROOT/$BUILD/demo.png"
+echo "demo: screenshot saved to $BUILD/demo.png"
+echo "--- table server ---"; cat "$RUN/server.log"
+echo "--- stub lobby ---"; cat "$RUN/lobby.log"
+if ! kill -0 "$CLIENT" 2>/dev/null; then
+  echo "--- client (ended early) ---"; cat "$RUN/client.log"
+fi
