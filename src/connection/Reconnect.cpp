@@ -116,7 +116,7 @@ void RequestReconnect(Client& c)
         c.pump.LoginTicks = 0;
     } else if (c.commandLine.ProxyMode == kProxySocks5) {
         c.pump.isLoginPending = false;
-        ConnectProxy(c);
+        ConnectProxy(c, true);
     }
 }
 

@@ -133,9 +133,10 @@ void ResetProxyBuffer(Client& c)
     c.transport.ProxyReadPos = 0;
 }
 
-void ConnectProxy(Client& c)
+void ConnectProxy(Client& c, bool keepRings)
 {
-    ResetRings(c.transport);
+    if (!keepRings)
+        ResetRings(c.transport);
     c.transport.isProxyDone = false;
     c.proxy.ProxyState = 0;
     c.proxy.isAttemptRunning = true;

@@ -33,8 +33,9 @@ struct ProxyHandshake {
 
 // Starts an attempt: rings reset, arriving bytes for the handshake, the socket connected
 // to ProxyHost:ProxyPort. A running attempt is replaced. The greeting goes out when the
-// connection is made (ProxyConnected).
-void ConnectProxy(Client& c);
+// connection is made (ProxyConnected). A reconnect keeps the rings: whole blocks that
+// arrived before the link was lost are still decoded, and queued blocks still sent.
+void ConnectProxy(Client& c, bool keepRings = false);
 
 // The socket's connected event while an attempt waits for the proxy: the answer is
 // awaited, the greeting is sent and the link is watched.

@@ -96,14 +96,21 @@ TEST_F(ReconnectTest, ThroughTheProxyAnAttemptRunsTheHandshakeAndSendsTheReconne
     c.commandLine.ProxyMode = 5;
     c.commandLine.ProxyHost = "127.0.0.1";
     c.commandLine.ProxyPort = 1080;
+    sock.arrive(serverBlock(5) + serverBlock(6).left(30)); // arrived before the loss
     RequestReconnect(c);
     EXPECT_FALSE(c.pump.isLoginPending);
     sock.peerAccepts();
     sock.arrive(QByteArray::fromHex("0500"));
-    sock.arrive(QByteArray::fromHex("05000001000000000000"));
+    sock.arrive(QByteArray::fromHex("05000001000000000000") + serverBlock(29, 0, {0, 0, 0, 1}));
     ASSERT_EQ(sock.sent.size(), 3u);
     EXPECT_EQ(sock.sent[2][3], 28);
     EXPECT_EQ(static_cast<unsigned char>(sock.sent[2][268]), 0xC0);
+    // The whole block from before the loss is decoded first, then the reply.
+    tick(2);
+    EXPECT_EQ(c.transport.Rinfo.cmd, 5);
+    tick();
+    EXPECT_EQ(c.transport.Rinfo.cmd, 29);
+    EXPECT_TRUE(c.dispatch.isReconnected);
 }
 
 } // namespace
