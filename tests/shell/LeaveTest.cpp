@@ -7,6 +7,13 @@
 #include "shell/FrmExit.h"
 #include "shell/MainFormEvents.h"
 
+#include "platform/SocketQt.h"
+
+#include "TableServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace cpq::test {
@@ -56,6 +63,48 @@ struct SeatedFixture : TableFixture {
         DisconnectAndReset(c);
     }
 };
+
+TEST(LeaveTest, TheLeaveBlockReachesTheTableServer)
+{
+    std::vector<tableserver::Step> steps;
+    QString error;
+    ASSERT_TRUE(tableserver::parseScript(QStringLiteral("accept timeout=10000\n"
+                                                        "expect 18 timeout=10000\n"
+                                                        "send 18 v=0,8,0,1\n"
+                                                        "expect 16 timeout=10000\n"),
+                                         steps, error))
+        << error.toStdString();
+    tableserver::TableServer server(std::move(steps));
+    ASSERT_TRUE(server.start());
+
+    TableFixture t;
+    QtSocket socket;
+    t.fp.platform.socket = &socket;
+    t.fp.waits.onProcessEvents = [] { QCoreApplication::processEvents(); };
+    t.load(t.playerLine(0, QString::number(server.port())));
+    QElapsedTimer spent;
+    spent.start();
+    while (!server.waitForBlock(18, 0) && spent.elapsed() < 10000) {
+        socket.waitForIo(10);
+        QCoreApplication::processEvents();
+        if (t.c.pump.TimerBong.enabled())
+            t.c.pump.TimerBong.fire();
+    }
+    ASSERT_TRUE(server.waitForBlock(18, 0)) << "the login never reached the server";
+
+    t.c.table.custom[0].seat = 2;
+    ShowFrmExit(t.c);
+    FrmExit_pbCloseMe_Click(t.c);
+    QByteArray block;
+    ASSERT_TRUE(server.waitForBlock(16, 5000, &block));
+    ASSERT_EQ(block.size(), 272);
+    EXPECT_EQ(block[6], 2);
+    EXPECT_EQ(block[260], 0);
+    EXPECT_EQ(block[261], 0);
+    EXPECT_EQ(socket.state(), sck::Closed);
+    EXPECT_TRUE(IsMainWindowMinimized(t.f));
+    EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{t.lobbyWindow});
+}
 
 TEST(LeaveTest, LeaveMessageWaitsLongerAfterAReconnect)
 {
