@@ -146,7 +146,17 @@ CommandLine ParseCommandLine(const QString& raw)
     const QStringList elements = line.split(u'$');
     const long long u = elements.size() - 1;
     cl.GoodsBaseDir = at(elements, u - 1);
-    cl.SiteNumber = int16Field(at(elements, u - 2), "site number");
+    if (!cl.isSpectator) {
+        cl.SiteNumber = int16Field(at(elements, u - 2), "site number");
+    } else {
+        // A spectator's line has no goods fields: the element there is the server port,
+        // which need not fit a site number. The spectator goes on without goods anyway.
+        try {
+            cl.SiteNumber = int16Field(at(elements, u - 2), "site number");
+        } catch (const InternalError&) {
+            cl.SiteNumber = 0;
+        }
+    }
     return cl;
 }
 

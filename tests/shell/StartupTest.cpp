@@ -129,6 +129,13 @@ TEST(StartupTest, SpectatorWithoutCatalogueGoesOnWithoutGoods)
     EXPECT_EQ(t.socket.connectCalls, 1);
     EXPECT_EQ(t.c.commandLine.LobbyTitle, DefaultLobbyTitle);
     EXPECT_EQ(t.steps.back(), "lobby link");
+
+    // A port beyond a site number's range does not stop a spectator either.
+    TableFixture u;
+    u.load(QStringLiteral("看客$t$127.0.0.1$40000$翠屏厅$7"));
+    EXPECT_EQ(u.fp.process.endCalls, 0);
+    EXPECT_EQ(u.socket.port, 40000);
+    EXPECT_EQ(u.c.commandLine.SiteNumber, 0);
 }
 
 TEST(StartupTest, ProxyModeWithoutConnectionShowsConnectingAndConnectsNowhere)
