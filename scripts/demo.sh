@@ -10,7 +10,7 @@ BUILD=${BUILD_DIR:-build}
 
 bash scripts/setup.sh
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target cuipingque tableserver stublobby
+cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target cuipingque tableserver stublobby
 
 RUN=$(mktemp -d)
 PIDS=()
