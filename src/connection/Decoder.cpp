@@ -2,6 +2,8 @@
 
 #include "connection/ChatReceive.h"
 #include "connection/Rings.h"
+#include "dispatch/Commands.h"
+#include "media/Utility.h"
 #include "platform/Error.h"
 #include "platform/Gbk.h"
 #include "shell/Client.h"
@@ -9,25 +11,8 @@
 namespace cpq {
 namespace {
 
-constexpr int kPlayerName = 3;
-constexpr int kOperationPrompt = 6;
-constexpr int kHandResult = 17;
-constexpr int kChat = 19;
-constexpr int kReconnectReply = 29;
-
 constexpr int kNameAt = 16;
 constexpr int kNameMax = 16;
-
-// log2 of a one-bit seat byte: 0 for 0 and 1, 1 for 2, 2 for 4, 3 for 8.
-int seatIndex(std::uint8_t bit)
-{
-    int i = 0;
-    while (bit > 1) {
-        bit >>= 1;
-        ++i;
-    }
-    return i;
-}
 
 } // namespace
 
@@ -42,9 +27,9 @@ void ReceiveMessage(Client& c)
 
     try {
         const int command = block[packet::CmdLow];
-        if (command != kChat && command != kReconnectReply)
+        if (command != CMD_CHAT && command != CMD_RECONNECT_REPLY)
             t.RawMsg = block;
-        if (command == kOperationPrompt)
+        if (command == CMD_OPERATION_PROMPT)
             t.PromptMsg = block;
 
         MsgRecord& r = t.Rinfo;
@@ -56,16 +41,16 @@ void ReceiveMessage(Client& c)
             const int hi = block[static_cast<std::size_t>(packet::Values + 2 * i)];
             const int lo = block[static_cast<std::size_t>(packet::Values + 2 * i + 1)];
             r.Value[static_cast<std::size_t>(i)] =
-                command == kHandResult ? static_cast<std::int16_t>(static_cast<std::uint16_t>(hi << 8 | lo))
+                command == CMD_HAND_RESULT ? static_cast<std::int16_t>(static_cast<std::uint16_t>(hi << 8 | lo))
                                        : static_cast<std::int16_t>(lo);
         }
 
-        if (command == kPlayerName) {
+        if (command == CMD_PLAYER_NAME) {
             // A player's name replaces the seat's entry, so a name sent twice stays one name.
-            at(t.SeatNames, seatIndex(r.seat)) = gbk::nameFromBlock(block.data() + kNameAt, kNameMax);
+            at(t.SeatNames, BitIndex(r.seat)) = gbk::nameFromBlock(block.data() + kNameAt, kNameMax);
         }
 
-        if (command == kChat)
+        if (command == CMD_CHAT)
             ReceiveChatBlock(c, block);
     } catch (const InternalError&) {
         // The block's handling stops where it failed; the stream's framing holds below.
@@ -77,7 +62,7 @@ void ReceiveMessage(Client& c)
 void RefreshEchoStamp(TransportState& t)
 {
     const int command = t.RawMsg[packet::CmdLow];
-    if (command == kReconnectReply || (command >= 71 && command <= 99))
+    if (command == CMD_RECONNECT_REPLY || (command >= 71 && command <= 99))
         return;
     t.EchoStamp[0] = t.RawMsg[packet::EchoStamp];
     t.EchoStamp[1] = t.RawMsg[packet::EchoStamp + 1];

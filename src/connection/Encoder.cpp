@@ -1,6 +1,7 @@
 #include "connection/Encoder.h"
 
 #include "connection/Rings.h"
+#include "dispatch/Commands.h"
 #include "platform/Gbk.h"
 #include "shell/Client.h"
 
@@ -8,10 +9,6 @@
 
 namespace cpq {
 namespace {
-
-constexpr int kDiscard = 2;
-constexpr int kOperation = 7;
-constexpr int kChat = 19;
 
 constexpr int kChatTextMax = 100;   // characters
 constexpr int kChatNameAt = 217;
@@ -59,7 +56,7 @@ bool Bianma(Client& c, MsgRecord& rec)
     }
     const int command = block[packet::CmdLow];
 
-    if (command == kChat) {
+    if (command == CMD_CHAT) {
         QString& text = c.chat.ChatSendText;
         if (text.isEmpty())
             return true; // how a sender is stopped: nothing to send
@@ -74,11 +71,11 @@ bool Bianma(Client& c, MsgRecord& rec)
         text.clear();
     }
 
-    if (command == kDiscard || command == kOperation)
+    if (command == CMD_DISCARD || command == CMD_OPERATION)
         block[packet::Seq] = c.dispatch.PromptSeq;
 
     ClaimsState& claims = c.claims;
-    if (command == kOperation && claims.isShowHandPending && !claims.isShowHandSelectMode) {
+    if (command == CMD_OPERATION && claims.isShowHandPending && !claims.isShowHandSelectMode) {
         claims.isShowHandPending = false;
         const int n = std::clamp<int>(claims.AnDaoChosenCount, 0, static_cast<int>(claims.AnDaoChosen.size()));
         block[packet::Payload] = 1;

@@ -5,6 +5,7 @@
 #include "connection/Rings.h"
 #include "connection/SocketError.h"
 #include "connection/Socks5.h"
+#include "dispatch/Commands.h"
 #include "platform/Socket.h"
 #include "shell/Client.h"
 #include "table/TableLayout.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int kProxyDirect = 0;
 constexpr int kProxySocks5 = 5;
-constexpr int kCmdLogin = 18;
 
 bool socketConnected(Client& c)
 {
@@ -140,7 +140,7 @@ void MainWindowProc(Client& c, const LobbyMessage& m)
     case WM_GAME_CONNECT:
         c.transport.isProxyDone = true;
         c.pump.isLoginAwaited = true;
-        c.transport.LoginPacket[packet::CmdLow] = kCmdLogin;
+        c.transport.LoginPacket[packet::CmdLow] = CMD_LOGIN;
         if (c.commandLine.ProxyMode == kProxyDirect) {
             ResetRings(c.transport);
             StartDirectConnection(c);

@@ -1,5 +1,6 @@
 #include "connection/LoginBlock.h"
 
+#include "dispatch/Commands.h"
 #include "platform/Error.h"
 #include "platform/Gbk.h"
 
@@ -8,7 +9,6 @@
 namespace cpq {
 namespace {
 
-constexpr int kLogin = 18;
 constexpr int kNameAt = 16;
 constexpr int kNameMax = 16;
 constexpr int kTicketAt = 32;
@@ -24,7 +24,7 @@ void wipe(QByteArray& secret)
 void BuildLoginPacket(Packet& block, const QString& ownName, QByteArray& ticket)
 {
     block.fill(0);
-    block[packet::CmdLow] = kLogin;
+    block[packet::CmdLow] = CMD_LOGIN;
     block[14] = 1;
 
     // The name keeps to bytes 16-31: a longer name is cut there, so the ticket from

@@ -8,6 +8,7 @@
 #include "connection/Rings.h"
 #include "connection/SocketError.h"
 #include "connection/Socks5.h"
+#include "dispatch/Commands.h"
 #include "dispatch/Control.h"
 #include "platform/Socket.h"
 #include "shell/Client.h"
@@ -15,11 +16,6 @@
 namespace cpq {
 namespace {
 
-constexpr int kCmdHandStart = 4;
-constexpr int kCmdLogin = 18;
-constexpr int kCmdUserLeft = 21;
-constexpr int kCmdKeepAlive = 24;
-constexpr int kCmdProps45 = 45;
 constexpr int kKindCigarette = 0x81;
 constexpr int kKindCigaretteShow = 0x182;
 
@@ -52,10 +48,10 @@ void sendStep(Client& c)
     }
     t.SendReadPos = r;
     const int kind = (block[8] * 256 + block[9]) / 8;
-    if (block[packet::CmdLow] == kCmdProps45 && p.isCigaretteHold && kind == kKindCigarette) {
+    if (block[packet::CmdLow] == CMD_PROPS_45 && p.isCigaretteHold && kind == kKindCigarette) {
         p.isCigaretteHold = false;
         p.CigaretteHeld = block;
-    } else if (block[packet::CmdLow] == kCmdProps45 && !c.dispatch.isPlaying && p.isCigaretteShowHold &&
+    } else if (block[packet::CmdLow] == CMD_PROPS_45 && !c.dispatch.isPlaying && p.isCigaretteShowHold &&
                kind == kKindCigaretteShow) {
         p.isCigaretteShowHold = false;
         p.CigaretteShowHeld = block;
@@ -77,12 +73,12 @@ void receiveStep(Client& c)
         return;
     if (RecvWaiting(t) >= PacketSize) {
         ReceiveMessage(c);
-        if (p.isHeartbeatMode && t.Rinfo.cmd == kCmdUserLeft) {
+        if (p.isHeartbeatMode && t.Rinfo.cmd == CMD_USER_LEFT) {
             p.ParkedUserLeft.push_back({t.Rinfo, t.RawMsg});
             if ((t.Rinfo.seat & 0x0F) != c.table.custom[0].seat && !p.TimerKeepAlive.enabled())
                 p.TimerKeepAlive.setEnabled(true);
         } else {
-            if (t.Rinfo.cmd == kCmdHandStart || t.Rinfo.cmd == kCmdLogin)
+            if (t.Rinfo.cmd == CMD_HAND_START || t.Rinfo.cmd == CMD_LOGIN)
                 ReleaseParkedUserLeft(c);
             Control(c, t.Rinfo);
         }
@@ -209,7 +205,7 @@ void TimerBong_Timer(Client& c)
 void TimerKeepAlive_Timer(Client& c)
 {
     MsgRecord rec;
-    rec.cmd = kCmdKeepAlive;
+    rec.cmd = CMD_KEEPALIVE;
     rec.seat = c.table.custom[0].seat;
     Bianma(c, rec);
 }

@@ -2,13 +2,13 @@
 
 #include "connection/Lobby.h"
 #include "connection/Socks5.h"
+#include "dispatch/Commands.h"
 #include "platform/Socket.h"
 #include "shell/Client.h"
 
 namespace cpq {
 namespace {
 
-constexpr int kCmdReconnect = 28;
 constexpr int kProxyDirect = 0;
 constexpr int kProxySocks5 = 5;
 
@@ -92,7 +92,7 @@ void RequestReconnect(Client& c)
     c.mainWindow.Sysmsg[0].append(ReconnectingLine);
 
     Packet& buf = t.LoginPacket;
-    buf[packet::CmdLow] = kCmdReconnect;
+    buf[packet::CmdLow] = CMD_RECONNECT;
     buf[packet::EchoStamp] = t.EchoStamp[0];
     buf[packet::EchoStamp + 1] = t.EchoStamp[1];
     const auto id = static_cast<std::uint32_t>(c.dispatch.ReconnectId);

@@ -3,6 +3,7 @@
 #include "connection/Decoder.h"
 #include "connection/Encoder.h"
 #include "connection/Lobby.h"
+#include "dispatch/Commands.h"
 #include "platform/Error.h"
 #include "shell/Client.h"
 
@@ -27,18 +28,18 @@ void handle(Client& c, MsgRecord& rec)
     DispatchState& d = c.dispatch;
     const Packet& raw = c.transport.RawMsg;
     switch (rec.cmd) {
-    case 3:
+    case CMD_PLAYER_NAME:
         if (!c.commandLine.isSpectator && c.tournament.G_MatchType <= 1)
             p.TimerKeepAlive.setEnabled(false);
         break;
-    case 4:
+    case CMD_HAND_START:
         d.isPlaying = true;
         releaseHeld(c, p.CigaretteHeld, p.isCigaretteHold);
         releaseHeld(c, p.CigaretteShowHeld, p.isCigaretteShowHold);
         p.isCigaretteHold = false;
         p.isHeartbeatMode = false;
         break;
-    case 9:
+    case CMD_HAND_SETTLE:
         p.TimerKeepAlive.setEnabled(true);
         if (!p.isHeartbeatMode) {
             p.isCigaretteHold = true;
@@ -48,7 +49,7 @@ void handle(Client& c, MsgRecord& rec)
             p.isHeartbeatMode = true;
         }
         break;
-    case 16:
+    case CMD_CONTINUE:
         d.ReconnectId = static_cast<std::int32_t>(
             static_cast<std::uint32_t>(raw[268]) | static_cast<std::uint32_t>(raw[269]) << 8 |
             static_cast<std::uint32_t>(raw[270]) << 16 | static_cast<std::uint32_t>(raw[271]) << 24);
@@ -56,7 +57,7 @@ void handle(Client& c, MsgRecord& rec)
         p.TimerKeepAlive.setEnabled(false);
         p.TimerBong.setEnabled(false);
         break;
-    case 18:
+    case CMD_LOGIN:
         p.isLoginAwaited = false;
         p.isHeartbeatMode = false;
         p.isCigaretteHold = false;
@@ -72,15 +73,15 @@ void handle(Client& c, MsgRecord& rec)
             PostToLobby(c, WM_GAME_LOGIN);
         }
         break;
-    case 21:
+    case CMD_USER_LEFT:
         if (!p.TimerKeepAlive.enabled())
             p.TimerKeepAlive.setEnabled(true);
         break;
-    case 22:
+    case CMD_EXIT_NOTICE:
         p.TimerBong.setEnabled(false);
         d.isPlaying = false;
         break;
-    case 29:
+    case CMD_RECONNECT_REPLY:
         if (rec.Value[3] == 1) {
             p.isInGame = true;
             d.isReconnected = true;
@@ -89,7 +90,7 @@ void handle(Client& c, MsgRecord& rec)
                 c.plugin.rec_state(3, true);
         }
         break;
-    case 47:
+    case CMD_MATCH_ROSTER:
         p.TimerKeepAlive.setEnabled(false);
         break;
     default:
