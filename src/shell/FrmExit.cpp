@@ -12,7 +12,6 @@
 #include "table/TableLayout.h"
 
 #include <QPainter>
-#include <QTimer>
 
 namespace cpq {
 namespace {
@@ -110,14 +109,13 @@ FrmExit& ShowFrmExit(Client& c)
 
 void UnloadFrmExit(Client& c)
 {
-    std::shared_ptr<FrmExit> w = std::move(c.shell.frmExit);
-    c.shell.frmExit.reset();
-    if (!w)
+    if (!c.shell.frmExit)
         return;
-    w->hide();
-    // The dialog may be unloaded from inside its own click: it is destroyed once that
-    // handler has returned.
-    QTimer::singleShot(0, [w]() mutable { w.reset(); });
+    c.shell.frmExit->hide();
+    // The dialog may be unloaded from inside its own click, so it is destroyed only at the
+    // next unload (or with the client), when that click has long returned.
+    c.shell.frmExitUnloaded = std::move(c.shell.frmExit);
+    c.shell.frmExit.reset();
 }
 
 void FrmExit_pbCancel_Click(Client& c) { UnloadFrmExit(c); }

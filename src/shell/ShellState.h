@@ -52,6 +52,7 @@ struct ShellState {
 
     // The exit dialog while it is loaded.
     std::shared_ptr<FrmExit> frmExit;
+    std::shared_ptr<FrmExit> frmExitUnloaded; // hidden, destroyed at the next unload
 
     // The lobby's messages are acted on; switched on as the last step of start-up.
     bool isLobbyLinkOn = false;
