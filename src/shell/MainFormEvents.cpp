@@ -51,6 +51,7 @@ protected:
         auto* w = static_cast<QWidget*>(watched);
         switch (e->type()) {
         case QEvent::WindowStateChange:
+        case QEvent::Show: // the window gets its size on screen as it is shown
             Form_Resize(c_);
             break;
         case QEvent::Resize:

@@ -74,6 +74,16 @@ TEST(ResizeTest, RestoringUndoesTheBossKeyAndPutsTheBubblesBack)
     }
 }
 
+TEST(ResizeTest, ShowingTheWindowAtStartUpMinimisesTheLobby)
+{
+    TableFixture t;
+    WireMainFormEvents(t.c, t.f);
+    t.load(t.playerLine());
+    EXPECT_FALSE(t.lobby.minimized.empty());
+    for (WindowHandle w : t.lobby.minimized)
+        EXPECT_EQ(w, t.lobbyWindow);
+}
+
 TEST(ResizeTest, RestoringWithTheLobbyGoneEnds)
 {
     OpenTable t;
