@@ -23,12 +23,20 @@ void ShowMainFormByMatchType(Client& c)
     if (!f)
         return;
     const bool match = c.tournament.G_MatchType > 1;
-    f->ImgShowMatch->setVisible(match);
-    f->ImgShowSort->setVisible(match);
-    f->ImgOpenMatchBtn->setVisible(match);
+    // The bottom strip: the prize pool at an ordinary table, the match information at a
+    // match table.
+    f->Pic_prize->setVisible(!match);
+    if (match)
+        f->pic_matchinfo->move(105, 654);
+    f->pic_matchinfo->setVisible(match);
+    for (int i = 0; i < 3; ++i) {
+        f->lbl_score(i).setVisible(match);
+        f->lbl_sort(i).setVisible(match);
+        f->Cash(i).setVisible(!match);
+        f->Level(i).setVisible(!match);
+    }
     if (!match) {
-        f->Pic_matchDetail->hide();
-        f->Pic_sortDetail->hide();
+        f->lbl_matchtime->setCaption(QString());
         f->lbl_matchtime->hide();
     }
 }
