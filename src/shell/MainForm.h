@@ -117,11 +117,10 @@ public:
     HostBox* WebBrowser3 = nullptr;
     ImageItem* Words = nullptr;
 
-    // Timers, all created stopped.
+    // Timers, all created stopped. The pump `TimerBong` and `TimerKeepAlive` belong to the
+    // transport's state (PumpState).
     Timer Timer_ani;
-    Timer TimerBong{50};
     Timer TimerChat{800};
-    Timer TimerKeepAlive{5000};
     Timer TimerProp{50};
     Timer TimerShuffle{1000};
 

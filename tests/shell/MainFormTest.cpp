@@ -1,4 +1,5 @@
 // The main window as its description gives it, before any layout.
+#include "connection/PumpState.h"
 #include "shell/MainForm.h"
 
 #include <QLineEdit>
@@ -88,13 +89,15 @@ TEST(MainFormDescription, ControlsKeepTheirDescribedProperties)
     EXPECT_EQ(f.Tou.count(), 1);
     EXPECT_THROW(f.Tou(1), InternalError);
 
-    // Timers: all stopped, with their intervals.
-    EXPECT_FALSE(f.TimerBong.enabled());
-    EXPECT_EQ(f.TimerBong.interval(), 50);
+    // Timers: all stopped, with their intervals (the pump's two live in the transport state).
+    const PumpState pump;
+    EXPECT_FALSE(pump.TimerBong.enabled());
+    EXPECT_EQ(pump.TimerBong.interval(), 50);
     EXPECT_EQ(f.TimerChat.interval(), 800);
-    EXPECT_EQ(f.TimerKeepAlive.interval(), 5000);
+    EXPECT_EQ(pump.TimerKeepAlive.interval(), 5000);
     EXPECT_EQ(f.TimerShuffle.interval(), 1000);
-    EXPECT_FALSE(f.TimerKeepAlive.enabled() || f.TimerProp.enabled() || f.Timer_ani.enabled());
+    EXPECT_FALSE(pump.TimerKeepAlive.enabled() || f.TimerProp.enabled() || f.Timer_ani.enabled() ||
+                 f.TimerChat.enabled() || f.TimerShuffle.enabled());
 
     EXPECT_EQ(f.WebBrowser3->kind(), "web browser");
     EXPECT_EQ(f.ucAni_BBQS(2).geometry(), QRectF(824, 136, 65, 49));
