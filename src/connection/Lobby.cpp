@@ -6,8 +6,11 @@
 #include "connection/SocketError.h"
 #include "connection/Socks5.h"
 #include "dispatch/Commands.h"
+#include "media/PictureLoad.h"
+#include "platform/Error.h"
 #include "platform/Socket.h"
 #include "shell/Client.h"
+#include "shell/MainForm.h"
 #include "table/TableLayout.h"
 
 namespace cpq {
@@ -148,7 +151,13 @@ void MainWindowProc(Client& c, const LobbyMessage& m)
             c.pump.isLoginPending = false;
             ConnectProxy(c);
         }
+        // The new-game button unlocked with its picture; the countdown hidden.
         c.mainWindow.AnNiuLocked[2] = false;
+        if (MainForm* f = c.form) {
+            LoadResGif(at(c.resourceIds.AnNiuPicIds, 4), PictureResourceType, f->AnNiu(2));
+            f->Time_Img->hide();
+            f->Number->hide();
+        }
         return;
     default:
         return;

@@ -2,6 +2,9 @@
 #include "PumpFixture.h"
 
 #include "connection/LobbyLeave.h"
+#include "media/ResourceIds.h"
+#include "shell/Layout.h"
+#include "shell/MainForm.h"
 
 namespace cpq::test {
 namespace {
@@ -118,6 +121,23 @@ TEST_F(LobbyTest, ConnectStartsALoginInEitherModeOrNoneForOtherModes)
     EXPECT_TRUE(other.pump.isLoginAwaited);
     EXPECT_FALSE(other.pump.TimerBong.enabled());
     EXPECT_FALSE(other.mainWindow.AnNiuLocked[2]);
+}
+
+TEST_F(LobbyTest, ConnectRestoresTheNewGameButtonAndHidesTheCountdown)
+{
+    MainForm form;
+    c.form = &form;
+    InitResourceIds(c.resourceIds, 1.0f);
+    LayoutTableControls(form, c.shell, c.mainWindow, c.layoutStart, c.resourceIds);
+    form.AnNiu(2).setPicture(kit::Picture{}); // as a hand in progress leaves it
+    form.Time_Img->show();
+    form.Number->show();
+    c.commandLine.ProxyMode = 3;
+    lobby.send(WM_GAME_CONNECT, lobbyWin);
+    EXPECT_EQ(form.AnNiu(2).picture().resourceId, c.resourceIds.AnNiuPicIds[4]);
+    EXPECT_FALSE(form.Time_Img->isVisible());
+    EXPECT_FALSE(form.Number->isVisible());
+    c.form = nullptr;
 }
 
 TEST_F(LobbyTest, MessagesFromAnyoneButTheLobbyWindowAreIgnored)
