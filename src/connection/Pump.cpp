@@ -252,6 +252,12 @@ void Winsock1_DataArrival(Client& c)
 
 void Winsock1_Close(Client& c)
 {
+    // A proxy that hangs up before its reply is complete will never answer: the attempt
+    // fails now, as it would when the answer time runs out.
+    if (c.proxy.isAttemptRunning && !c.transport.isProxyDone) {
+        ProxyAnswerTimedOut(c);
+        return;
+    }
     if (c.platform.socket)
         c.platform.socket->close();
 }

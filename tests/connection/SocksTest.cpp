@@ -143,6 +143,17 @@ TEST_F(SocksTest, AProxyThatNeverAnswersFailsLikeARefusedConnection)
     EXPECT_EQ(lobby.restored, std::vector<WindowHandle>{lobbyWin});
 }
 
+TEST_F(SocksTest, AProxyThatClosesBeforeItsReplyIsCompleteFailsAtOnce)
+{
+    start();
+    sock.arrive(hexBytes("0502"));
+    sock.arrive(hexBytes("01")); // half an authentication reply, then the proxy hangs up
+    EXPECT_THROW(sock.peerCloses(), ProcessEnded);
+    ASSERT_EQ(fp.messageBox.shown.size(), 1u);
+    EXPECT_EQ(fp.messageBox.shown[0].text, SocketErrorMessage(10061));
+    EXPECT_FALSE(c.proxy.TimerProxyAnswer.enabled());
+}
+
 TEST_F(SocksTest, ANewAttemptReplacesARunningOne)
 {
     ConnectProxy(c); // the proxy has not accepted yet
