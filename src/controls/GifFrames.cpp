@@ -132,6 +132,11 @@ QImage GifFrameSet::frameIndices(int k) const
     if (img.isNull())
         return img;
     img.setColorTable(colors(k));
+    // A frame the strip does not hold (a strip built for frame 1 alone) reads as index 0.
+    if (f.xOffset + f.width > strip_.width() || f.height > strip_.height()) {
+        img.fill(0);
+        return img;
+    }
     for (int y = 0; y < f.height; ++y)
         std::memcpy(img.scanLine(y), strip_.constScanLine(y) + f.xOffset, std::size_t(f.width));
     return img;

@@ -130,3 +130,19 @@ TEST(GifFrames, ScaledPaintKeepsThePainterAsItWas)
     EXPECT_EQ(out.pixel(1, 1), kRgbw[1]);
     EXPECT_EQ(out.pixel(6, 6), kHost);
 }
+
+TEST(GifFrames, AFrameOutsideAFirstOnlyStripReadsBlank)
+{
+    // A strip built for frame 1 alone (4 × 2, stride 4) holds nothing of frame 2: its
+    // indices are 0, not frame 1's second row.
+    const QByteArray gif = GifBuilder(4, 2, kRgbw).solid(0, 0, 4, 2, 1).solid(0, 0, 4, 1, 2).end();
+    GifFrameSet set;
+    ASSERT_EQ(set.parse(gif), 2);
+    ASSERT_TRUE(set.buildFirst(gif, true));
+    ASSERT_EQ(set.strip().width(), 4);
+    EXPECT_EQ(set.frameIndices(1).pixelIndex(3, 1), 1);
+    const QImage f2 = set.frameIndices(2);
+    ASSERT_EQ(f2.size(), QSize(4, 1));
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(f2.pixelIndex(x, 0), 0) << x;
+}
