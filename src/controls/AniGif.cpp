@@ -99,15 +99,20 @@ int AniGif::actualHeight() const
 
 // ---- loading -----------------------------------------------------------------------
 
+int AniGif::loadAndFit()
+{
+    const int n = loadGifData();
+    if (n > 0 && (stretch_ == 1 || stretch_ == 3 || stretch_ == 4))
+        controlResize();
+    return n;
+}
+
 bool AniGif::loadAnimatedGifArray(const QByteArray& bytes)
 {
     // An empty array, like an absent one, leaves the bytes held as they were.
     if (!bytes.isEmpty())
         gifBytes_ = bytes;
-    const int n = loadGifData();
-    if (n > 0 && (stretch_ == 1 || stretch_ == 3 || stretch_ == 4))
-        controlResize();
-    return n > 0;
+    return loadAndFit() > 0;
 }
 
 bool AniGif::loadAnimatedGifFile(const QString& fileName)
@@ -115,10 +120,7 @@ bool AniGif::loadAnimatedGifFile(const QString& fileName)
     QFile f(fileName);
     if (f.open(QIODevice::ReadOnly))
         gifBytes_ = f.readAll();
-    const int n = loadGifData();
-    if (n > 0 && (stretch_ == 1 || stretch_ == 3 || stretch_ == 4))
-        controlResize();
-    return n > 0;
+    return loadAndFit() > 0;
 }
 
 void AniGif::loadAnimatedGifRemote(const QString& remotePath)
@@ -155,9 +157,7 @@ void AniGif::remoteDone(bool ok, const QByteArray& bytes)
     if (cancel)
         return;
     gifBytes_ = bytes;
-    const int n = loadGifData();
-    if (n > 0 && (stretch_ == 1 || stretch_ == 3 || stretch_ == 4))
-        controlResize();
+    loadAndFit();
 }
 
 std::optional<GifPicture> AniGif::animatedGif() const

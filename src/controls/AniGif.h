@@ -136,6 +136,8 @@ private:
     };
 
     int loadGifData();
+    // loadGifData, then the control fits itself to the animation for Stretch 1, 3 and 4.
+    int loadAndFit();
     void clearAnimation();
     bool buildFirstPass();
     void buildSecondPass(bool mayStart);
