@@ -130,6 +130,37 @@ TEST(LeaveTest, LeaveMessageWaitsLongerAfterAReconnect)
     }
 }
 
+TEST(LeaveTest, LeavingPutsThePumpAndTheNextGameCountdownToRest)
+{
+    SeatedFixture t;
+    const auto arm = [&t] {
+        t.c.transport.isSendPending = true;
+        t.c.transport.isRecvPending = true;
+        t.c.pump.isLoginPending = true;
+        t.c.pump.isLinkWatch = true;
+        t.c.pump.LinkCheckTicks = 7;
+        t.c.shell.isAutoStartArmed = true;
+    };
+    const auto expectAtRest = [&t] {
+        EXPECT_FALSE(t.c.transport.isSendPending);
+        EXPECT_FALSE(t.c.transport.isRecvPending);
+        EXPECT_FALSE(t.c.pump.isLoginPending);
+        EXPECT_FALSE(t.c.pump.isLinkWatch);
+        EXPECT_EQ(t.c.pump.LinkCheckTicks, 0);
+        EXPECT_FALSE(t.c.shell.isAutoStartArmed) << "a countdown armed at the old table must not start a game";
+    };
+    t.c.tournament.G_MatchType = 2; // a tournament table keeps its keep-alive through the message
+    arm();
+    exitBianma(t.c);
+    expectAtRest();
+    EXPECT_TRUE(t.c.pump.TimerKeepAlive.enabled());
+
+    arm();
+    DisconnectAndReset(t.c);
+    expectAtRest();
+    EXPECT_FALSE(t.c.pump.TimerKeepAlive.enabled());
+}
+
 TEST(LeaveTest, ResetEmptiesTheTableAndKeepsTheIdentityOfTheDetails)
 {
     SeatedFixture t;
