@@ -2,6 +2,7 @@
 
 #include "connection/Lobby.h"
 #include "connection/Socks5.h"
+#include "connection/SystemLines.h"
 #include "dispatch/Commands.h"
 #include "platform/Socket.h"
 #include "shell/Client.h"
@@ -87,9 +88,7 @@ void frmReconnect_TimerCount_Timer(Client& c)
 void RequestReconnect(Client& c)
 {
     TransportState& t = c.transport;
-    c.mainWindow.Sysmsg[0].clear();
-    c.mainWindow.Sysmsg[1].clear();
-    c.mainWindow.Sysmsg[0].append(ReconnectingLine);
+    ShowSystemLineAlone(c, 2, ReconnectingLine);
 
     Packet& buf = t.LoginPacket;
     buf[packet::CmdLow] = CMD_RECONNECT;

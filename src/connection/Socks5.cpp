@@ -3,6 +3,7 @@
 #include "connection/Lobby.h"
 #include "connection/Pump.h"
 #include "connection/Rings.h"
+#include "connection/SystemLines.h"
 #include "platform/Socket.h"
 #include "shell/Client.h"
 
@@ -231,8 +232,7 @@ void OnProxyData(Client& c)
         endAttempt(c);
         t.isProxyDone = true;
         PostToLobby(c, WM_GAME_LOGGED_IN);
-        c.mainWindow.Sysmsg[0].clear();
-        c.mainWindow.Sysmsg[0].append(ProxyConnectedLine);
+        ShowSystemLineAlone(c, 1, ProxyConnectedLine);
         if (c.platform.socket)
             c.platform.socket->sendData(
                 QByteArray(reinterpret_cast<const char*>(t.LoginPacket.data()), PacketSize));

@@ -2,6 +2,8 @@
 #include "PumpFixture.h"
 
 #include "connection/Reconnect.h"
+#include "connection/Socks5.h"
+#include "shell/MainForm.h"
 
 namespace cpq::test {
 namespace {
@@ -111,6 +113,27 @@ TEST_F(ReconnectTest, ThroughTheProxyAnAttemptRunsTheHandshakeAndSendsTheReconne
     tick();
     EXPECT_EQ(c.transport.Rinfo.cmd, 29);
     EXPECT_TRUE(c.dispatch.isReconnected);
+}
+
+// The player reads the attempt and the proxy's success in the window's system lists.
+TEST_F(ReconnectTest, TheNotesOfAnAttemptThroughTheProxyReachTheWindowsSystemLists)
+{
+    MainForm form;
+    c.form = &form;
+    form.Sysmsg(0).addItem("old 0");
+    form.Sysmsg(1).addItem("old 1");
+    c.commandLine.ProxyMode = 5;
+    RequestReconnect(c);
+    EXPECT_EQ(form.Sysmsg(0).allItems(), QStringList{ReconnectingLine});
+    EXPECT_TRUE(form.Sysmsg(1).allItems().isEmpty());
+
+    sock.peerAccepts();
+    sock.arrive(QByteArray::fromHex("0500"));
+    sock.arrive(QByteArray::fromHex("05000001000000000000"));
+    ASSERT_TRUE(c.transport.isProxyDone);
+    EXPECT_EQ(form.Sysmsg(0).allItems(), QStringList{ProxyConnectedLine});
+    EXPECT_EQ(c.mainWindow.Sysmsg[0], QStringList{ProxyConnectedLine});
+    c.form = nullptr;
 }
 
 } // namespace
