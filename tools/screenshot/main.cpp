@@ -3,11 +3,16 @@
 //   cpq_screenshot OUT.png [WIDTH HEIGHT] [LOCATION]
 //
 // The window is sized for a screen of WIDTH x HEIGHT pixels (1024 x 768 by default) and laid
-// out as at start-up; the panels that the tournament, prize and jade set-ups show only when
-// they have something to show are hidden, as those set-ups leave them on an ordinary table,
-// and so is the seat-shuffle banner, as start-up leaves it.
+// out by the steps of start-up that shape the empty table, in their order: the table layout,
+// the tournament and prize set-ups (the prize strip shows on an ordinary table), the
+// location, the connecting line, the panels layout and the jade set-up.
 #include "media/ResourceIds.h"
+#include "platform/Platform.h"
+#include "rewards/PrizeSetup.h"
+#include "shell/Client.h"
 #include "shell/Layout.h"
+#include "shell/MainForm.h"
+#include "tournament/Tournament.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -31,22 +36,24 @@ int main(int argc, char** argv)
     const QString location = args.size() >= 5 ? args[4] : QStringLiteral("新手场 第8桌");
 
     cpq::MainForm form;
-    cpq::ShellState shell;
-    cpq::MainWindowState window;
-    cpq::TableLayoutState start;
-    cpq::ResourceIds ids;
-    cpq::applyScreenScaling(form, shell, screen);
-    cpq::InitResourceIds(ids, shell.ScaleX);
-    cpq::LayoutTableControls(form, shell, window, start, ids);
+    cpq::Platform platform; // nothing of the outside world is reached
+    cpq::Client c(platform);
+    c.form = &form;
+    form.WebBrowser3->hide();
+    cpq::applyScreenScaling(form, c.shell, screen);
+    cpq::InitResourceIds(c.resourceIds, c.shell.ScaleX);
+    cpq::LayoutTableControls(form, c.shell, c.mainWindow, c.layoutStart, c.resourceIds);
+    cpq::initMatchData(c);
+    cpq::InitPrizeChip(c);
     form.Location->setCaption(location);
+    c.tournament.G_MatchType = cpq::GetMatchTypeById(c.tournament, c.tournament.G_MatchID);
+    cpq::ShowMainFormByMatchType(c);
     form.Sysmsg(0).clear();
     form.Sysmsg(0).addItem(QStringLiteral("正在连接服务器..."));
-    cpq::LayoutTablePanels(form, shell, start, ids);
+    cpq::LayoutTablePanels(form, c.shell, c.layoutStart, c.resourceIds);
+    cpq::InitJadeTask(c);
     // Start-up hides the seat-shuffle banner.
     form.ImgShuffle->hide();
-    for (cpq::PictureBox* panel : {form.Pic_buy, form.Pic_chipinfo, form.Pic_prizesort, form.pic_matchinfo,
-                                   form.Pic_Jadetask, form.Pic_prize})
-        panel->hide();
 
     const QPixmap shot = form.surface()->grab();
     if (!shot.save(args[1], "PNG")) {
