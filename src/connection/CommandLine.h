@@ -21,6 +21,11 @@ inline const QString DefaultLobbyTitle = QStringLiteral("栎舟山庄");
 inline const QString NoCommandLineText = QStringLiteral("本游戏需从游戏大厅中启动！");
 inline const QString StartupWarningTitle = QStringLiteral("警告");
 
+// The two ways of reaching the game server that ProxyMode names; any other mode connects
+// nowhere until the lobby asks.
+inline constexpr int ProxyDirect = 0;
+inline constexpr int ProxySocks5 = 5;
+
 struct CommandLine {
     bool isEmpty = false;        // no line at all: the client was not started by the lobby
     int fieldsTaken = 0;         // how many of the fifteen front fields the line held

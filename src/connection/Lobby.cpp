@@ -1,9 +1,9 @@
 #include "connection/Lobby.h"
 
 #include "connection/LobbyLeave.h"
-#include "connection/LoginBlock.h"
 #include "connection/Rings.h"
 #include "connection/SocketError.h"
+#include "connection/StartupSteps.h"
 #include "connection/Socks5.h"
 #include "dispatch/Commands.h"
 #include "media/PictureLoad.h"
@@ -16,18 +16,10 @@
 namespace cpq {
 namespace {
 
-constexpr int kProxyDirect = 0;
-constexpr int kProxySocks5 = 5;
-
-bool socketConnected(Client& c)
-{
-    return c.platform.socket && c.platform.socket->state() == sck::Connected;
-}
-
 // Leaving on the lobby's request: the leave block when connected, then the reset.
 void leaveTable(Client& c)
 {
-    if (socketConnected(c)) {
+    if (IsConnected(c.platform.socket)) {
         c.pump.isLinkWatch = false;
         c.pump.LinkCheckTicks = 0;
         exitBianma(c);
@@ -95,19 +87,10 @@ void ConnectAtStartup(Client& c)
 {
     c.pump.TimerBong.setEnabled(false);
     c.transport.isProxyDone = true;
-    BuildLoginPacket(c.transport.LoginPacket, c.commandLine.ownName, c.commandLine.loginTicket);
-    c.commandLine.loginTicket.fill('\0');
-    c.commandLine.loginTicket.clear();
-    if (c.commandLine.ProxyMode == kProxyDirect) {
-        if (ISocket* s = c.platform.socket) {
-            s->setRemoteHost(c.commandLine.ServerHost);
-            s->setRemotePort(c.commandLine.ServerPort);
-            s->connect();
-        }
-        c.pump.TimerBong.setEnabled(true);
-        c.pump.isLoginPending = true;
-        c.pump.LoginTicks = 0;
-    } else if (c.commandLine.ProxyMode == kProxySocks5) {
+    BuildLogin(c);
+    if (c.commandLine.ProxyMode == ProxyDirect) {
+        StartDirectConnection(c);
+    } else if (c.commandLine.ProxyMode == ProxySocks5) {
         c.pump.isLoginPending = false;
         ConnectProxy(c);
     }
@@ -144,10 +127,10 @@ void MainWindowProc(Client& c, const LobbyMessage& m)
         c.transport.isProxyDone = true;
         c.pump.isLoginAwaited = true;
         c.transport.LoginPacket[packet::CmdLow] = CMD_LOGIN;
-        if (c.commandLine.ProxyMode == kProxyDirect) {
+        if (c.commandLine.ProxyMode == ProxyDirect) {
             ResetRings(c.transport);
             StartDirectConnection(c);
-        } else if (c.commandLine.ProxyMode == kProxySocks5) {
+        } else if (c.commandLine.ProxyMode == ProxySocks5) {
             c.pump.isLoginPending = false;
             ConnectProxy(c);
         }

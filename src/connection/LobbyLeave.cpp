@@ -25,7 +25,7 @@ void pumpToRest(Client& c)
 void exitBianma(Client& c)
 {
     ISocket* s = c.platform.socket;
-    if (s && s->state() == sck::Connected) {
+    if (IsConnected(s)) {
         QByteArray leave(272, '\0');
         leave[3] = static_cast<char>(kCmdContinue);
         leave[6] = static_cast<char>(c.table.custom[0].seat);

@@ -19,11 +19,6 @@ namespace {
 constexpr int kKindCigarette = 0x81;
 constexpr int kKindCigaretteShow = 0x182;
 
-bool socketConnected(Client& c)
-{
-    return c.platform.socket && c.platform.socket->state() == sck::Connected;
-}
-
 QByteArray bytesOf(const Packet& p)
 {
     return QByteArray(reinterpret_cast<const char*>(p.data()), PacketSize);
@@ -36,7 +31,7 @@ void sendStep(Client& c)
     PumpState& p = c.pump;
     if (!t.isSendPending || t.SendIdleTicks < 1)
         return;
-    if (SendWaiting(t) < PacketSize || !socketConnected(c)) {
+    if (SendWaiting(t) < PacketSize || !IsConnected(c.platform.socket)) {
         t.isSendPending = false;
         return;
     }
@@ -94,7 +89,7 @@ void loginStep(Client& c)
     if (!p.isLoginPending || p.LoginTicks < 4 || RecvWaiting(t) != 0)
         return;
     PostToLobby(c, WM_GAME_LOGIN);
-    if (!socketConnected(c))
+    if (!IsConnected(c.platform.socket))
         return;
     p.isLoginAwaited = true;
     t.LoginPacket[packet::EchoStamp] = t.EchoStamp[0];
@@ -114,7 +109,7 @@ void linkCheck(Client& c)
     PumpState& p = c.pump;
     if (!p.isLinkWatch || p.LinkCheckTicks < 1)
         return;
-    if (!socketConnected(c)) {
+    if (!IsConnected(c.platform.socket)) {
         if (c.plugin.PropState > 0 && c.plugin.rec_state)
             c.plugin.rec_state(3, false);
         // With a blank title there is no lobby window to watch.

@@ -10,9 +10,6 @@
 namespace cpq {
 namespace {
 
-constexpr int kProxyDirect = 0;
-constexpr int kProxySocks5 = 5;
-
 void showCountdown(ReconnectWindow& w)
 {
     w.lbTime = QString::number(w.ReconnectCountdown) + ReconnectCountdownSuffix;
@@ -71,7 +68,7 @@ void frmReconnect_TimerCount_Timer(Client& c)
     if (!w.isLoaded)
         return;
     ISocket* s = c.platform.socket;
-    if (!s || s->state() != sck::Connected) {
+    if (!IsConnected(s)) {
         if (w.ReconnectTries <= ReconnectMaxTries) {
             ++w.ReconnectTries;
             RequestReconnect(c);
@@ -108,12 +105,12 @@ void RequestReconnect(Client& c)
         const int tail = waiting % PacketSize;
         t.RecvWritePos = ((t.RecvWritePos - tail) % RingSize + RingSize) % RingSize;
     }
-    if (c.commandLine.ProxyMode == kProxyDirect) {
+    if (c.commandLine.ProxyMode == ProxyDirect) {
         if (s)
             s->connect();
         c.pump.isLoginPending = true;
         c.pump.LoginTicks = 0;
-    } else if (c.commandLine.ProxyMode == kProxySocks5) {
+    } else if (c.commandLine.ProxyMode == ProxySocks5) {
         c.pump.isLoginPending = false;
         ConnectProxy(c, true);
     }

@@ -19,7 +19,7 @@ void TakeCommandLine(Client& c, const QString& line)
 
 void BuildLogin(Client& c)
 {
-    BuildLoginPacket(c.transport.LoginPacket, c.table.custom[0].name, c.commandLine.loginTicket);
+    BuildLoginPacket(c.transport.LoginPacket, c.commandLine.ownName, c.commandLine.loginTicket);
 }
 
 } // namespace cpq

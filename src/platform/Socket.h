@@ -114,4 +114,10 @@ private:
     Handlers handlers_;
 };
 
+// Whether there is a socket and it is connected (state 7).
+inline bool IsConnected(const ISocket* s)
+{
+    return s && s->state() == sck::Connected;
+}
+
 } // namespace cpq
