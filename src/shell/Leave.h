@@ -6,14 +6,15 @@ namespace cpq {
 
 struct Client;
 
-// After the leave message: the next-game countdown disarmed, the chat input emptied, the emoticon display stopped, the
-// seat-shuffle display off and the shuffle advertisement pane hidden.
+// After the leave message: the next-game countdown disarmed, the chat input emptied, the
+// emoticon display stopped, the seat-shuffle display off and the shuffle advertisement pane
+// hidden.
 void FinishLeaveMessage(Client& c);
 
-// After the disconnect: the next-game countdown disarmed, the seat panels, player records, user details (their user id,
-// bracket tag and voice fields kept), result and chat windows, dialogs, tournament and prize
-// widgets and the props plug-in reset for an empty table; the table's hand history file
-// deleted; the main window minimised.
+// After the disconnect: the next-game countdown disarmed; the seat panels, player records,
+// user details (their user id, bracket tag and voice fields kept), result and chat windows,
+// dialogs, tournament and prize widgets and the props plug-in reset for an empty table; the
+// table's hand history file deleted; the main window minimised.
 void ResetTableAfterLeave(Client& c);
 
 } // namespace cpq
