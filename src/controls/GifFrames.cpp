@@ -76,10 +76,18 @@ bool GifFrameSet::buildFirst(const QByteArray& data, bool firstOnly)
         needMask |= f.disposal == 2 || f.disposal == 3;
     }
     const GifFrame& f1 = file_.frames.front();
-    if (firstOnly || n == 1) {
+    const bool single = firstOnly || n == 1;
+    if (single) {
         totalWidth = f1.width;
         maxHeight = f1.height;
-    } else if (!allClear) {
+    }
+    const bool withCanvas = !single && !allClear;
+    // The sizes come from the file: a surface larger than any real animation fails the
+    // build, as a bitmap the system cannot create does, before any memory is taken.
+    if (totalWidth * std::max(maxHeight, 1) > kMaxSurfacePixels ||
+        (withCanvas && qint64(width()) * height() > kMaxSurfacePixels))
+        return false;
+    if (withCanvas) {
         needMask |= f1.transFlag == 1 ||
                     (anyTransparent && (f1.width != width() || f1.height != height()));
         mask_ = needMask;
@@ -88,9 +96,9 @@ bool GifFrameSet::buildFirst(const QByteArray& data, bool firstOnly)
     }
 
     // Every frame gets at least one column so that the strip exists even for empty frames.
-    strip_ = QImage(int(std::min<qint64>(std::max<qint64>(totalWidth, 1), 1 << 30)),
-                    std::max(maxHeight, 1), QImage::Format_Indexed8);
-    if (strip_.isNull() || totalWidth >= (qint64(1) << 30))
+    strip_ = QImage(int(std::max<qint64>(totalWidth, 1)), std::max(maxHeight, 1),
+                    QImage::Format_Indexed8);
+    if (strip_.isNull())
         return false;
     strip_.fill(0);
     QVector<QRgb> identity(256);

@@ -14,6 +14,9 @@ namespace cpq {
 
 class GifFrameSet {
 public:
+    // The largest strip or canvas, in pixels, that a build makes (8192 × 8192).
+    static constexpr qint64 kMaxSurfacePixels = qint64(1) << 26;
+
     // Parses `data`; the frame count, 0 when the file is rejected.
     int parse(const QByteArray& data);
 

@@ -146,3 +146,35 @@ TEST(GifFrames, AFrameOutsideAFirstOnlyStripReadsBlank)
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(f2.pixelIndex(x, 0), 0) << x;
 }
+
+TEST(GifFrames, SurfacesLargerThanAnyRealAnimationFailTheBuild)
+{
+    // Image descriptors only: the sizes come from the file, the pixel data is one byte.
+    auto descriptor = [](int left, int top, int w, int h) {
+        QByteArray b("\x2C", 1);
+        for (int v : {left, top, w, h})
+            b.append(char(v & 0xFF)).append(char(v >> 8));
+        return b.append(QByteArray("\x00\x08\x01\x00\x00", 5));
+    };
+    struct Case {
+        const char* what;
+        QByteArray images;
+        bool builds;
+    } cases[] = {
+        {"one frame of 20000 × 20000", descriptor(0, 0, 20000, 20000), false},
+        {"a strip of two frames 8192 × 4097", descriptor(0, 0, 8192, 4097) + descriptor(0, 0, 8192, 4097), false},
+        {"a strip of two frames 8192 × 4096", descriptor(0, 0, 8192, 4096) + descriptor(0, 0, 8192, 4096), true},
+        {"small frames far apart need a huge canvas",
+         descriptor(0, 0, 4, 4) + descriptor(9000, 9000, 4, 4), false},
+        {"small frames far apart, each disposing to background (no canvas)",
+         QByteArray("\x21\xF9\x04\x08\x00\x00\x00\x00", 8) + descriptor(0, 0, 4, 4) +
+             QByteArray("\x21\xF9\x04\x08\x00\x00\x00\x00", 8) + descriptor(9000, 9000, 4, 4),
+         true},
+    };
+    for (const Case& c : cases) {
+        const QByteArray gif = GifBuilder(4, 4, kRgbw).raw(c.images).end();
+        GifFrameSet set;
+        ASSERT_GT(set.parse(gif), 0) << c.what;
+        EXPECT_EQ(set.buildFirst(gif, false), c.builds) << c.what;
+    }
+}
