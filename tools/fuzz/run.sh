@@ -10,8 +10,8 @@ WORK=${2:-$(mktemp -d)}
 mkdir -p "$WORK/corpus"
 
 CXX=$(command -v clang++ || command -v clang++-14 || true)
-if [ -z "$CXX" ] || ! pkg-config --exists Qt6Core; then
-  echo "fuzz: clang++ or Qt6Core not found, skipped"
+if [ -z "$CXX" ] || ! pkg-config --exists Qt6Core Qt6Gui; then
+  echo "fuzz: clang++ or Qt6 not found, skipped"
   exit 77
 fi
 
@@ -20,7 +20,7 @@ BIN="$WORK/gif_reader_fuzz"
 if ! "$CXX" -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$ROOT/src" $(pkg-config --cflags Qt6Core Qt6Gui) \
     "$HERE/GifReaderFuzz.cpp" "$ROOT/src/controls/GifReader.cpp" "$ROOT/src/controls/GifLzw.cpp" \
-    $(pkg-config --libs Qt6Core) -o "$BIN" 2> "$WORK/build.log"; then
+    "$ROOT/src/controls/GifFrames.cpp" $(pkg-config --libs Qt6Core Qt6Gui) -o "$BIN" 2> "$WORK/build.log"; then
   if grep -q "libclang_rt.fuzzer" "$WORK/build.log"; then
     echo "fuzz: libFuzzer runtime missing, skipped"
     exit 77
