@@ -1,6 +1,7 @@
 #include "connection/Reconnect.h"
 
 #include "connection/Lobby.h"
+#include "connection/SocketError.h"
 #include "connection/Socks5.h"
 #include "connection/SystemLines.h"
 #include "dispatch/Commands.h"
@@ -73,7 +74,7 @@ void frmReconnect_TimerCount_Timer(Client& c)
             ++w.ReconnectTries;
             RequestReconnect(c);
         } else {
-            c.platform.messageBox->show(ReconnectGiveUpText, QString(), mb::OkOnly);
+            c.platform.messageBox->show(ReconnectGiveUpText, ProgramTitle, mb::OkOnly);
             RestoreLobbyWindow(c);
             c.platform.process->end(0);
         }

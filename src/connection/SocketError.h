@@ -14,6 +14,9 @@ QString SocketErrorMessage(int number);
 
 inline const QString SocketErrorTitle = QStringLiteral("翠屏雀- 网络连接提示");
 
+// The title of a message box that names none of its own: the program's name.
+inline const QString ProgramTitle = QStringLiteral("翠屏雀");
+
 // How the lobby's window is minimised and restored (the lobby link provides both; each
 // ends the process itself when the lobby window is gone).
 struct LobbyWindowCalls {

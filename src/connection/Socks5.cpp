@@ -3,11 +3,11 @@
 #include "connection/Lobby.h"
 #include "connection/Pump.h"
 #include "connection/Rings.h"
+#include "connection/SocketError.h"
 #include "connection/SystemLines.h"
 #include "platform/Socket.h"
 #include "shell/Client.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 namespace cpq {
@@ -84,7 +84,7 @@ void endAttempt(Client& c)
 void fail(Client& c, const QString& text)
 {
     endAttempt(c);
-    c.platform.messageBox->show(text, QCoreApplication::applicationName(), mb::OkOnly);
+    c.platform.messageBox->show(text, ProgramTitle, mb::OkOnly);
     if (c.platform.socket)
         c.platform.socket->close();
 }

@@ -3,6 +3,7 @@
 #include "connection/Decoder.h"
 #include "connection/Encoder.h"
 #include "connection/Lobby.h"
+#include "connection/SocketError.h"
 #include "dispatch/Commands.h"
 #include "platform/Error.h"
 #include "shell/Client.h"
@@ -106,7 +107,8 @@ void Control(Client& c, MsgRecord& rec)
         RefreshEchoStamp(c.transport);
         handle(c, rec);
     } catch (const InternalError&) {
-        c.platform.messageBox->show(QStringLiteral("fail control") + QString::number(rec.cmd), QString(), mb::OkOnly);
+        c.platform.messageBox->show(QStringLiteral("fail control") + QString::number(rec.cmd) + u' ', ProgramTitle,
+                                    mb::OkOnly);
         RestoreLobbyWindow(c);
         c.platform.process->end(0);
     }

@@ -90,6 +90,7 @@ TEST_F(ReconnectTest, GivesUpAfter2001FailedAttempts)
     EXPECT_THROW(c.reconnect.TimerCount.fire(), ProcessEnded);
     ASSERT_EQ(fp.messageBox.shown.size(), 1u);
     EXPECT_EQ(fp.messageBox.shown[0].text, ReconnectGiveUpText);
+    EXPECT_EQ(fp.messageBox.shown[0].title, "翠屏雀");
     EXPECT_EQ(lobby.restored, std::vector<WindowHandle>{lobbyWin});
 }
 

@@ -124,6 +124,7 @@ TEST_F(SocksTest, FailuresShowTheirTextAndCloseTheSocket)
             sock.arrive(r);
         ASSERT_EQ(fp.messageBox.shown.size(), 1u);
         EXPECT_EQ(fp.messageBox.shown[0].text, k.text);
+        EXPECT_EQ(fp.messageBox.shown[0].title, "翠屏雀");
         EXPECT_EQ(sock.closeCalls, 1);
         EXPECT_FALSE(c.transport.isProxyDone);
         EXPECT_FALSE(c.pump.TimerBong.enabled());
