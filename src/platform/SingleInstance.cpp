@@ -4,15 +4,22 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace cpq {
 
 LockFileInstance::LockFileInstance(QString folder)
 {
+    QString name = QStringLiteral("cuipingque.lock");
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        // The shared temporary folder: one lock per user, so that another user's client
+        // does not count as this user's second instance.
         folder = QDir::tempPath();
-    path_ = QDir(folder).filePath(QStringLiteral("cuipingque.lock"));
+        name = QStringLiteral("cuipingque-%1.lock").arg(::getuid());
+    }
+    path_ = QDir(folder).filePath(name);
 }
 
 LockFileInstance::~LockFileInstance() = default;
