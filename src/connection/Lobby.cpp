@@ -27,6 +27,18 @@ void leaveTable(Client& c)
     DisconnectAndReset(c);
 }
 
+// Restores or minimises the lobby window. A blank title names no window and does nothing;
+// a lobby window that is gone ends the process.
+void showLobbyWindow(Client& c, void (ILobbyLink::*how)(WindowHandle))
+{
+    if (c.commandLine.LobbyTitle.trimmed().isEmpty())
+        return;
+    const WindowHandle w = FindLobby(c);
+    if (!w)
+        c.platform.process->end(0);
+    (c.platform.lobby->*how)(w);
+}
+
 } // namespace
 
 WindowHandle FindLobby(Client& c)
@@ -45,22 +57,12 @@ void PostToLobby(Client& c, int msg)
 
 void RestoreLobbyWindow(Client& c)
 {
-    if (c.commandLine.LobbyTitle.trimmed().isEmpty())
-        return;
-    const WindowHandle w = FindLobby(c);
-    if (!w)
-        c.platform.process->end(0);
-    c.platform.lobby->restore(w);
+    showLobbyWindow(c, &ILobbyLink::restore);
 }
 
 void MinimizeLobbyWindow(Client& c)
 {
-    if (c.commandLine.LobbyTitle.trimmed().isEmpty())
-        return;
-    const WindowHandle w = FindLobby(c);
-    if (!w)
-        c.platform.process->end(0);
-    c.platform.lobby->minimize(w);
+    showLobbyWindow(c, &ILobbyLink::minimize);
 }
 
 LobbyWindowCalls LobbyCalls(Client& c)
