@@ -1457,14 +1457,15 @@ QImage dealerPanel(int w, int h)
     return img;
 }
 
-QImage locationBar(int w, int h, const QString& title)
+QImage locationBar(int w, int h, const QString&)
 {
     QImage img = blank(w, h);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     roundPlate(p, QRectF(0, 0, w, h), h / 2.0, QColor(96, 60, 30), QColor(60, 34, 14), kGoldDark, 2);
-    // The two buttons sit at the left end, then the title, then the dark field for the text.
-    fitText(p, QRectF(72, 4, 62, h - 8), title, kGold, 16, true, QColor(40, 16, 0));
+    // The emoticon, phrase and props buttons cover the left end; the dark field for the
+    // location text follows them. The bar carries no title of its own: the buttons would
+    // hide it.
     p.setPen(QPen(QColor(0, 0, 0, 120), 1));
     p.setBrush(QColor(16, 20, 16));
     p.drawRoundedRect(QRectF(138, 6, w - 148, h - 12), 6, 6);
@@ -1614,6 +1615,20 @@ QImage drawPicture(const PictureSpec& s)
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         wordPlate(p, s.width, s.height, text, s.b, s.a);
+        return img;
+    }
+    case Art::JadeButton: {
+        // On an ordinary table the prize strip lies over the right part of this picture:
+        // the plate keeps to the left 96 pixels and the rest stays transparent.
+        QImage plate = blank(96, s.height);
+        {
+            QPainter q(&plate);
+            q.setRenderHint(QPainter::Antialiasing);
+            wordPlate(q, plate.width(), plate.height(), text, s.b, s.a);
+        }
+        QImage img = blank(s.width, s.height);
+        QPainter p(&img);
+        p.drawImage(0, 0, plate);
         return img;
     }
     case Art::ClaimButton: return claimButton(s.width, s.height, s.a, text);

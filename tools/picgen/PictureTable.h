@@ -22,6 +22,7 @@ enum class Art {
     VipCard,       // a: level 1..6
     VipBadge,      // a: level 1..6, b: frame 0..3
     Button,        // generic plate with a word; a: 0 normal, 1 hover, 2 disabled, 3 pressed; b: hue
+    JadeButton,    // the jade exchange plate, drawn in the left part only (the prize strip covers the rest)
     Arrow,         // a: direction 0 up, 1 down, 2 left, 3 right, 4 first, 5 last; b: state
     CloseMark,     // a cross; b: state
     MinimiseMark,  // a dash; b: state
@@ -291,8 +292,8 @@ inline std::vector<PictureSpec> pictureTable()
     add({1552, 47, 23, Art::Button, 0, 1, "刷新", "ranking refresh"});
     add({1553, 47, 23, Art::Button, 1, 1, "刷新", "ranking refresh, hover"});
     add({1554, 47, 23, Art::Button, 2, 1, "刷新", "ranking refresh, cooling down"});
-    add({1560, 137, 69, Art::Button, 0, 7, "翡翠兑换", "jade exchange button"});
-    add({1561, 137, 69, Art::Button, 1, 7, "翡翠兑换", "jade exchange button, hover"});
+    add({1560, 137, 69, Art::JadeButton, 0, 7, "翡翠兑换", "jade exchange button"});
+    add({1561, 137, 69, Art::JadeButton, 1, 7, "翡翠兑换", "jade exchange button, hover"});
     add({1562, 20, 36, Art::Arrow, 3, 0, "", "show the match button"});
     add({1563, 20, 36, Art::Arrow, 3, 1, "", "show the match button, hover"});
     add({1564, 20, 36, Art::Arrow, 2, 0, "", "hide the match button"});
@@ -354,7 +355,7 @@ inline std::vector<DesignSpec> designTable()
         {"img_zhuang", 129, 71, Art::DealerPanel, 0, 0, "", "dealer panel"},
         {"imgAd2", 300, 75, Art::AdPlaceholder, 1, 4, "", "advertisement placeholder"},
         {"imgBeishu", 80, 29, Art::MultiplierPlate, 0, 0, "倍数", "dice multiplier plate"},
-        {"imgLocation", 394, 39, Art::LocationBar, 0, 0, "当前位置", "location bar"},
+        {"imgLocation", 394, 39, Art::LocationBar, 0, 0, "", "location bar"},
         {"imgNoPiao", 70, 29, Art::Button, 0, 1, "不漂", "no-piao button"},
         {"imgPiao", 55, 28, Art::Button, 0, 0, "漂", "piao button"},
         {"imgsezi", 24, 24, Art::DiceFace, 3, 1, "", "multiplier dice"},
