@@ -2,6 +2,7 @@
 
 #include "controls/GifEncoder.h"
 #include "controls/GifReader.h"
+#include "controls/InodePicCanvas.h"
 #include "platform/Error.h"
 #include "platform/Http.h"
 
@@ -694,21 +695,9 @@ void AniGif::paintEvent(QPaintEvent*)
 
 void AniGif::mouseEventOut(QMouseEvent* event, int kind)
 {
-    const Qt::MouseButtons b = kind == 2 ? event->buttons() : Qt::MouseButtons(event->button());
-    int button = 0;
-    if (b & Qt::LeftButton)
-        button |= 1;
-    if (b & Qt::RightButton)
-        button |= 2;
-    if (b & Qt::MiddleButton)
-        button |= 4;
-    int shift = 0;
-    if (event->modifiers() & Qt::ShiftModifier)
-        shift |= 1;
-    if (event->modifiers() & Qt::ControlModifier)
-        shift |= 2;
-    if (event->modifiers() & Qt::AltModifier)
-        shift |= 4;
+    const int button =
+        classicButtons(kind == 2 ? event->buttons() : Qt::MouseButtons(event->button()));
+    const int shift = classicShift(event->modifiers());
     const float x = toUnits(event->position().x());
     const float y = toUnits(event->position().y());
     if (kind == 0)

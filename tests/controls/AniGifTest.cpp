@@ -414,3 +414,32 @@ TEST(AniGif, FailedLoadsLeaveTheControlEmpty)
     c.setMirrored(4);
     EXPECT_EQ(c.mirrored(), 0);
 }
+
+TEST(AniGif, MouseEventsInClassicValuesAndContainerUnits)
+{
+    AniGif c;
+    c.resize(40, 40);
+    c.setUnitsPerPixel(15); // a twip container
+    std::vector<std::string> seen;
+    auto record = [&](const char* what) {
+        return [&seen, what](int b, int s, float x, float y) {
+            seen.push_back(std::string(what) + " " + std::to_string(b) + " " + std::to_string(s) + " " +
+                           std::to_string(int(x)) + " " + std::to_string(int(y)));
+        };
+    };
+    QObject::connect(&c, &AniGif::mouseDown, record("down"));
+    QObject::connect(&c, &AniGif::mouseMoved, record("move"));
+    QObject::connect(&c, &AniGif::mouseUp, record("up"));
+    QObject::connect(&c, &AniGif::clicked, [&] { seen.push_back("click"); });
+
+    const QPointF at(10.5, 3);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::RightButton, Qt::RightButton,
+                      Qt::ShiftModifier | Qt::ControlModifier);
+    QCoreApplication::sendEvent(&c, &press);
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton | Qt::MiddleButton,
+                     Qt::AltModifier);
+    QCoreApplication::sendEvent(&c, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&c, &release);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 2 3 157 45", "move 5 4 157 45", "up 1 0 157 45", "click"}));
+}
