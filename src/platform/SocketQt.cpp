@@ -6,7 +6,13 @@ namespace cpq {
 
 QtSocket::QtSocket()
 {
-    QObject::connect(&sock_, &QTcpSocket::connected, [this] { raiseConnected(); });
+    connectTimer_.setSingleShot(true);
+    connectTimer_.setInterval(ConnectTimeoutMs);
+    QObject::connect(&connectTimer_, &QTimer::timeout, [this] { connectTimedOut(); });
+    QObject::connect(&sock_, &QTcpSocket::connected, [this] {
+        connectTimer_.stop();
+        raiseConnected();
+    });
     QObject::connect(&sock_, &QTcpSocket::readyRead, [this] {
         const qint64 n = sock_.bytesAvailable();
         if (n > 0)
@@ -37,7 +43,7 @@ int QtSocket::errorNumber(QAbstractSocket::SocketError e)
     case QAbstractSocket::HostNotFoundError: return sckerr::HostNotFound;
     case QAbstractSocket::SocketAccessError: return sckerr::AccessDenied;
     case QAbstractSocket::SocketResourceError: return sckerr::NoBuffers;
-    case QAbstractSocket::NetworkError: return sckerr::NetworkUnreachable;
+    case QAbstractSocket::NetworkError: return sckerr::NetworkUnreachable; // see onError for time-outs
     case QAbstractSocket::RemoteHostClosedError: return sckerr::ConnectionReset;
     default: return sckerr::NetworkDown;
     }
@@ -54,9 +60,25 @@ void QtSocket::onError(QAbstractSocket::SocketError e)
         return;
     if (peerClosed_ || failed_)
         return;
+    connectTimer_.stop();
     failed_ = true;
     const QString text = sock_.errorString();
-    raiseError(errorNumber(e), text);
+    int number = errorNumber(e);
+    // The system's own connect time-out arrives as a network error.
+    if (e == QAbstractSocket::NetworkError && text.contains(QStringLiteral("timed out"), Qt::CaseInsensitive))
+        number = sckerr::TimedOut;
+    raiseError(number, text);
+}
+
+void QtSocket::connectTimedOut()
+{
+    connectTimer_.stop();
+    const QAbstractSocket::SocketState st = sock_.state();
+    if (st != QAbstractSocket::HostLookupState && st != QAbstractSocket::ConnectingState)
+        return;
+    sock_.abort();
+    failed_ = true;
+    raiseError(sckerr::TimedOut, QStringLiteral("Connection timed out"));
 }
 
 void QtSocket::connect()
@@ -65,10 +87,12 @@ void QtSocket::connect()
     peerClosed_ = false;
     failed_ = false;
     sock_.connectToHost(host_, static_cast<quint16>(port_));
+    connectTimer_.start();
 }
 
 void QtSocket::close()
 {
+    connectTimer_.stop();
     peerClosed_ = false;
     failed_ = false;
     sock_.abort();

@@ -4,6 +4,7 @@
 
 #include <QAbstractSocket>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace cpq {
 
@@ -31,10 +32,17 @@ public:
     // The classic number for a failure of the underlying socket.
     static int errorNumber(QAbstractSocket::SocketError e);
 
+    // How long a connection attempt may take before it fails with 10060, as the classic
+    // control's did; the system's own limit is far longer.
+    static constexpr int ConnectTimeoutMs = 21000;
+    // The connect time-out's tick: an attempt still under way fails with 10060.
+    void connectTimedOut();
+
 private:
     void onError(QAbstractSocket::SocketError e);
 
     QTcpSocket sock_;
+    QTimer connectTimer_;
     QString host_;
     int port_ = 0;
     bool peerClosed_ = false; // state 8 until close()

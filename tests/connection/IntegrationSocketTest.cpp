@@ -103,5 +103,28 @@ TEST(IntegrationSocketTest, ConnectFailures)
     }
 }
 
+TEST(IntegrationSocketTest, AnAttemptStillUnderWayAtTheConnectTimeOutFailsWith10060)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QueuedSocket s;
+    Recorder r(s);
+    s.setRemoteHost("127.0.0.1");
+    s.setRemotePort(server.serverPort());
+    s.connect();
+    ASSERT_EQ(s.state(), sck::Connecting); // no event has run yet
+    s.connectTimedOut();
+    EXPECT_EQ(r.events, std::vector<QString>{"error 10060"});
+    EXPECT_EQ(s.state(), sck::Error);
+    // Once connected, the time-out's tick changes nothing.
+    s.close();
+    s.connect();
+    ASSERT_TRUE(stepUntil(s, [&] { return s.state() == sck::Connected; }));
+    r.events.clear();
+    s.connectTimedOut();
+    EXPECT_TRUE(r.events.empty());
+    EXPECT_EQ(s.state(), sck::Connected);
+}
+
 } // namespace
 } // namespace cpq::test

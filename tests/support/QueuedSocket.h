@@ -34,6 +34,12 @@ public:
     void sendData(const QByteArray& b) override { inner_.sendData(b); }
     QByteArray getData() override { return inner_.getData(); }
 
+    void connectTimedOut()
+    {
+        inner_.connectTimedOut();
+        deliver();
+    }
+
     void step(int ms)
     {
         inner_.waitForIo(ms);
