@@ -5,7 +5,7 @@
 //
 // Error numbers reported through the error event:
 //   10061  the peer refused the connection
-//   10060  the connection attempt timed out
+//   10060  the connection attempt timed out (the system said so, or 21 seconds passed)
 //   11001  the host name could not be resolved
 //   10057  send on a socket that is not connected (closed, or never connected)
 //   10058  send after the peer has shut the connection down (state 8)
