@@ -4,16 +4,20 @@
 set -euo pipefail
 
 PACKAGES=(
+  # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  libgl-dev libglx-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libsdl2-dev libsdl2-mixer-dev
   libx11-dev
+  # tests: GoogleTest, the decoding benchmark, the GIF reader's fuzz target (clang, libFuzzer)
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
+  # Chinese text on screen and in the picture generator
   fonts-wqy-zenhei fontconfig
-  xvfb xauth x11-apps x11-utils imagemagick giflib-tools
-  microsocks python3
+  # the X11 lobby-link test and the demo (Xvfb, xdpyinfo), GIFs made at test time and the
+  # demo's screenshot (ImageMagick), a real SOCKS5 proxy with user name and password
+  xvfb x11-utils imagemagick
+  microsocks
 )
 
 missing=()
