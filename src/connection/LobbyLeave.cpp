@@ -1,5 +1,6 @@
 #include "connection/LobbyLeave.h"
 
+#include "dispatch/Commands.h"
 #include "media/Utility.h"
 #include "platform/Socket.h"
 #include "shell/Client.h"
@@ -7,8 +8,6 @@
 
 namespace cpq {
 namespace {
-
-constexpr int kCmdContinue = 16;
 
 // The pump's flags and counters to rest.
 void pumpToRest(Client& c)
@@ -18,6 +17,8 @@ void pumpToRest(Client& c)
     c.pump.isLoginPending = false;
     c.pump.isLinkWatch = false;
     c.pump.LinkCheckTicks = 0;
+    // The next-game countdown armed at the table just left must not start a game after it.
+    c.shell.isAutoStartArmed = false;
 }
 
 } // namespace
@@ -27,7 +28,7 @@ void exitBianma(Client& c)
     ISocket* s = c.platform.socket;
     if (IsConnected(s)) {
         QByteArray leave(272, '\0');
-        leave[3] = static_cast<char>(kCmdContinue);
+        leave[3] = static_cast<char>(CMD_CONTINUE);
         leave[6] = static_cast<char>(c.table.custom[0].seat);
         s->sendData(leave);
     }

@@ -39,14 +39,10 @@ void stopShuffleDisplay(Client& c)
     }
 }
 
-// The next-game countdown armed at the table just left must not start a game after it.
-void countdownToRest(Client& c) { c.shell.isAutoStartArmed = false; }
-
 } // namespace
 
 void FinishLeaveMessage(Client& c)
 {
-    countdownToRest(c);
     c.chatWindows.DBQS_flag = false;
     c.chatWindows.DBQ_click_time = 0;
     stopShuffleDisplay(c);
@@ -59,7 +55,6 @@ void FinishLeaveMessage(Client& c)
 void ResetTableAfterLeave(Client& c)
 {
     MainForm* f = c.form;
-    countdownToRest(c);
     for (QStringList& lines : c.mainWindow.Sysmsg)
         lines.clear();
     if (f) {
