@@ -126,8 +126,7 @@ void GifFrameSet::buildRest(const QByteArray& data)
 void GifFrameSet::decodeFrame(const QByteArray& data, int k)
 {
     const GifFrame& f = frame(k);
-    if (f.width <= 0 || f.height <= 0 || f.xOffset + f.width > strip_.width() ||
-        f.height > strip_.height())
+    if (!stripHolds(f))
         return;
     decodeGifImage(data, file_.blocks[std::size_t(k - 1)], strip_.bits() + f.xOffset,
                    strip_.bytesPerLine());
@@ -141,7 +140,7 @@ QImage GifFrameSet::frameIndices(int k) const
         return img;
     img.setColorTable(colors(k));
     // A frame the strip does not hold (a strip built for frame 1 alone) reads as index 0.
-    if (f.xOffset + f.width > strip_.width() || f.height > strip_.height()) {
+    if (!stripHolds(f)) {
         img.fill(0);
         return img;
     }
@@ -161,6 +160,10 @@ QImage GifFrameSet::frameArgb(int k) const
         c |= 0xFF000000u;
     if (f.transFlag)
         table[f.transIndex] = 0;
+    if (!stripHolds(f)) {
+        img.fill(0);
+        return img;
+    }
     for (int y = 0; y < f.height; ++y) {
         const uchar* s = strip_.constScanLine(y) + f.xOffset;
         auto* d = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -173,6 +176,8 @@ QImage GifFrameSet::frameArgb(int k) const
 void GifFrameSet::blitToCanvas(int k)
 {
     const GifFrame& f = frame(k);
+    if (!stripHolds(f))
+        return;
     QVector<QRgb> table = colors(k);
     for (QRgb& c : table)
         c |= 0xFF000000u;
@@ -229,7 +234,7 @@ void GifFrameSet::paint(int k, QPainter& target, double scaleX, double scaleY)
     if (!hasCanvas()) {
         const QRect r(nearestEven(f.left * scaleX), nearestEven(f.top * scaleY),
                       nearestEven(f.width * scaleX), nearestEven(f.height * scaleY));
-        if (r.width() >= 1 && r.height() >= 1 && f.xOffset + f.width <= strip_.width()) {
+        if (r.width() >= 1 && r.height() >= 1 && stripHolds(f)) {
             const QImage img = frameArgb(k);
             if (scaled)
                 target.drawImage(r, img);
@@ -261,8 +266,7 @@ void GifFrameSet::mirror(int style, int first, int last, bool withCanvas)
     last = std::min(last, count());
     for (int k = first; k <= last; ++k) {
         GifFrame& f = file_.frames[std::size_t(k - 1)];
-        if (f.width > 0 && f.height > 0 && f.xOffset + f.width <= strip_.width() &&
-            f.height <= strip_.height()) {
+        if (stripHolds(f)) {
             if (h)
                 for (int y = 0; y < f.height; ++y) {
                     uchar* row = strip_.scanLine(y) + f.xOffset;

@@ -56,6 +56,13 @@ public:
     void clear();
 
 private:
+    // Whether the strip holds frame f's pixels (a strip built for frame 1 alone does not
+    // hold the others); every read and write of a frame's strip area asks this first.
+    bool stripHolds(const GifFrame& f) const
+    {
+        return f.width > 0 && f.height > 0 && f.xOffset >= 0 && f.xOffset + f.width <= strip_.width() &&
+               f.height <= strip_.height();
+    }
     void decodeFrame(const QByteArray& data, int k);
     // The frame's pixels in colour with alpha 0 at its transparent index.
     QImage frameArgb(int k) const;

@@ -147,6 +147,35 @@ TEST(GifFrames, AFrameOutsideAFirstOnlyStripReadsBlank)
         EXPECT_EQ(f2.pixelIndex(x, 0), 0) << x;
 }
 
+TEST(GifFrames, PaintingAFrameTallerThanAFirstOnlyStripDrawsNothing)
+{
+    // Found by the fuzz target: frame 1 is 0 × 0, so a strip built for it alone is 1 × 1;
+    // frame 2 claims 1 × 16128 pixels. Painting it read far past the strip.
+    const unsigned char bytes[] = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x04, 0x00, 0x04, 0x00, 0x80, 0x00, 0xf9, 0x04, 0x0d,
+        0x07, 0x00, 0x01, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02,
+        0x04, 0x84, 0x8f, 0x21, 0xf9, 0x04, 0x0d, 0x07, 0x00, 0x01, 0x00, 0x2c, 0x00, 0x00, 0x04,
+        0x80, 0x01, 0x00, 0x00, 0x3f, 0x00, 0x00, 0x08, 0x05, 0x00, 0xf9, 0x04, 0x0d, 0x07};
+    const QByteArray gif(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    GifFrameSet set;
+    const int n = set.parse(gif);
+    ASSERT_GE(n, 2);
+    ASSERT_TRUE(set.buildFirst(gif, true));
+    QImage target(32, 32, QImage::Format_ARGB32_Premultiplied);
+    target.fill(0);
+    {
+        QPainter p(&target);
+        for (int k = 1; k <= n; ++k)
+            set.paint(k, p, k % 2 ? 1.0 : 0.5, 1.0);
+        set.mirror(3, 1, n, true);
+        for (int k = 1; k <= n; ++k)
+            set.paint(k, p, 1.0, 1.0);
+    }
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(target.pixel(x, y), 0u) << x << "," << y;
+}
+
 TEST(GifFrames, SurfacesLargerThanAnyRealAnimationFailTheBuild)
 {
     // Image descriptors only: the sizes come from the file, the pixel data is one byte.
