@@ -1,15 +1,32 @@
-# cpq_module(<name> [DEPS <targets...>])
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+# cpq_module(<name> [DEPS <targets...>] [TEST_DEPS <targets...>])
 #
-# Builds src/<name>/*.cpp into the static library cpq_<name> and, when tests/<name>
-# holds sources, tests/<name>/*.cpp into the test program test_<name>, registered with
-# CTest to run headless (offscreen Qt, dummy audio).
+# Builds src/<name>/*.cpp into the static library cpq_<name>, linked with the folders its
+# layer line allows (cmake/Layers.cmake) and the outside libraries named in DEPS. When
+# tests/<name> holds sources, tests/<name>/*.cpp become the test program test_<name>,
+# registered with CTest to run headless (offscreen Qt, dummy audio).
 function(cpq_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.h)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$") # a program's entry is not part of its library
+  set(layer_libs "")
+  foreach(d IN LISTS CPQ_LAYER_${name})
+    list(APPEND layer_libs cpq_${d})
+  endforeach()
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(NOT cpps)
+    # A folder with nothing to compile yet is an interface library of its headers.
+    add_library(cpq_${name} INTERFACE)
+    target_include_directories(cpq_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(cpq_${name} INTERFACE ${layer_libs} ${ARG_DEPS})
+    return()
+  endif()
   add_library(cpq_${name} STATIC ${srcs})
   target_include_directories(cpq_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(cpq_${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(cpq_${name} PUBLIC ${layer_libs} ${ARG_DEPS})
   target_compile_options(cpq_${name} PRIVATE -Wall -Wextra)
 
   file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS

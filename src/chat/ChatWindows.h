@@ -29,6 +29,8 @@ struct ChatWindows {
     // The emoticon display: an emoticon was sent and shown, and the tick count it was sent at.
     bool DBQS_flag = false;
     std::int64_t DBQ_click_time = 0;
+    // Pump ticks since the emoticons were last cleared (cleared every 60).
+    std::int32_t DBQS_Num = 0;
 };
 
 } // namespace cpq

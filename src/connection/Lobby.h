@@ -5,7 +5,7 @@
 
 namespace cpq {
 
-struct Client;
+struct Connection;
 struct LobbyWindowCalls;
 
 // The lobby's message numbers (wParam and lParam are 0 in both directions).
@@ -23,31 +23,36 @@ enum LobbyMessageNumber : int {
 
 // The lobby window: the top-level window titled LobbyTitle; 0 when the title is blank or
 // no such window exists.
-WindowHandle FindLobby(Client& c);
+WindowHandle FindLobby(Connection& c);
 
 // Posts the message to the lobby window; nothing when it is not found.
-void PostToLobby(Client& c, int msg);
+void PostToLobby(Connection& c, int msg);
 
 // Restore or minimise the lobby window. A blank LobbyTitle: nothing. A lobby window that
 // is gone ends the process.
-void RestoreLobbyWindow(Client& c);
-void MinimizeLobbyWindow(Client& c);
+void RestoreLobbyWindow(Connection& c);
+void MinimizeLobbyWindow(Connection& c);
 
 // The two calls above, for code that takes them as callbacks.
-LobbyWindowCalls LobbyCalls(Client& c);
+LobbyWindowCalls LobbyCalls(Connection& c);
 
 // Handles one message that arrived from the lobby link. Only messages whose sender is the
 // lobby window are acted on; anything else is ignored.
-void MainWindowProc(Client& c, const LobbyMessage& m);
+void MainWindowProc(Connection& c, const LobbyMessage& m);
 
 // Start-up's connection: the pump off, arriving bytes for the game, the login block built
 // from the own name and the ticket (which is wiped), then the connection by ProxyMode:
 // 0 direct (the pump sends the login once connected), 5 through the SOCKS5 proxy, any
 // other value none.
-void ConnectAtStartup(Client& c);
+void ConnectAtStartup(Connection& c);
+
+// Connects by ProxyMode: 0 directly (the pump sends the login block once the socket is
+// connected), 5 through the SOCKS5 proxy, any other value not at all. `keepRings` keeps
+// what waits in the rings (the proxy's attempt and a direct connection alike).
+void ConnectByProxyMode(Connection& c, bool keepRings);
 
 // A new direct connection to ServerHost:ServerPort; the pump starts and sends the login
 // block once the socket is connected.
-void StartDirectConnection(Client& c);
+void StartDirectConnection(Connection& c);
 
 } // namespace cpq

@@ -1,6 +1,6 @@
 #include "connection/LoginBlock.h"
 
-#include "dispatch/Commands.h"
+#include "protocol/Commands.h"
 #include "platform/Error.h"
 #include "platform/Gbk.h"
 

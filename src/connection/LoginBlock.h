@@ -1,6 +1,6 @@
 #pragma once
 // The login block, built once at start-up and sent by the pump when the socket connects.
-#include "connection/Packet.h"
+#include "protocol/Packet.h"
 
 #include <QByteArray>
 #include <QString>

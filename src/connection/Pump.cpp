@@ -1,17 +1,13 @@
 #include "connection/Pump.h"
 
+#include "connection/Connection.h"
 #include "connection/Decoder.h"
 #include "connection/Encoder.h"
 #include "connection/Lobby.h"
-#include "connection/PumpSteps.h"
-#include "connection/Reconnect.h"
 #include "connection/Rings.h"
 #include "connection/SocketError.h"
-#include "connection/Socks5.h"
-#include "dispatch/Commands.h"
-#include "dispatch/Control.h"
 #include "platform/Socket.h"
-#include "shell/Client.h"
+#include "protocol/Commands.h"
 
 namespace cpq {
 namespace {
@@ -25,28 +21,22 @@ QByteArray bytesOf(const Packet& p)
 }
 
 // Step 4: at most one block from the send ring to the socket, or into a hold buffer.
-void sendStep(Client& c)
+void sendStep(Connection& c)
 {
     TransportState& t = c.transport;
     PumpState& p = c.pump;
     if (!t.isSendPending || t.SendIdleTicks < 1)
         return;
-    if (SendWaiting(t) < PacketSize || !IsConnected(c.platform.socket)) {
+    Packet block;
+    if (t.SendRing.waiting() < PacketSize || !IsConnected(c.platform.socket) || !t.SendRing.popBlock(block)) {
         t.isSendPending = false;
         return;
     }
-    Packet block;
-    std::int32_t r = ((t.SendReadPos % RingSize) + RingSize) % RingSize;
-    for (auto& b : block) {
-        b = t.SendRing[static_cast<std::size_t>(r)];
-        r = (r + 1) % RingSize;
-    }
-    t.SendReadPos = r;
     const int kind = (block[8] * 256 + block[9]) / 8;
     if (block[packet::CmdLow] == CMD_PROPS_45 && p.isCigaretteHold && kind == kKindCigarette) {
         p.isCigaretteHold = false;
         p.CigaretteHeld = block;
-    } else if (block[packet::CmdLow] == CMD_PROPS_45 && !c.dispatch.isPlaying && p.isCigaretteShowHold &&
+    } else if (block[packet::CmdLow] == CMD_PROPS_45 && !c.host.isPlaying() && p.isCigaretteShowHold &&
                kind == kKindCigaretteShow) {
         p.isCigaretteShowHold = false;
         p.CigaretteShowHeld = block;
@@ -58,35 +48,23 @@ void sendStep(Client& c)
 
 // Step 5: at most one block from the receive ring to the dispatcher, once the socket has
 // been quiet for two ticks.
-void receiveStep(Client& c)
+void receiveStep(Connection& c)
 {
     TransportState& t = c.transport;
-    PumpState& p = c.pump;
-    if (!p.isHeartbeatMode && !p.ParkedUserLeft.empty())
-        ReleaseParkedUserLeft(c);
+    c.host.beforeReceive();
     if (!t.isRecvPending || t.RecvIdleTicks < 2)
         return;
-    if (RecvWaiting(t) >= PacketSize) {
-        ReceiveMessage(c);
-        if (p.isHeartbeatMode && t.Rinfo.cmd == CMD_USER_LEFT) {
-            p.ParkedUserLeft.push_back({t.Rinfo, t.RawMsg});
-            if ((t.Rinfo.seat & 0x0F) != c.table.custom[0].seat && !p.TimerKeepAlive.enabled())
-                p.TimerKeepAlive.setEnabled(true);
-        } else {
-            if (t.Rinfo.cmd == CMD_HAND_START || t.Rinfo.cmd == CMD_LOGIN)
-                ReleaseParkedUserLeft(c);
-            Control(c, t.Rinfo);
-        }
-    }
-    t.RecvIdleTicks = RecvWaiting(t) < PacketSize ? 0 : 1;
+    if (std::optional<Message> m = ReceiveMessage(c))
+        c.host.deliver(*m);
+    t.RecvIdleTicks = t.RecvRing.waiting() < PacketSize ? 0 : 1;
 }
 
 // Step 6: the lobby hears that the login is due; once connected the login block goes out.
-void loginStep(Client& c)
+void loginStep(Connection& c)
 {
     TransportState& t = c.transport;
     PumpState& p = c.pump;
-    if (!p.isLoginPending || p.LoginTicks < 4 || RecvWaiting(t) != 0)
+    if (!p.isLoginPending || p.LoginTicks < 4 || t.RecvRing.waiting() != 0)
         return;
     PostToLobby(c, WM_GAME_LOGIN);
     if (!IsConnected(c.platform.socket))
@@ -99,19 +77,17 @@ void loginStep(Client& c)
     p.LinkCheckTicks = 0;
     p.isLoginPending = false;
     p.LoginTicks = 0;
-    if (c.plugin.PropState > 0 && c.plugin.rec_state)
-        c.plugin.rec_state(3, true);
+    c.host.linkChanged(true);
 }
 
 // Step 12: a lost link opens the (hidden) reconnect window when reconnecting is allowed.
-void linkCheck(Client& c)
+void linkCheck(Connection& c)
 {
     PumpState& p = c.pump;
     if (!p.isLinkWatch || p.LinkCheckTicks < 1)
         return;
     if (!IsConnected(c.platform.socket)) {
-        if (c.plugin.PropState > 0 && c.plugin.rec_state)
-            c.plugin.rec_state(3, false);
+        c.host.linkChanged(false);
         // With a blank title there is no lobby window to watch.
         if (!c.commandLine.LobbyTitle.trimmed().isEmpty() && FindLobby(c) == 0)
             c.platform.process->end(0);
@@ -125,6 +101,12 @@ void linkCheck(Client& c)
     p.LinkCheckTicks = 0;
 }
 
+void runSteps(const std::vector<std::function<void()>>& steps)
+{
+    for (const auto& step : steps)
+        step();
+}
+
 // Switches the pump on again however the tick ends.
 struct PumpOnAgain {
     Timer& timer;
@@ -133,7 +115,7 @@ struct PumpOnAgain {
 
 } // namespace
 
-void InitTransport(Client& c)
+void InitTransport(Connection& c)
 {
     c.pump.TimerBong.setTick([&c] { TimerBong_Timer(c); });
     c.pump.TimerKeepAlive.setTick([&c] { TimerKeepAlive_Timer(c); });
@@ -155,7 +137,7 @@ void InitTransport(Client& c)
         l->setReceiver([&c](const LobbyMessage& m) { MainWindowProc(c, m); });
 }
 
-void TimerBong_Timer(Client& c)
+void TimerBong_Timer(Connection& c)
 {
     TransportState& t = c.transport;
     PumpState& p = c.pump;
@@ -165,12 +147,9 @@ void TimerBong_Timer(Client& c)
     ++t.SendIdleTicks;
     ++t.RecvIdleTicks;
     ++p.LoginTicks;
-    ++p.BlinkTicks;
     ++p.LinkCheckTicks;
-    ++p.BubbleTicks;
-    ++p.DBQS_Num;
 
-    ModuleSteps(c);
+    runSteps(p.steps.beforeSend); // the tournament clock, prize and jade-task steps
     sendStep(c);
     if (t.SendIdleTicks >= 1)
         t.SendIdleTicks = 0;
@@ -180,54 +159,20 @@ void TimerBong_Timer(Client& c)
     loginStep(c);
     if (p.LoginTicks >= 4)
         p.LoginTicks = 0;
-    BlinkStep(c);
-    if (p.BlinkTicks >= 8)
-        p.BlinkTicks = 0;
-    PiaoCountdownStep(c);
-    TurnCountdownStep(c);
-    ShowHandCountdownStep(c);
-    AutoStartCountdownStep(c);
+    runSteps(p.steps.afterLogin); // the discard blink; piao, turn, show-hand, next-game countdowns
     linkCheck(c);
-    BubbleStep(c);
-    if (p.BubbleTicks >= 40)
-        p.BubbleTicks = 0;
-    PropBridgeStep(c);
-    EmoticonAndVipStep(c);
-    if (p.DBQS_Num >= 60)
-        p.DBQS_Num = 0;
+    runSteps(p.steps.afterLinkCheck); // bubbles, the plug-in's queue, emoticons and VIP badge
 }
 
-void TimerKeepAlive_Timer(Client& c)
+void TimerKeepAlive_Timer(Connection& c)
 {
     MsgRecord rec;
     rec.cmd = CMD_KEEPALIVE;
-    rec.seat = c.table.custom[0].seat;
-    Bianma(c, rec);
+    rec.seat = c.host.ownSeat();
+    Bianma(c.transport, rec);
 }
 
-void ReleaseParkedUserLeft(Client& c)
-{
-    TransportState& t = c.transport;
-    PumpState& p = c.pump;
-    if (p.ParkedUserLeft.empty())
-        return;
-    const MsgRecord current = t.Rinfo;
-    const Packet currentRaw = t.RawMsg;
-    const auto stamp = t.EchoStamp;
-    while (!p.ParkedUserLeft.empty()) {
-        PumpState::Parked m = p.ParkedUserLeft.front();
-        p.ParkedUserLeft.pop_front();
-        t.Rinfo = m.rec;
-        t.RawMsg = m.raw;
-        Control(c, t.Rinfo);
-    }
-    // A parked message is older than what came after it: its echo stamp is stale.
-    t.EchoStamp = stamp;
-    t.Rinfo = current;
-    t.RawMsg = currentRaw;
-}
-
-void Winsock1_DataArrival(Client& c)
+void Winsock1_DataArrival(Connection& c)
 {
     ISocket* s = c.platform.socket;
     if (!s)
@@ -245,7 +190,7 @@ void Winsock1_DataArrival(Client& c)
         OnProxyData(c);
 }
 
-void Winsock1_Close(Client& c)
+void Winsock1_Close(Connection& c)
 {
     // A proxy that hangs up before its reply is complete will never answer: the attempt
     // fails now, as it would when the answer time runs out.
@@ -257,7 +202,7 @@ void Winsock1_Close(Client& c)
         c.platform.socket->close();
 }
 
-void Winsock1_Error(Client& c, int number)
+void Winsock1_Error(Connection& c, int number)
 {
     ShowSocketError(c.platform, LobbyCalls(c), number);
 }

@@ -4,24 +4,20 @@
 // client; the 5-second keep-alive; and the socket's events.
 namespace cpq {
 
-struct Client;
+struct Connection;
 
-// Wires the timers' ticks, the socket's events and the lobby's messages to the client.
+// Wires the timers' ticks, the socket's events and the lobby's messages to the connection.
 // Called once, before the first connection.
-void InitTransport(Client& c);
+void InitTransport(Connection& c);
 
 // The pump's tick (the TimerBong timer).
-void TimerBong_Timer(Client& c);
+void TimerBong_Timer(Connection& c);
 // Queues one keep-alive message (command 24) (the TimerKeepAlive timer).
-void TimerKeepAlive_Timer(Client& c);
+void TimerKeepAlive_Timer(Connection& c);
 
 // The socket's events.
-void Winsock1_DataArrival(Client& c);
-void Winsock1_Close(Client& c);
-void Winsock1_Error(Client& c, int number);
-
-// Dispatches the parked user-left messages, oldest first, restoring the record and raw
-// block of the message being handled afterwards.
-void ReleaseParkedUserLeft(Client& c);
+void Winsock1_DataArrival(Connection& c);
+void Winsock1_Close(Connection& c);
+void Winsock1_Error(Connection& c, int number);
 
 } // namespace cpq

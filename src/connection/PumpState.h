@@ -1,12 +1,13 @@
 #pragma once
 // The pump's state: its two timers, its tick counters and the flags of the connection's
 // life (login, link watch, reconnect permission, the heartbeat of a hand's end and the
-// blocks held back meanwhile). One instance lives in the Client.
-#include "connection/Packet.h"
+// blocks held back meanwhile), and the game's timed steps it runs.
+#include "protocol/Packet.h"
 #include "platform/Timer.h"
 
 #include <cstdint>
-#include <deque>
+#include <functional>
+#include <vector>
 
 namespace cpq {
 
@@ -20,10 +21,22 @@ struct PumpState {
     // Tick counters: raised by 1 at the start of every tick; each gates one step, and one
     // that has reached its threshold is set back to 0 after its step.
     int LoginTicks = 0;          // threshold 4: the login step
-    int BlinkTicks = 0;          // threshold 8: the discard blink and chat-button flash
     int LinkCheckTicks = 0;      // threshold 1: the link check
-    int BubbleTicks = 0;         // threshold 40: hiding the speech bubble
-    std::int32_t DBQS_Num = 0;   // threshold 60: clearing the animated emoticons
+
+    // The timed steps of the game's subsystems, supplied by them when the client is put
+    // together and run in this order at their places in the tick (each keeps its own
+    // counters):
+    //  - before the send step: the tournament clock, the prize and jade-task steps;
+    //  - after the login step: the discard blink, the piao, turn, show-hand and
+    //    next-game countdowns;
+    //  - after the link check: the speech bubbles, the plug-in's queue and treasure boxes,
+    //    the emoticons and the VIP badge.
+    struct Steps {
+        std::vector<std::function<void()>> beforeSend;
+        std::vector<std::function<void()>> afterLogin;
+        std::vector<std::function<void()>> afterLinkCheck;
+    };
+    Steps steps;
 
     bool isLoginPending = false; // the login (or reconnect) block is still to be sent
     bool isLoginAwaited = false; // it went out (or a connection is being made); the answer is awaited
@@ -38,14 +51,6 @@ struct PumpState {
     Packet CigaretteHeld{};           // byte 3 is 0 while empty
     Packet CigaretteShowHeld{};
 
-    // User-left messages that arrived in heartbeat mode. They are parked here instead of
-    // blocking the blocks behind them, and dispatched in order once heartbeat mode ends,
-    // at the latest just before a hand start or a login reply is dispatched.
-    struct Parked {
-        MsgRecord rec;
-        Packet raw{};
-    };
-    std::deque<Parked> ParkedUserLeft;
 };
 
 } // namespace cpq

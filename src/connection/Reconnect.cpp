@@ -3,10 +3,9 @@
 #include "connection/Lobby.h"
 #include "connection/SocketError.h"
 #include "connection/Socks5.h"
-#include "connection/SystemLines.h"
-#include "dispatch/Commands.h"
+#include "protocol/Commands.h"
 #include "platform/Socket.h"
-#include "shell/Client.h"
+#include "connection/Connection.h"
 
 namespace cpq {
 namespace {
@@ -18,7 +17,7 @@ void showCountdown(ReconnectWindow& w)
 
 } // namespace
 
-void LoadReconnectWindow(Client& c)
+void LoadReconnectWindow(Connection& c)
 {
     UnloadReconnectWindow(c);
     c.reconnect.isLoaded = true;
@@ -26,7 +25,7 @@ void LoadReconnectWindow(Client& c)
     frmReconnect_Form_Load(c);
 }
 
-void UnloadReconnectWindow(Client& c)
+void UnloadReconnectWindow(Connection& c)
 {
     ReconnectWindow& w = c.reconnect;
     w.TimerReconnect.setEnabled(false);
@@ -35,7 +34,7 @@ void UnloadReconnectWindow(Client& c)
     w.isVisible = false;
 }
 
-void frmReconnect_Form_Load(Client& c)
+void frmReconnect_Form_Load(Connection& c)
 {
     ReconnectWindow& w = c.reconnect;
     w.buttonWidth = 65;
@@ -47,7 +46,7 @@ void frmReconnect_Form_Load(Client& c)
     w.TimerCount.setEnabled(false);
 }
 
-void frmReconnect_TimerReconnect_Timer(Client& c)
+void frmReconnect_TimerReconnect_Timer(Connection& c)
 {
     ReconnectWindow& w = c.reconnect;
     if (!w.isLoaded)
@@ -63,7 +62,7 @@ void frmReconnect_TimerReconnect_Timer(Client& c)
     }
 }
 
-void frmReconnect_TimerCount_Timer(Client& c)
+void frmReconnect_TimerCount_Timer(Connection& c)
 {
     ReconnectWindow& w = c.reconnect;
     if (!w.isLoaded)
@@ -83,16 +82,16 @@ void frmReconnect_TimerCount_Timer(Client& c)
     UnloadReconnectWindow(c);
 }
 
-void RequestReconnect(Client& c)
+void RequestReconnect(Connection& c)
 {
     TransportState& t = c.transport;
-    ShowSystemLineAlone(c, 2, ReconnectingLine);
+    c.host.showSystemLineAlone(2, ReconnectingLine);
 
     Packet& buf = t.LoginPacket;
     buf[packet::CmdLow] = CMD_RECONNECT;
     buf[packet::EchoStamp] = t.EchoStamp[0];
     buf[packet::EchoStamp + 1] = t.EchoStamp[1];
-    const auto id = static_cast<std::uint32_t>(c.dispatch.ReconnectId);
+    const auto id = static_cast<std::uint32_t>(t.ReconnectId);
     for (int i = 0; i < 4; ++i)
         buf[static_cast<std::size_t>(packet::ReconnectId + i)] = static_cast<std::uint8_t>(id >> (8 * i));
 
@@ -102,9 +101,7 @@ void RequestReconnect(Client& c)
         s->close();
         // Less than one block left in the receive ring is the torn tail of the old
         // connection; it would shift the framing of the new one.
-        const int waiting = ((t.RecvWritePos - t.RecvReadPos) % RingSize + RingSize) % RingSize;
-        const int tail = waiting % PacketSize;
-        t.RecvWritePos = ((t.RecvWritePos - tail) % RingSize + RingSize) % RingSize;
+        t.RecvRing.dropTail(t.RecvRing.waiting() % PacketSize);
     }
     if (c.commandLine.ProxyMode == ProxyDirect) {
         if (s)

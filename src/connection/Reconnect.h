@@ -11,7 +11,7 @@
 
 namespace cpq {
 
-struct Client;
+struct Connection;
 
 inline const QString ReconnectGiveUpText = QStringLiteral("重连失败，请检查您的网络！");
 inline const QString ReconnectingLine = QStringLiteral("正在重新连接服务器...");
@@ -36,14 +36,14 @@ struct ReconnectWindow {
 };
 
 // Loads the window hidden (a window already loaded is loaded afresh).
-void LoadReconnectWindow(Client& c);
-void UnloadReconnectWindow(Client& c);
+void LoadReconnectWindow(Connection& c);
+void UnloadReconnectWindow(Connection& c);
 
-void frmReconnect_Form_Load(Client& c);
-void frmReconnect_TimerReconnect_Timer(Client& c);
-void frmReconnect_TimerCount_Timer(Client& c);
+void frmReconnect_Form_Load(Connection& c);
+void frmReconnect_TimerReconnect_Timer(Connection& c);
+void frmReconnect_TimerCount_Timer(Connection& c);
 
 // Turns LoginPacket into the reconnect block and reconnects (directly or through the proxy).
-void RequestReconnect(Client& c);
+void RequestReconnect(Connection& c);
 
 } // namespace cpq

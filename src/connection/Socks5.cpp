@@ -4,9 +4,8 @@
 #include "connection/Pump.h"
 #include "connection/Rings.h"
 #include "connection/SocketError.h"
-#include "connection/SystemLines.h"
 #include "platform/Socket.h"
-#include "shell/Client.h"
+#include "connection/Connection.h"
 
 #include <QStringList>
 
@@ -40,12 +39,12 @@ bool dottedAddress(const QString& host, unsigned char (&out)[4])
 
 int proxyWaiting(const TransportState& t)
 {
-    return RingWaiting(t.ProxyReadPos, t.ProxyWritePos, ProxyRingSize);
+    return t.ProxyRing.waiting();
 }
 
 std::uint8_t proxyByte(const TransportState& t, int offset)
 {
-    return t.ProxyRing[static_cast<std::size_t>((t.ProxyReadPos + offset) % ProxyRingSize)];
+    return t.ProxyRing.peek(offset);
 }
 
 // Takes `n` bytes from the proxy ring.
@@ -54,7 +53,7 @@ QByteArray takeProxyBytes(TransportState& t, int n)
     QByteArray out;
     for (int i = 0; i < n; ++i) {
         out.append(static_cast<char>(proxyByte(t, 0)));
-        t.ProxyReadPos = (t.ProxyReadPos + 1) % ProxyRingSize;
+        t.ProxyRing.take(1);
     }
     return out;
 }
@@ -74,14 +73,14 @@ int connectReplyLength(const TransportState& t)
     }
 }
 
-void endAttempt(Client& c)
+void endAttempt(Connection& c)
 {
     c.proxy.isAttemptRunning = false;
     c.proxy.isAwaitingConnect = false;
     c.proxy.TimerProxyAnswer.setEnabled(false);
 }
 
-void fail(Client& c, const QString& text)
+void fail(Connection& c, const QString& text)
 {
     endAttempt(c);
     c.platform.messageBox->show(text, ProgramTitle, mb::OkOnly);
@@ -128,13 +127,12 @@ QByteArray ProxyConnectRequest(const QString& host, int port)
     return out;
 }
 
-void ResetProxyBuffer(Client& c)
+void ResetProxyBuffer(Connection& c)
 {
-    c.transport.ProxyWritePos = 0;
-    c.transport.ProxyReadPos = 0;
+    c.transport.ProxyRing.reset();
 }
 
-void ConnectProxy(Client& c, bool keepRings)
+void ConnectProxy(Connection& c, bool keepRings)
 {
     if (!keepRings)
         ResetRings(c.transport);
@@ -153,7 +151,7 @@ void ConnectProxy(Client& c, bool keepRings)
         ProxyConnected(c);
 }
 
-void ProxyConnected(Client& c)
+void ProxyConnected(Connection& c)
 {
     if (!c.proxy.isAwaitingConnect)
         return;
@@ -165,7 +163,7 @@ void ProxyConnected(Client& c)
     c.pump.LinkCheckTicks = 0;
 }
 
-void SendProxyRequest(Client& c)
+void SendProxyRequest(Connection& c)
 {
     QByteArray request;
     switch (c.proxy.ProxyState) {
@@ -183,7 +181,7 @@ void SendProxyRequest(Client& c)
     request.fill('\0');
 }
 
-void OnProxyData(Client& c)
+void OnProxyData(Connection& c)
 {
     TransportState& t = c.transport;
     ProxyHandshake& h = c.proxy;
@@ -232,7 +230,7 @@ void OnProxyData(Client& c)
         endAttempt(c);
         t.isProxyDone = true;
         PostToLobby(c, WM_GAME_LOGGED_IN);
-        ShowSystemLineAlone(c, 1, ProxyConnectedLine);
+        c.host.showSystemLineAlone(1, ProxyConnectedLine);
         if (c.platform.socket)
             c.platform.socket->sendData(
                 QByteArray(reinterpret_cast<const char*>(t.LoginPacket.data()), PacketSize));
@@ -254,7 +252,7 @@ void OnProxyData(Client& c)
         AppendArrival(t, reinterpret_cast<const std::uint8_t*>(surplus.constData()), static_cast<int>(surplus.size()));
 }
 
-void ProxyAnswerTimedOut(Client& c)
+void ProxyAnswerTimedOut(Connection& c)
 {
     if (!c.proxy.isAttemptRunning) {
         c.proxy.TimerProxyAnswer.setEnabled(false);

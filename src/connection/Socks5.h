@@ -11,7 +11,7 @@
 
 namespace cpq {
 
-struct Client;
+struct Connection;
 
 inline const QString ProxyRequestFailedText = QStringLiteral("请求代理失败！");
 inline const QString ProxyAuthFailedText = QStringLiteral("代理服务器用户验证失败！");
@@ -35,23 +35,23 @@ struct ProxyHandshake {
 // to ProxyHost:ProxyPort. A running attempt is replaced. The greeting goes out when the
 // connection is made (ProxyConnected). A reconnect keeps the rings: whole blocks that
 // arrived before the link was lost are still decoded, and queued blocks still sent.
-void ConnectProxy(Client& c, bool keepRings = false);
+void ConnectProxy(Connection& c, bool keepRings = false);
 
 // The socket's connected event while an attempt waits for the proxy: the answer is
 // awaited, the greeting is sent and the link is watched.
-void ProxyConnected(Client& c);
+void ProxyConnected(Connection& c);
 
 // Builds and sends the request of states 1, 3 or 5 and moves to 2, 4 or 6; any other
 // state sends nothing.
-void SendProxyRequest(Client& c);
+void SendProxyRequest(Connection& c);
 
 // The handshake's part of the data event: judges the reply once it is complete; an
 // incomplete reply waits for more bytes. Exactly the reply is consumed; what follows a
 // successful connect reply goes to the receive ring.
-void OnProxyData(Client& c);
+void OnProxyData(Connection& c);
 
 // ProxyWritePos and ProxyReadPos to 0.
-void ResetProxyBuffer(Client& c);
+void ResetProxyBuffer(Connection& c);
 
 // The request bytes (exposed for tests of the byte layout).
 QByteArray ProxyGreeting();
@@ -59,6 +59,6 @@ QByteArray ProxyAuthRequest(const QString& user, const QString& password);
 QByteArray ProxyConnectRequest(const QString& host, int port);
 
 // The time-out: the attempt ends like a refused connection.
-void ProxyAnswerTimedOut(Client& c);
+void ProxyAnswerTimedOut(Connection& c);
 
 } // namespace cpq

@@ -2,22 +2,21 @@
 
 #include "connection/CommandLine.h"
 #include "connection/LoginBlock.h"
-#include "shell/Client.h"
+#include "connection/Connection.h"
 
 namespace cpq {
 
-void TakeCommandLine(Client& c, const QString& line)
+void TakeCommandLine(Connection& c, const QString& line)
 {
     CommandLine cl = ParseCommandLine(line);
     if (cl.isEmpty) {
         c.platform.messageBox->show(NoCommandLineText, StartupWarningTitle, mb::OkOnly);
         c.platform.process->end(0);
     }
-    c.table.custom[0].name = cl.ownName;
     c.commandLine = std::move(cl);
 }
 
-void BuildLogin(Client& c)
+void BuildLogin(Connection& c)
 {
     BuildLoginPacket(c.transport.LoginPacket, c.commandLine.ownName, c.commandLine.loginTicket);
 }

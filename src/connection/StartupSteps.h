@@ -4,16 +4,15 @@
 
 namespace cpq {
 
-struct Client;
+struct Connection;
 
-// Reads the command line into the client: the values into `commandLine`, the own name
-// into the own player record. An empty line shows "本游戏需从游戏大厅中启动！" (title
+// Reads the command line into `commandLine`. An empty line shows "本游戏需从游戏大厅中启动！" (title
 // "警告") and ends the process without touching the lobby window. A field that does not
 // convert throws InternalError for the start-up's error path.
-void TakeCommandLine(Client& c, const QString& line);
+void TakeCommandLine(Connection& c, const QString& line);
 
 // Builds LoginPacket from the own name and the ticket of the command line, and wipes the
 // ticket: it is never kept once the block exists.
-void BuildLogin(Client& c);
+void BuildLogin(Connection& c);
 
 } // namespace cpq

@@ -1,13 +1,19 @@
 #pragma once
-// The connection's notes to the player in the system-message lists of the main window.
+// The system-message lists of the main window, as the subsystems below the shell write
+// them. The shell's one object behind it keeps the lines and the window's lists together.
 #include <QString>
 
 namespace cpq {
 
-struct Client;
-
-// Empties the first `lists` system-message lists (1 or 2) and shows `line` alone in the
-// first one: in the lines the client keeps and, once the main window exists, on it.
-void ShowSystemLineAlone(Client& c, int lists, const QString& line);
+class SystemLines {
+public:
+    virtual ~SystemLines() = default;
+    // Empties the first `lists` lists (1 or 2) and shows `line` alone in the first.
+    virtual void showAlone(int lists, const QString& line) = 0;
+    // Adds a line at the end of list 0 or 1.
+    virtual void add(int list, const QString& line) = 0;
+    // Empties both lists.
+    virtual void clear() = 0;
+};
 
 } // namespace cpq

@@ -2,7 +2,8 @@
 // The state of the game connection: the three byte rings, the echo stamp, the blocks
 // kept for the handlers and the flags the encoder, the socket's data event and the pump
 // share. One instance lives in the Client for the whole run.
-#include "connection/Packet.h"
+#include "protocol/Packet.h"
+#include "protocol/Ring.h"
 
 #include <QString>
 
@@ -18,20 +19,11 @@ inline constexpr int RingSize = 0x22000;
 inline constexpr int ProxyRingSize = 1024;
 
 struct TransportState {
-    // Byte rings. A ring is empty when its two indexes are equal, so it holds at most
-    // size - 1 bytes; the contents are never cleared, only the indexes reset. The storage
-    // is allocated once here and never resized.
-    std::vector<std::uint8_t> RecvRing = std::vector<std::uint8_t>(RingSize);
-    std::int32_t RecvReadPos = 0;
-    std::int32_t RecvWritePos = 0;
-
-    std::vector<std::uint8_t> SendRing = std::vector<std::uint8_t>(RingSize);
-    std::int32_t SendReadPos = 0;
-    std::int32_t SendWritePos = 0;
-
-    std::array<std::uint8_t, ProxyRingSize> ProxyRing{};
-    std::int16_t ProxyWritePos = 0;
-    std::int32_t ProxyReadPos = 0; // only ever set back to 0 before a handshake request
+    // The byte rings: what arrived from the server, what waits to be sent, and the proxy's
+    // handshake replies.
+    ByteRing RecvRing{RingSize};
+    ByteRing SendRing{RingSize};
+    ByteRing ProxyRing{ProxyRingSize};
 
     // Blocks that the send ring refused because it was full (nothing is overwritten).
     int RefusedSendBlocks = 0;
@@ -40,6 +32,10 @@ struct TransportState {
     // received block before it is dispatched. Zero at start, never reset.
     std::array<std::uint8_t, 2> EchoStamp{};
 
+    // The sequence byte of the last operation prompt to the own seat: the dispatcher keeps
+    // it here, and every discard and operation the encoder builds carries it.
+    std::uint8_t PromptSeq = 0;
+
     // Pump flags the encoder and the data event touch.
     bool isSendPending = false; // a block was queued since the ring was last found short
     int SendIdleTicks = 0;      // ticks since the last block was queued
@@ -47,15 +43,13 @@ struct TransportState {
     int RecvIdleTicks = 0;      // ticks since the last arrival
     bool isProxyDone = false;   // arriving bytes belong to the game, not the proxy handshake
 
-    // The receive decoder's output.
-    MsgRecord Rinfo;  // header of the last received block
-    Packet RawMsg{};  // the last received block (chat and reconnect replies leave it alone)
-    Packet PromptMsg{}; // the last operation prompt
     // Player names from the player-name messages, by seat index; one byte per character.
     std::array<QString, 3> SeatNames;
 
     // The login block built at start-up; the reconnect block reuses the same array.
     Packet LoginPacket{};
+    // From the continue message; sent with a reconnect.
+    std::int32_t ReconnectId = 0;
 };
 
 } // namespace cpq

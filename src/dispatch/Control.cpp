@@ -1,117 +1,91 @@
-#include "dispatch/Control.h"
-
 #include "connection/Decoder.h"
-#include "connection/Encoder.h"
 #include "connection/Lobby.h"
 #include "connection/SocketError.h"
-#include "dispatch/Commands.h"
+#include "dispatch/Handlers.h"
 #include "platform/Error.h"
-#include "shell/Client.h"
+#include "platform/Seams.h"
+#include "protocol/Commands.h"
+
+#include <exception>
 
 namespace cpq {
-namespace {
 
-// The connection's part of the commands: keep-alive, heartbeat and holds, login and
-// reconnect replies, the reconnect id. The game's own handling of each command belongs to
-// the table, claims, results, chat and tournament modules.
-void releaseHeld(Client& c, Packet& held, bool holdFlag)
+Handler HandlerFor(int command)
 {
-    if (held[packet::CmdLow] != 0 && !holdFlag) {
-        held[packet::Seat] = c.table.custom[0].seat;
-        QueueRawMessage(c.transport, held);
-        held[packet::CmdLow] = 0;
-    }
-}
-
-void handle(Client& c, MsgRecord& rec)
-{
-    PumpState& p = c.pump;
-    DispatchState& d = c.dispatch;
-    const Packet& raw = c.transport.RawMsg;
-    switch (rec.cmd) {
-    case CMD_PLAYER_NAME:
-        if (!c.commandLine.isSpectator && c.tournament.G_MatchType <= 1)
-            p.TimerKeepAlive.setEnabled(false);
-        break;
-    case CMD_HAND_START:
-        d.isPlaying = true;
-        releaseHeld(c, p.CigaretteHeld, p.isCigaretteHold);
-        releaseHeld(c, p.CigaretteShowHeld, p.isCigaretteShowHold);
-        p.isCigaretteHold = false;
-        p.isHeartbeatMode = false;
-        break;
-    case CMD_HAND_SETTLE:
-        p.TimerKeepAlive.setEnabled(true);
-        if (!p.isHeartbeatMode) {
-            p.isCigaretteHold = true;
-            p.isCigaretteShowHold = true;
-            p.CigaretteHeld.fill(0);
-            p.CigaretteShowHeld.fill(0);
-            p.isHeartbeatMode = true;
-        }
-        break;
-    case CMD_CONTINUE:
-        d.ReconnectId = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(raw[268]) | static_cast<std::uint32_t>(raw[269]) << 8 |
-            static_cast<std::uint32_t>(raw[270]) << 16 | static_cast<std::uint32_t>(raw[271]) << 24);
-        p.g_bCanRecon = false;
-        p.TimerKeepAlive.setEnabled(false);
-        p.TimerBong.setEnabled(false);
-        break;
-    case CMD_LOGIN:
-        p.isLoginAwaited = false;
-        p.isHeartbeatMode = false;
-        p.isCigaretteHold = false;
-        p.isCigaretteShowHold = false;
-        p.CigaretteHeld.fill(0);
-        p.CigaretteShowHeld.fill(0);
-        p.TimerKeepAlive.setEnabled(true);
-        if (rec.Value[3] == 1) {
-            p.isInGame = true;
-            p.g_bCanRecon = true;
-            PostToLobby(c, WM_GAME_LOGGED_IN);
-        } else {
-            PostToLobby(c, WM_GAME_LOGIN);
-        }
-        break;
-    case CMD_USER_LEFT:
-        if (!p.TimerKeepAlive.enabled())
-            p.TimerKeepAlive.setEnabled(true);
-        break;
-    case CMD_EXIT_NOTICE:
-        p.TimerBong.setEnabled(false);
-        d.isPlaying = false;
-        break;
-    case CMD_RECONNECT_REPLY:
-        if (rec.Value[3] == 1) {
-            p.isInGame = true;
-            d.isReconnected = true;
-            c.transport.isSendPending = true;
-            if (c.plugin.PropState > 0 && c.plugin.rec_state)
-                c.plugin.rec_state(3, true);
-        }
-        break;
-    case CMD_MATCH_ROSTER:
-        p.TimerKeepAlive.setEnabled(false);
-        break;
+    switch (command) {
+    case CMD_DEAL: return OnDeal;
+    case CMD_DISCARD: return OnDiscard;
+    case CMD_PLAYER_NAME: return OnPlayerName;
+    case CMD_HAND_START: return OnHandStart;
+    case CMD_DRAW: return OnDraw;
+    case CMD_OPERATION_PROMPT: return OnOperationPrompt;
+    case CMD_OPERATION: return OnOperation;
+    case CMD_PIAO: return OnPiao;
+    case CMD_HAND_SETTLE: return OnHandSettle;
+    case CMD_SHOWHAND_PROMPT: return OnShowHandPrompt;
+    case CMD_SHOWHAND_PROMPT2: return OnShowHandPrompt;
+    case CMD_COUNTDOWN_ANIM: return OnCountdownAnim;
+    case CMD_REVEAL_HAND: return OnRevealHand;
+    case CMD_CONTINUE: return OnContinue;
+    case CMD_HAND_RESULT: return OnHandResult;
+    case CMD_LOGIN: return OnLogin;
+    case CMD_CHAT: return OnChat;
+    case CMD_USER_INFO: return OnUserInfo;
+    case CMD_USER_LEFT: return OnUserLeft;
+    case CMD_EXIT_NOTICE: return OnExitNotice;
+    case CMD_READY: return OnReady;
+    case CMD_RECONNECT_REPLY: return OnReconnectReply;
+    case CMD_MATCH_ROSTER: return OnMatchRoster;
     default:
-        break;
+        if (command >= 72 && command <= 99)
+            return OnMatchChannel;
+        return OnToPlugin;
     }
 }
 
-} // namespace
-
-void Control(Client& c, MsgRecord& rec)
+void Control(Dispatcher& d, const Message& m)
 {
     try {
-        RefreshEchoStamp(c.transport);
-        handle(c, rec);
-    } catch (const InternalError&) {
-        c.platform.messageBox->show(QStringLiteral("fail control") + QString::number(rec.cmd) + u' ', ProgramTitle,
+        RefreshEchoStamp(d.link.transport, m);
+        if (d.hooks.seen)
+            d.hooks.seen(m);
+        HandlerFor(m.info.cmd)(d, m);
+    } catch (const ProcessEnded&) {
+        throw; // the process seam's own end passes through
+    } catch (const std::exception&) {
+        d.platform.messageBox->show(QStringLiteral("fail control") + QString::number(m.info.cmd) + u' ', ProgramTitle,
                                     mb::OkOnly);
-        RestoreLobbyWindow(c);
-        c.platform.process->end(0);
+        RestoreLobbyWindow(d.link);
+        d.platform.process->end(0);
     }
+}
+
+void DeliverMessage(Dispatcher& d, const Message& m)
+{
+    PumpState& p = d.link.pump;
+    if (p.isHeartbeatMode && m.info.cmd == CMD_USER_LEFT) {
+        d.state.ParkedUserLeft.push_back(m);
+        if ((m.info.seat & 0x0F) != d.table.state.custom[0].seat && !p.TimerKeepAlive.enabled())
+            p.TimerKeepAlive.setEnabled(true);
+        return;
+    }
+    if (m.info.cmd == CMD_HAND_START || m.info.cmd == CMD_LOGIN)
+        ReleaseParkedUserLeft(d);
+    Control(d, m);
+}
+
+void ReleaseParkedUserLeft(Dispatcher& d)
+{
+    if (d.state.ParkedUserLeft.empty())
+        return;
+    // A parked message is older than what came after it: its echo stamp is stale.
+    const auto stamp = d.link.transport.EchoStamp;
+    while (!d.state.ParkedUserLeft.empty()) {
+        const Message m = d.state.ParkedUserLeft.front();
+        d.state.ParkedUserLeft.pop_front();
+        Control(d, m);
+    }
+    d.link.transport.EchoStamp = stamp;
 }
 
 } // namespace cpq

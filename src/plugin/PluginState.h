@@ -7,6 +7,10 @@
 namespace cpq {
 
 struct PluginState {
+    // The score sheet held back while the plug-in shows its end-of-hand phase.
+    bool isPropContinueSeen = false;
+    std::int16_t PropSheetStage = 0;
+
     // 0 not loaded, -1 while registering or switched off, 1 or 2 once initialised; the
     // client calls the plug-in only while it is above 0.
     std::int16_t PropState = 0;

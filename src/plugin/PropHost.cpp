@@ -13,6 +13,8 @@ void ExitPropPlugin(PluginState& p, std::int16_t code)
     p.PropState = 0;
 }
 
+void Rec_MSG(PluginState&, const Packet&) {}
+
 void ReleasePropObject(PluginState& p)
 {
     p.rec_state = {};

@@ -1,16 +1,12 @@
 #include "rewards/PrizeSetup.h"
 
-#include "shell/Client.h"
-#include "shell/MainForm.h"
 
 namespace cpq {
 
-void InitPrizeChip(Client& c)
+void InitPrizeChip(Rewards& r, float ScaleX, float ScaleY)
 {
-    c.rewardWindows.SkipChipRefresh = true;
-    MainForm* f = c.form;
-    if (!f)
-        return;
+    r.windows.SkipChipRefresh = true;
+    RewardsView* f = &r.view;
     // The strip's places and the panels' start state; the pool, chip and roll logic
     // comes with the prize pool itself.
     f->Pic_buy->setGeometry(338, 360, 351, 295);
@@ -32,17 +28,16 @@ void InitPrizeChip(Client& c)
     f->Lb_mysmoke->setCaption(QString());
     f->Txt_chip->setText(QString());
     f->Img_chip_bt->setEnabled(true);
-    const double sx = c.shell.ScaleX;
-    const double sy = c.shell.ScaleY;
+    const double sx = ScaleX;
+    const double sy = ScaleY;
     f->Pic_chipinfo->setGeometry(250 * sx, 130 * sy, 520 * sx, 484 * sy);
     f->Pic_chipinfo->hide();
     f->Pic_prizesort->hide();
 }
 
-void InitJadeTask(Client& c)
+void InitJadeTask(Rewards& r)
 {
-    if (MainForm* f = c.form)
-        f->Pic_Jadetask->hide();
+    r.view.Pic_Jadetask->hide();
 }
 
 } // namespace cpq

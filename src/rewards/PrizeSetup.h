@@ -1,14 +1,16 @@
 #pragma once
 // The prize pool, chip and jade-task panels: their resets at start-up and when leaving.
+#include "rewards/Rewards.h"
+
 namespace cpq {
 
-struct Client;
+struct Rewards;
 
 // Resets the prize-pool state and hides the prize-pool, chip, buy and winners panels; the
 // next new-game start then skips one chip refresh.
-void InitPrizeChip(Client& c);
+void InitPrizeChip(Rewards& r, float ScaleX, float ScaleY);
 
 // Clears the jade-task state and hides the jade panel.
-void InitJadeTask(Client& c);
+void InitJadeTask(Rewards& r);
 
 } // namespace cpq

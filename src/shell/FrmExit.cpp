@@ -1,15 +1,7 @@
 #include "shell/FrmExit.h"
 
-#include "connection/Lobby.h"
-#include "connection/LobbyLeave.h"
 #include "media/PictureLoad.h"
-#include "media/Utility.h"
-#include "platform/Socket.h"
-#include "shell/Client.h"
-#include "shell/MainForm.h"
-#include "shell/MainFormEvents.h"
-#include "table/GameDataReset.h"
-#include "table/TableLayout.h"
+#include "shell/Shell.h"
 
 #include <QPainter>
 
@@ -50,12 +42,12 @@ kit::Picture framedPanel()
 
 // The dialog's Load: its size, the in-progress warning, and the background that a pending
 // seat change takes away.
-void loadDialog(Client& c, FrmExit& w)
+void loadDialog(Shell& c, FrmExit& w)
 {
     w.setWidth(4800);
     w.setHeight(2730);
-    w.Label2->setVisible(c.dispatch.isPlaying && !c.commandLine.isSpectator);
-    if (c.shell.isShuffling)
+    w.Label2->setVisible(c.game.state.isPlaying && !c.link.commandLine.isSpectator);
+    if (c.state.isShuffling)
         w.clearPicture();
 }
 
@@ -85,21 +77,21 @@ FrmExit::FrmExit() : kit::Window(QStringLiteral("frmExit"), kit::Unit::Pixel)
     pbCancel->setTransparent(false);
 }
 
-FrmExit* FindFrmExit(Client& c) { return c.shell.frmExit.get(); }
+FrmExit* FindFrmExit(Shell& c) { return c.state.frmExit.get(); }
 
-FrmExit& LoadFrmExit(Client& c)
+FrmExit& LoadFrmExit(Shell& c)
 {
-    if (!c.shell.frmExit) {
+    if (!c.state.frmExit) {
         auto w = std::make_shared<FrmExit>();
         w->pbCancel->mouse.click = [&c] { FrmExit_pbCancel_Click(c); };
         w->pbCloseMe->mouse.click = [&c] { FrmExit_pbCloseMe_Click(c); };
-        c.shell.frmExit = w;
+        c.state.frmExit = w;
         loadDialog(c, *w);
     }
-    return *c.shell.frmExit;
+    return *c.state.frmExit;
 }
 
-FrmExit& ShowFrmExit(Client& c)
+FrmExit& ShowFrmExit(Shell& c)
 {
     FrmExit& w = LoadFrmExit(c);
     w.show();
@@ -107,51 +99,23 @@ FrmExit& ShowFrmExit(Client& c)
     return w;
 }
 
-void UnloadFrmExit(Client& c)
+void UnloadFrmExit(Shell& c)
 {
-    if (!c.shell.frmExit)
+    if (!c.state.frmExit)
         return;
-    c.shell.frmExit->hide();
+    c.state.frmExit->hide();
     // The dialog may be unloaded from inside its own click, so it is destroyed only at the
     // next unload (or with the client), when that click has long returned.
-    c.shell.frmExitUnloaded = std::move(c.shell.frmExit);
-    c.shell.frmExit.reset();
+    c.state.frmExitUnloaded = std::move(c.state.frmExit);
+    c.state.frmExit.reset();
 }
 
-void FrmExit_pbCancel_Click(Client& c) { UnloadFrmExit(c); }
+void FrmExit_pbCancel_Click(Shell& c) { UnloadFrmExit(c); }
 
-void FrmExit_pbCloseMe_Click(Client& c)
+void FrmExit_pbCloseMe_Click(Shell& c)
 {
-    c.rewardWindows.exchangeFrmLoaded = true;
-    c.rewardWindows.exchangeFrmVisible = false;
-    c.tournament.isQuitting = true;
-    if (c.plugin.PropState > 0) {
-        if (c.plugin.UpdataMyProp)
-            c.plugin.UpdataMyProp(false);
-        DelaySeconds(*c.platform.clock, *c.platform.waits, 0.25f);
-    }
-    exitBianma(c);
-    if (c.platform.socket && c.platform.socket->state() == sck::Connected) {
-        // Closing the socket now must not be taken for a lost link.
-        c.pump.isLinkWatch = false;
-        c.pump.LinkCheckTicks = 0;
-    }
-    c.shell.isTableCleared = false;
-    DisconnectAndReset(c);
-    ResetGameDataKeepDiscard(c);
-    ResetTableLayout(c);
-    if (FrmExit* w = FindFrmExit(c))
-        w->Label2->hide();
-    UnloadFrmExit(c);
-    UnloadReconnectWindow(c);
-
-    if (!FindLobby(c))
-        c.platform.process->end(0);
-    if (c.form)
-        MinimizeMainWindow(*c.form);
-    RestoreLobbyWindow(c);
-
-    c.shell.isCountdownAnim = false;
+    if (c.hooks.leaveConfirmed)
+        c.hooks.leaveConfirmed();
 }
 
 } // namespace cpq

@@ -6,7 +6,7 @@
 
 namespace cpq {
 
-struct Client;
+struct Shell;
 
 class FrmExit : public kit::Window {
 public:
@@ -24,16 +24,16 @@ inline const QString ExitInGameText = QStringLiteral("游戏正在进行,逃跑�
 inline const QString ExitStartingText = QStringLiteral("游戏马上开始,请不要退出, 退出会被托管扣分!");
 
 // The dialog, created and loaded when it does not exist yet (hidden until shown).
-FrmExit& LoadFrmExit(Client& c);
+FrmExit& LoadFrmExit(Shell& c);
 // Loads the dialog when needed and shows it without blocking.
-FrmExit& ShowFrmExit(Client& c);
+FrmExit& ShowFrmExit(Shell& c);
 // The dialog when it is loaded, else null.
-FrmExit* FindFrmExit(Client& c);
+FrmExit* FindFrmExit(Shell& c);
 // Closes and destroys the dialog; the next showing loads it afresh.
-void UnloadFrmExit(Client& c);
+void UnloadFrmExit(Shell& c);
 
-// The two buttons.
-void FrmExit_pbCancel_Click(Client& c);
-void FrmExit_pbCloseMe_Click(Client& c);
+// The two buttons. OK leaves the table through the shell's hook.
+void FrmExit_pbCancel_Click(Shell& c);
+void FrmExit_pbCloseMe_Click(Shell& c);
 
 } // namespace cpq

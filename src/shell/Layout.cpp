@@ -86,56 +86,56 @@ void applyScreenScaling(MainForm& form, ShellState& shell, QSize screenPixels, c
     form.imgDinglan->move(0, 0);
 }
 
-void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& window, TableLayoutState& s,
+void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& window, LayoutStarts s,
                          const ResourceIds& ids)
 {
     const Scale k{shell.ScaleX, shell.ScaleY};
 
     // 1.
-    s.isRoundOpen = true;
+    s.dispatch.isRoundOpen = true;
 
     // 2. Avatars.
-    f.Tou(0).setTop(k.Y(668));
-    f.Tou(0).setLeft(k.X(10));
-    f.Tou(0).setWidth(k.X(85));
-    f.Tou(0).setHeight(k.Y(90));
+    f.table.Tou(0).setTop(k.Y(668));
+    f.table.Tou(0).setLeft(k.X(10));
+    f.table.Tou(0).setWidth(k.X(85));
+    f.table.Tou(0).setHeight(k.Y(90));
     for (int i = 1; i <= 2; ++i) {
-        ImageItem& t = f.Tou.load(i);
+        ImageItem& t = f.table.Tou.load(i);
         t.setWidth(k.X(70));
         t.setHeight(k.Y(62));
         t.show();
     }
-    f.Tou(1).setTop(k.Y(15));
-    f.Tou(1).setLeft(k.X(7));
-    f.Tou(2).setTop(k.Y(15));
-    f.Tou(2).setLeft(k.X(693));
+    f.table.Tou(1).setTop(k.Y(15));
+    f.table.Tou(1).setLeft(k.X(7));
+    f.table.Tou(2).setTop(k.Y(15));
+    f.table.Tou(2).setLeft(k.X(693));
     for (int i = 0; i <= 2; ++i)
-        f.Tou(i).bringToFront();
+        f.table.Tou(i).bringToFront();
 
     // 3. VIP badges.
-    f.img_vip(0).move(k.X(68), k.Y(730));
-    f.img_vip(1).move(k.X(50), k.Y(60));
-    f.img_vip(2).move(k.X(740), k.Y(60));
+    f.table.img_vip(0).move(k.X(68), k.Y(730));
+    f.table.img_vip(1).move(k.X(50), k.Y(60));
+    f.table.img_vip(2).move(k.X(740), k.Y(60));
     for (int i = 0; i <= 2; ++i) {
-        f.img_vip(i).hide();
-        f.img_vip(i).bringToFront();
-        at(s.VipAnimTicks, i) = 0;
-        at(s.VipAnimFrame, i) = 0;
+        f.table.img_vip(i).hide();
+        f.table.img_vip(i).bringToFront();
+        at(s.table.VipAnimTicks, i) = 0;
+        at(s.table.VipAnimFrame, i) = 0;
     }
-    s.isVipAnimOn = false;
+    s.table.isVipAnimOn = false;
 
     // 4. Jade images.
-    f.ImgJadeTask->setTop(k.Y(450));
-    f.ImgJadeTask->setLeft(k.X(3));
-    f.ImgJadeTask->tag = QStringLiteral("0");
-    f.ImgJadeTask->hide();
-    f.ImgJadeTask->bringToFront();
-    load(680, *f.ImgJadeTask);
-    f.ImgJadeExch->setTop(k.Y(623));
-    f.ImgJadeExch->setLeft(k.X(3));
-    f.ImgJadeExch->tag = QStringLiteral("0");
-    f.ImgJadeExch->show();
-    load(1560, *f.ImgJadeExch);
+    f.rewards.ImgJadeTask->setTop(k.Y(450));
+    f.rewards.ImgJadeTask->setLeft(k.X(3));
+    f.rewards.ImgJadeTask->tag = QStringLiteral("0");
+    f.rewards.ImgJadeTask->hide();
+    f.rewards.ImgJadeTask->bringToFront();
+    load(680, *f.rewards.ImgJadeTask);
+    f.rewards.ImgJadeExch->setTop(k.Y(623));
+    f.rewards.ImgJadeExch->setLeft(k.X(3));
+    f.rewards.ImgJadeExch->tag = QStringLiteral("0");
+    f.rewards.ImgJadeExch->show();
+    load(1560, *f.rewards.ImgJadeExch);
 
     // 5. Button bar: buttons 1..4 over buttons 5..8, button 0 alone to the left.
     for (int i = 1; i <= 8; ++i) {
@@ -145,7 +145,7 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
     }
     for (int i = 0; i <= 8; ++i) {
         at(window.AnNiuLocked, i) = false;
-        at(s.AnNiuHover, i) = false;
+        at(window.AnNiuHover, i) = false;
         ImageItem& b = f.AnNiu(i);
         b.setWidth(k.X(i == 0 ? 50 : 60));
         b.setHeight(k.Y(30));
@@ -163,11 +163,11 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
 
     // 6. Seat labels of seats 1 and 2.
     for (int i = 1; i <= 2; ++i) {
-        LabelItem& nid = f.Nid.load(i);
-        LabelItem& cash = f.Cash.load(i);
-        LabelItem& level = f.Level.load(i);
-        LabelItem& score = f.lbl_score.load(i);
-        LabelItem& sort = f.lbl_sort.load(i);
+        LabelItem& nid = f.table.Nid.load(i);
+        LabelItem& cash = f.table.Cash.load(i);
+        LabelItem& level = f.table.Level.load(i);
+        LabelItem& score = f.match.lbl_score.load(i);
+        LabelItem& sort = f.match.lbl_sort.load(i);
         for (LabelItem* l : {&nid, &cash, &level}) {
             l->show();
             l->bringToFront();
@@ -177,7 +177,7 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
         if (k.small()) {
             cash.setFontSize(8);
             level.setFontSize(8);
-            f.Level(0).setFontSize(8);
+            f.table.Level(0).setFontSize(8);
             score.setFontSize(8);
             sort.setFontSize(8);
         }
@@ -185,60 +185,60 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
 
     // 7.-8.
     for (int i = 0; i <= 2; ++i)
-        f.lbl_matchinfo(i).setCaption(QString());
-    s.isSeatResetSeen = false;
-    s.isHandOpen = false;
+        f.match.lbl_matchinfo(i).setCaption(QString());
+    s.dispatch.isSeatResetSeen = false;
+    s.dispatch.isHandOpen = false;
 
     // 9.
     LayoutSeatInfo(f, shell);
 
     // 10. Ready marks.
-    f.OK.load(1).hide();
-    f.OK.load(2).hide();
-    f.OK(0).move(k.X(460), k.Y(530));
-    f.OK(1).move(k.X(60), k.Y(280));
-    f.OK(2).move(k.X(900), k.Y(280));
+    f.table.OK.load(1).hide();
+    f.table.OK.load(2).hide();
+    f.table.OK(0).move(k.X(460), k.Y(530));
+    f.table.OK(1).move(k.X(60), k.Y(280));
+    f.table.OK(2).move(k.X(900), k.Y(280));
 
     // 11. Dealer mark and its label.
-    f.img_zhuang->setLeft(k.X(k.small() ? 820 : 880));
-    f.img_zhuang->setTop(k.Y(104));
-    f.img_zhuang->setStretch(true);
-    f.img_zhuang->hide();
-    f.lbZhuang->setLeft(f.img_zhuang->left() + k.X(16));
-    f.lbZhuang->setTop(f.img_zhuang->top() + k.Y(k.small() ? 60 : 44));
-    f.lbZhuang->hide();
-    f.lbZhuang->bringToFront();
+    f.table.img_zhuang->setLeft(k.X(k.small() ? 820 : 880));
+    f.table.img_zhuang->setTop(k.Y(104));
+    f.table.img_zhuang->setStretch(true);
+    f.table.img_zhuang->hide();
+    f.table.lbZhuang->setLeft(f.table.img_zhuang->left() + k.X(16));
+    f.table.lbZhuang->setTop(f.table.img_zhuang->top() + k.Y(k.small() ? 60 : 44));
+    f.table.lbZhuang->hide();
+    f.table.lbZhuang->bringToFront();
 
     // 12. Notice picture, centred in whole pixels.
-    f.img_tip->setWidth(k.X(223));
-    f.img_tip->setHeight(k.Y(136));
+    f.table.img_tip->setWidth(k.X(223));
+    f.table.img_tip->setHeight(k.Y(136));
     const long long w = classicIntDiv(f.Pic1->width(), kit::TwipsPerPixel);
     const long long h = classicIntDiv(f.Pic1->height(), kit::TwipsPerPixel);
-    f.img_tip->setLeft(static_cast<double>(classicIntDiv(w - f.img_tip->width(), 2)));
-    f.img_tip->setTop(static_cast<double>(classicIntDiv(h - f.img_tip->height(), 2)));
-    f.img_tip->hide();
+    f.table.img_tip->setLeft(static_cast<double>(classicIntDiv(w - f.table.img_tip->width(), 2)));
+    f.table.img_tip->setTop(static_cast<double>(classicIntDiv(h - f.table.img_tip->height(), 2)));
+    f.table.img_tip->hide();
 
     // 13.
-    s.isGameRunning = false;
-    s.isPropContinueSeen = false;
-    s.PropSheetStage = 0;
+    s.dispatch.isGameRunning = false;
+    s.plugin.isPropContinueSeen = false;
+    s.plugin.PropSheetStage = 0;
 
     // 14. Props store button.
     if (k.small()) {
-        f.Bank->setWidth(static_cast<double>(shell.ScaleX * static_cast<float>(f.Bank->width())));
-        f.Bank->setHeight(static_cast<double>(shell.ScaleY * static_cast<float>(f.Bank->height())));
+        f.props.Bank->setWidth(static_cast<double>(shell.ScaleX * static_cast<float>(f.props.Bank->width())));
+        f.props.Bank->setHeight(static_cast<double>(shell.ScaleY * static_cast<float>(f.props.Bank->height())));
     }
-    f.Bank->setLeft(k.X(699));
-    f.Bank->setTop(k.Y(658));
-    f.Bank->show();
-    f.Bank->bringToFront();
+    f.props.Bank->setLeft(k.X(699));
+    f.props.Bank->setTop(k.Y(658));
+    f.props.Bank->show();
+    f.props.Bank->bringToFront();
 
     // 15.-17.
     for (int i = 0; i <= 3; ++i)
-        f.Img_An(i).hide();
-    f.lbl_matchtime->setCaption(QString());
-    f.lbl_matchtime->hide();
-    s.CoinReserve = 200;
+        f.table.Img_An(i).hide();
+    f.match.lbl_matchtime->setCaption(QString());
+    f.match.lbl_matchtime->hide();
+    s.dispatch.CoinReserve = 200;
 }
 
 void LayoutSeatInfo(MainForm& f, const ShellState& s)
@@ -257,9 +257,9 @@ void LayoutSeatInfo(MainForm& f, const ShellState& s)
         c.setLeft(k.X(p.left));
     };
     for (int i = 0; i <= 2; ++i) {
-        place(f.Nid(i), nid[i]);
-        place(f.Cash(i), cash[i]);
-        place(f.Level(i), level[i]);
+        place(f.table.Nid(i), nid[i]);
+        place(f.table.Cash(i), cash[i]);
+        place(f.table.Level(i), level[i]);
     }
     place(*f.Location, {760, 668});
 
@@ -284,52 +284,52 @@ void LayoutSeatInfo(MainForm& f, const ShellState& s)
     }
 
     for (int i = 0; i <= 2; ++i) {
-        place(f.lbl_score(i), score[i]);
-        place(f.lbl_sort(i), sort[i]);
+        place(f.match.lbl_score(i), score[i]);
+        place(f.match.lbl_sort(i), sort[i]);
     }
 }
 
-void LayoutTablePanels(MainForm& f, const ShellState& shell, TableLayoutState& s, const ResourceIds& ids)
+void LayoutTablePanels(MainForm& f, const ShellState& shell, LayoutStarts s, const ResourceIds& ids)
 {
     const Scale k{shell.ScaleX, shell.ScaleY};
 
     // 1.
-    f.img_zhuang->hide();
-    f.lbZhuang->hide();
+    f.table.img_zhuang->hide();
+    f.table.lbZhuang->hide();
 
     // 2. Turn countdown.
-    f.Time_Img->setGeometry(k.X(752), k.Y(430), k.X(81), k.Y(38));
-    f.Number->setWidth(k.X(24));
-    f.Number->setHeight(k.Y(24));
-    f.Number->setLeft(f.Time_Img->left() + k.X(48));
-    f.Number->setTop(f.Time_Img->top() + k.Y(5));
+    f.table.Time_Img->setGeometry(k.X(752), k.Y(430), k.X(81), k.Y(38));
+    f.table.Number->setWidth(k.X(24));
+    f.table.Number->setHeight(k.Y(24));
+    f.table.Number->setLeft(f.table.Time_Img->left() + k.X(48));
+    f.table.Number->setTop(f.table.Time_Img->top() + k.Y(5));
     if (k.small())
-        f.Number->setFontSize(12);
+        f.table.Number->setFontSize(12);
 
     // 3. Claim buttons: one row without gaps.
-    f.Operation(0).setTop(k.Y(461));
-    f.Operation(0).setLeft(k.X(358));
+    f.table.Operation(0).setTop(k.Y(461));
+    f.table.Operation(0).setLeft(k.X(358));
     for (int i = 1; i <= 5; ++i)
-        f.Operation.load(i);
-    f.Operation(0).setWidth(k.X(50));
-    f.Operation(0).setHeight(k.Y(71));
-    f.Operation(0).setEnabled(false);
-    f.Operation(0).hide();
+        f.table.Operation.load(i);
+    f.table.Operation(0).setWidth(k.X(50));
+    f.table.Operation(0).setHeight(k.Y(71));
+    f.table.Operation(0).setEnabled(false);
+    f.table.Operation(0).hide();
     for (int i = 1; i <= 5; ++i) {
-        ImageItem& op = f.Operation(i);
+        ImageItem& op = f.table.Operation(i);
         op.setWidth(k.X(50));
         op.setHeight(k.Y(71));
         load(at(ids.OperationPicIds, 3 * i), op);
-        op.setTop(f.Operation(0).top());
-        op.setLeft(f.Operation(i - 1).left() + f.Operation(0).width());
+        op.setTop(f.table.Operation(0).top());
+        op.setLeft(f.table.Operation(i - 1).left() + f.table.Operation(0).width());
         op.setEnabled(false);
         op.hide();
     }
 
     // 4. Tile images, left hidden for the table model.
     for (int i = 1; i <= 83; ++i)
-        f.MJ_Image.load(i).bringToFront();
-    f.MJ_Image(0).bringToFront();
+        f.table.MJ_Image.load(i).bringToFront();
+    f.table.MJ_Image(0).bringToFront();
 
     // 5. Dice picture holders.
     for (int i = 1; i <= 15; ++i)
@@ -350,9 +350,9 @@ void LayoutTablePanels(MainForm& f, const ShellState& shell, TableLayoutState& s
         sys0.setTop(696);
         sys1.setTop(sys0.top() + sys0.height());
     }
-    f.Lbchat->setGeometry(k.X(594), k.Y(694), k.X(25), k.Y(33));
-    f.imgBeishu->move(k.X(365), k.Y(135));
-    f.Imgwealth->move(k.X(472), k.Y(135));
+    f.chat.Lbchat->setGeometry(k.X(594), k.Y(694), k.X(25), k.Y(33));
+    f.table.imgBeishu->move(k.X(365), k.Y(135));
+    f.table.Imgwealth->move(k.X(472), k.Y(135));
     sys0.setWidth(k.X(281));
     sys0.setLeft(k.X(312));
     sys1.setWidth(sys0.width());
@@ -364,8 +364,8 @@ void LayoutTablePanels(MainForm& f, const ShellState& shell, TableLayoutState& s
     f.font.size = 10;
 
     // 9. Chat line.
-    f.Chat->show();
-    f.Chat->setGeometry(k.X(312), k.Y(732), k.X(250), k.Y(33));
+    f.chat.Chat->show();
+    f.chat.Chat->setGeometry(k.X(312), k.Y(732), k.X(250), k.Y(33));
 
     // 10.-11. Advertisement placeholders and the panes over them.
     f.Bird->setGeometry(k.X(936), k.Y(680), k.X(82), k.Y(80));
@@ -378,51 +378,51 @@ void LayoutTablePanels(MainForm& f, const ShellState& shell, TableLayoutState& s
     f.WebBrowser2->setGeometry(f.imgAd2->left(), f.imgAd2->top(), k.X(300), k.Y(75));
 
     // 12.-13. Multiplier figure and rule captions.
-    f.lblDifen->setFontSize(18);
+    f.table.lblDifen->setFontSize(18);
     for (int i = 0; i <= 2; ++i) {
-        LabelItem& cap = f.lbfont(i);
+        LabelItem& cap = f.table.lbfont(i);
         cap.hide();
         cap.setTop(k.Y(280 + 32 * i));
         cap.setLeft(k.small() ? k.X(424) - 10 : k.X(424));
     }
 
     // 14.
-    s.SeatCoinValues.fill(0);
-    s.WealthText.clear();
+    s.dispatch.SeatCoinValues.fill(0);
+    s.dispatch.WealthText.clear();
 
     // 15. The two multiplier dice.
     if (k.small()) {
-        ImageItem& d0 = f.imgsezi(0);
+        ImageItem& d0 = f.table.imgsezi(0);
         d0.setLeft(static_cast<double>(shell.ScaleX * static_cast<float>(d0.left())));
         d0.setTop(static_cast<double>(shell.ScaleY * static_cast<float>(d0.top())));
-        f.imgsezi(1).setLeft(d0.left() + d0.width());
-        f.imgsezi(1).setTop(d0.top());
-        f.lbwealth->setFontSize(16);
-        f.lblDifen->setFontSize(16);
+        f.table.imgsezi(1).setLeft(d0.left() + d0.width());
+        f.table.imgsezi(1).setTop(d0.top());
+        f.table.lbwealth->setFontSize(16);
+        f.table.lblDifen->setFontSize(16);
     }
     for (int i = 0; i <= 1; ++i) {
-        f.imgsezi(i).bringToFront();
-        f.imgsezi(i).hide();
+        f.table.imgsezi(i).bringToFront();
+        f.table.imgsezi(i).hide();
     }
 
     // 16. Speech bubbles and their tails.
     for (int i = 0; i <= 2; ++i) {
-        f.Speak(i).setWidth(k.X(135));
-        f.Speak(i).setHeight(k.Y(81));
-        f.tsSpeak(i).setWidth(f.Speak(i).width());
-        f.tsSpeak(i).setHeight(f.Speak(i).height());
-        f.Speak(i).hide();
-        f.tsSpeak(i).hide();
+        f.chat.Speak(i).setWidth(k.X(135));
+        f.chat.Speak(i).setHeight(k.Y(81));
+        f.chat.tsSpeak(i).setWidth(f.chat.Speak(i).width());
+        f.chat.tsSpeak(i).setHeight(f.chat.Speak(i).height());
+        f.chat.Speak(i).hide();
+        f.chat.tsSpeak(i).hide();
     }
-    f.Speak(0).move(k.X(130), k.Y(300));
-    f.Speak(1).move(k.X(760), k.Y(300));
-    f.tsSpeak(0).move(f.Speak(0).left(), f.Speak(0).top());
-    f.tsSpeak(1).move(f.Speak(1).left(), f.Speak(1).top());
+    f.chat.Speak(0).move(k.X(130), k.Y(300));
+    f.chat.Speak(1).move(k.X(760), k.Y(300));
+    f.chat.tsSpeak(0).move(f.chat.Speak(0).left(), f.chat.Speak(0).top());
+    f.chat.tsSpeak(1).move(f.chat.Speak(1).left(), f.chat.Speak(1).top());
 
     // 17. Piao marks.
     static const double piao[3][2] = {{24, 590}, {8, 112}, {704, 112}};
     for (int i = 0; i <= 2; ++i) {
-        ImageItem& m = f.Piaoimg(i);
+        ImageItem& m = f.table.Piaoimg(i);
         m.setStretch(true);
         m.setGeometry(k.X(piao[i][0]), k.Y(piao[i][1]), k.X(55), k.Y(28));
         m.hide();
@@ -433,7 +433,7 @@ void LayoutTablePanels(MainForm& f, const ShellState& shell, TableLayoutState& s
     struct Choice {
         ImageItem* image;
         double left;
-    } choices[2] = {{f.imgPiao, 392}, {f.imgNoPiao, 504}};
+    } choices[2] = {{f.table.imgPiao, 392}, {f.table.imgNoPiao, 504}};
     for (const Choice& c : choices) {
         c.image->setStretch(true);
         c.image->setGeometry(k.X(c.left), k.Y(486), k.X(70), k.Y(29));

@@ -8,13 +8,23 @@
 #include "shell/MainForm.h"
 #include "shell/MainWindowState.h"
 #include "shell/ShellState.h"
-#include "shell/TableLayoutState.h"
+#include "dispatch/DispatchState.h"
+#include "plugin/PluginState.h"
+#include "table/TableState.h"
 
 #include <QSize>
 
 #include <functional>
 
 namespace cpq {
+
+// The subsystems' states that the layout gives their start values, before the first server
+// message.
+struct LayoutStarts {
+    DispatchState& dispatch;
+    TableState& table;
+    PluginState& plugin;
+};
 
 // Sizes the window and the table picture box for a screen of `screenPixels` and sets the
 // layout factors; on a small screen also puts the small table background in place and
@@ -25,7 +35,7 @@ void applyScreenScaling(MainForm& form, ShellState& shell, QSize screenPixels,
 
 // Creates the further avatars, button-bar buttons, seat labels and ready marks, places
 // them and the marks of the table, gives them their pictures and sets the start values.
-void LayoutTableControls(MainForm& form, const ShellState& shell, MainWindowState& window, TableLayoutState& start,
+void LayoutTableControls(MainForm& form, const ShellState& shell, MainWindowState& window, LayoutStarts start,
                          const ResourceIds& ids);
 
 // Places the seat labels and the location strip with its two buttons.
@@ -33,6 +43,6 @@ void LayoutSeatInfo(MainForm& form, const ShellState& shell);
 
 // Creates the claim buttons, tile images and dice holders, and places the play, chat and
 // advertisement controls.
-void LayoutTablePanels(MainForm& form, const ShellState& shell, TableLayoutState& start, const ResourceIds& ids);
+void LayoutTablePanels(MainForm& form, const ShellState& shell, LayoutStarts start, const ResourceIds& ids);
 
 } // namespace cpq

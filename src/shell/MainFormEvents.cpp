@@ -5,7 +5,7 @@
 #include "platform/Error.h"
 #include "platform/LobbyLink.h"
 #include "plugin/PropHost.h"
-#include "shell/Client.h"
+#include "shell/Shell.h"
 #include "shell/FrmExit.h"
 #include "shell/MainForm.h"
 
@@ -26,11 +26,11 @@ void guarded(F&& step)
     }
 }
 
-void hideExchangeWindow(Client& c)
+void hideExchangeWindow(Shell& c)
 {
     // Reaching the window creates it, hidden.
-    c.rewardWindows.exchangeFrmLoaded = true;
-    c.rewardWindows.exchangeFrmVisible = false;
+    c.game.rewards.windows.exchangeFrmLoaded = true;
+    c.game.rewards.windows.exchangeFrmVisible = false;
 }
 
 // Brings the window in front of every other window without moving or sizing it.
@@ -43,7 +43,7 @@ void bringToFront(MainForm& f)
 
 class EventRelay : public QObject {
 public:
-    EventRelay(Client& c, QObject* parent) : QObject(parent), c_(c) {}
+    EventRelay(Shell& c, QObject* parent) : QObject(parent), c_(c) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -67,7 +67,7 @@ protected:
     }
 
 private:
-    Client& c_;
+    Shell& c_;
 };
 
 } // namespace
@@ -76,37 +76,35 @@ void MinimizeMainWindow(MainForm& f) { f.surface()->showMinimized(); }
 
 bool IsMainWindowMinimized(const MainForm& f) { return f.surface()->isMinimized(); }
 
-void Form_Resize(Client& c)
+void Form_Resize(Shell& c)
 {
-    MainForm* f = c.form;
-    if (!f)
-        return;
+    MainForm* f = &c.form;
     if (IsMainWindowMinimized(*f)) {
-        for (SpeakBox& b : c.chatWindows.speakBoxes)
+        for (SpeakBox& b : c.game.chat.windows.speakBoxes)
             b.visible = false;
         hideExchangeWindow(c);
         return;
     }
 
     bringToFront(*f);
-    if (c.shell.isBossKey) {
-        c.shell.CountdownStart = 8;
-        c.shell.isBossKey = false;
+    if (c.state.isBossKey) {
+        c.state.CountdownStart = 8;
+        c.state.isBossKey = false;
     }
     guarded([&] {
         // A hidden or disabled chat box cannot take the focus; the step is skipped.
-        if (f->Chat->isVisible() && f->Chat->isEnabled())
-            f->Chat->widget()->setFocus();
+        if (f->chat.Chat->isVisible() && f->chat.Chat->isEnabled())
+            f->chat.Chat->widget()->setFocus();
     });
-    MinimizeLobbyWindow(c); // ends the program when the lobby window is gone
-    c.shell.TimeoutCount = 0;
+    MinimizeLobbyWindow(c.link); // ends the program when the lobby window is gone
+    c.state.TimeoutCount = 0;
     guarded([&] {
-        if (c.plugin.PropState > 0 && c.plugin.FixBuffPos)
-            c.plugin.FixBuffPos();
+        if (c.game.plugin.state.PropState > 0 && c.game.plugin.state.FixBuffPos)
+            c.game.plugin.state.FixBuffPos();
     });
-    if (c.dispatch.HandCount > 0) {
+    if (c.game.state.HandNumber > 0) {
         // The bubbles exist above the window but show nothing until their next phrase.
-        for (SpeakBox& b : c.chatWindows.speakBoxes) {
+        for (SpeakBox& b : c.game.chat.windows.speakBoxes) {
             b.fadeTimerOn = false;
             b.alpha = 0;
             b.visible = true;
@@ -116,28 +114,28 @@ void Form_Resize(Client& c)
     hideExchangeWindow(c);
 }
 
-void Form_Unload(Client& c)
+void Form_Unload(Shell& c)
 {
-    c.shell.isLobbyLinkOn = false;
+    c.state.isLobbyLinkOn = false;
     if (ILobbyLink* l = c.platform.lobby)
         l->setReceiver({});
     if (c.sound.isMusicOn)
         StopMusic(c.sound);
-    ExitPropPlugin(c.plugin, 1);
-    ReleasePropObject(c.plugin);
+    ExitPropPlugin(c.game.plugin.state, 1);
+    ReleasePropObject(c.game.plugin.state);
     if (c.sound.isSoundOn)
         StopVoice(c.sound, c.platform.sound);
-    c.shell.FrmRuleLoaded = false;
-    c.shell.FrmRuleVisible = false;
-    c.rewardWindows.FrmGoodsLoaded = false;
-    c.chatWindows.frmBiaoqingLoaded = false;
-    c.rewardWindows.FrmVipLoaded = false;
+    c.state.FrmRuleLoaded = false;
+    c.state.FrmRuleVisible = false;
+    c.game.rewards.windows.FrmGoodsLoaded = false;
+    c.game.chat.windows.frmBiaoqingLoaded = false;
+    c.game.rewards.windows.FrmVipLoaded = false;
     c.platform.process->end(0);
 }
 
-void WireMainFormEvents(Client& c, MainForm& f)
+void WireMainFormEvents(Shell& c)
 {
-    QWidget* w = f.surface();
+    QWidget* w = c.form.surface();
     w->installEventFilter(new EventRelay(c, w));
 }
 

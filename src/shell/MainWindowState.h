@@ -12,6 +12,8 @@ struct MainWindowState {
     std::array<QStringList, 2> Sysmsg;
     // The button bar's locks by button; entry 2 is the new-game button.
     std::array<bool, 9> AnNiuLocked{};
+    // The button bar's hover flags, one per button.
+    std::array<bool, 9> AnNiuHover{};
 };
 
 } // namespace cpq

@@ -1,14 +1,14 @@
 #pragma once
 // The table model's per-hand reset of the three player records.
-#include "shell/Client.h"
+#include "table/TableState.h"
 
 namespace cpq {
 
 // Empties the three seats' tile slots and hand counters for a new hand; names and seat bits
 // stay. The last discarded tile is kept.
-inline void ResetGameDataKeepDiscard(Client& c)
+inline void ResetGameDataKeepDiscard(TableState& t)
 {
-    for (PlayerRecord& p : c.table.custom) {
+    for (PlayerRecord& p : t.custom) {
         p.tileSlots = {};
         p.meldCursor = 0;
         p.firstConcealed = 0;
@@ -18,8 +18,6 @@ inline void ResetGameDataKeepDiscard(Client& c)
         p.kongTopCount = 0;
         p.kongTopCount2 = 0;
     }
-    for (QString& n : c.transport.SeatNames)
-        n.clear();
 }
 
 } // namespace cpq

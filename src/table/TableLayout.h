@@ -2,10 +2,10 @@
 // The table's layout reset.
 namespace cpq {
 
-struct Client;
+struct Table;
 
-// Hides every play control of the table and puts the wall tiles back in their places. The
-// table's controls are not part of the client yet, so there is nothing to reset.
-inline void ResetTableLayout(Client&) {}
+// Hides every play control of the table and puts the wall tiles back in their places.
+// Nothing to reset until the table lays out its tiles.
+inline void ResetTableLayout(Table&) {}
 
 } // namespace cpq

@@ -34,6 +34,10 @@ struct PlayerRecord {
 
 struct TableState {
     std::array<PlayerRecord, 3> custom; // by position relative to the local player
+    // The seat panels' VIP badge animation.
+    bool isVipAnimOn = false;
+    std::array<std::int16_t, 3> VipAnimTicks{};
+    std::array<std::int16_t, 3> VipAnimFrame{};
 };
 
 } // namespace cpq

@@ -1,43 +1,45 @@
 #include "tournament/Tournament.h"
 
-#include "shell/Client.h"
-#include "shell/MainForm.h"
 
 namespace cpq {
 
-void initMatchData(Client& c)
+void initMatchData(Tournament& t)
 {
-    const std::int16_t type = c.tournament.G_MatchType;
-    c.tournament = TournamentState{};
-    c.tournament.G_MatchType = type; // start-up sets it itself right after
+    const std::int16_t type = t.state.G_MatchType;
+    t.state = TournamentState{};
+    t.state.G_MatchType = type; // start-up sets it itself right after
 }
+
+void MsgDecode_47(Tournament& t, const Message&)
+{
+    t.link.pump.TimerKeepAlive.setEnabled(false);
+}
+
+void MatchMsgDecode(Tournament&, const Message&) {}
 
 std::int16_t GetMatchTypeById(const TournamentState&, std::int32_t)
 {
     return 1; // no match definitions are kept yet
 }
 
-void ShowMainFormByMatchType(Client& c)
+void ShowMainFormByMatchType(Tournament& t)
 {
-    MainForm* f = c.form;
-    if (!f)
-        return;
-    const bool match = c.tournament.G_MatchType > 1;
+    const bool match = t.state.G_MatchType > 1;
     // The bottom strip: the prize pool at an ordinary table, the match information at a
     // match table.
-    f->Pic_prize->setVisible(!match);
+    t.rewardsView.Pic_prize->setVisible(!match);
     if (match)
-        f->pic_matchinfo->move(105, 654);
-    f->pic_matchinfo->setVisible(match);
+        t.view.pic_matchinfo->move(105, 654);
+    t.view.pic_matchinfo->setVisible(match);
     for (int i = 0; i < 3; ++i) {
-        f->lbl_score(i).setVisible(match);
-        f->lbl_sort(i).setVisible(match);
-        f->Cash(i).setVisible(!match);
-        f->Level(i).setVisible(!match);
+        t.view.lbl_score(i).setVisible(match);
+        t.view.lbl_sort(i).setVisible(match);
+        t.tableView.Cash(i).setVisible(!match);
+        t.tableView.Level(i).setVisible(!match);
     }
     if (!match) {
-        f->lbl_matchtime->setCaption(QString());
-        f->lbl_matchtime->hide();
+        t.view.lbl_matchtime->setCaption(QString());
+        t.view.lbl_matchtime->hide();
     }
 }
 

@@ -8,7 +8,7 @@ struct TournamentState {
     // 1 a normal table, 2 or more a tournament table.
     std::int16_t G_MatchType = 0;
     std::int32_t G_MatchID = 0; // never assigned
-    bool isQuitting = false;    // the player confirmed leaving; downloads stop
+    bool isLeaving = false;    // the player confirmed leaving; downloads stop
 };
 
 } // namespace cpq

@@ -1,11 +1,11 @@
-#include "WireFixture.h"
+#include "support/TransportFixture.h"
 
 #include "connection/Decoder.h"
 
 using namespace cpq;
-using cpq::test::WireTest;
+using cpq::test::TransportTest;
 
-using DecoderTest = WireTest;
+using DecoderTest = TransportTest;
 
 TEST_F(DecoderTest, ValuesAreLowBytesExceptForHandResults)
 {
@@ -19,59 +19,57 @@ TEST_F(DecoderTest, ValuesAreLowBytesExceptForHandResults)
         {5, {0xFF, 0xFE, 0x01, 0x2C, 0x80, 0x00, 0x7F, 0xFF}, {254, 0x2C, 0, 255}},
         {2, {0, 0, 0, 0, 0, 0, 0x40, 0x12}, {0, 0, 0, 0x12}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.cmd);
-        Packet b = block(c.cmd);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.cmd);
+        Packet b = block(k.cmd);
         for (int i = 0; i < 8; ++i)
-            b[static_cast<std::size_t>(8 + i)] = static_cast<std::uint8_t>(c.valueBytes[static_cast<std::size_t>(i)]);
+            b[static_cast<std::size_t>(8 + i)] = static_cast<std::uint8_t>(k.valueBytes[static_cast<std::size_t>(i)]);
         arrive(b);
-        ReceiveMessage(client);
-        EXPECT_EQ(t.Rinfo.cmd, c.cmd);
-        EXPECT_EQ(t.Rinfo.Value, c.expected);
+        const auto m = ReceiveMessage(c);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->info.cmd, k.cmd);
+        EXPECT_EQ(m->info.Value, k.expected);
     }
 }
 
 TEST_F(DecoderTest, HeaderKeepsTheSeatsLowNibbleAndTheRawBlockKeepsAll)
 {
     arrive(block(0x0107, {{2, 1}, {5, 0x99}, {6, 0x14}, {7, 0x42}}));
-    ReceiveMessage(client);
-    EXPECT_EQ(t.Rinfo.cmd, 7); // only byte 3 names the command
-    EXPECT_EQ(t.Rinfo.flag, 0x99);
-    EXPECT_EQ(t.Rinfo.seat, 4);
-    EXPECT_EQ(t.Rinfo.seq, 0x42);
-    EXPECT_EQ(t.RawMsg[6], 0x14);
+    const auto m = ReceiveMessage(c);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->info.cmd, 7); // only byte 3 names the command
+    EXPECT_EQ(m->info.flag, 0x99);
+    EXPECT_EQ(m->info.seat, 4);
+    EXPECT_EQ(m->info.seq, 0x42);
+    EXPECT_EQ(m->raw[6], 0x14);
 }
 
-TEST_F(DecoderTest, ChatAndReconnectRepliesLeaveRawMsgAlone)
+TEST_F(DecoderTest, NothingIsDecodedBeforeAWholeBlockWaits)
 {
-    const Packet prompt = block(6, {{20, 0x11}, {260, 7}});
-    arrive(prompt);
-    ReceiveMessage(client);
-    EXPECT_EQ(t.RawMsg, prompt);
-    EXPECT_EQ(t.PromptMsg, prompt);
+    const Packet b = block(5);
+    t.isProxyDone = true;
+    ASSERT_EQ(AppendArrival(t, b.data(), PacketSize - 1), Arrival::Stored);
+    EXPECT_FALSE(ReceiveMessage(c));
+    EXPECT_EQ(t.RecvRing.waiting(), PacketSize - 1);
+}
 
-    for (int cmd : {19, 29}) {
-        arrive(block(cmd, {{8, 0}, {9, 3}, {260, 9}}));
-        ReceiveMessage(client);
-        EXPECT_EQ(t.Rinfo.cmd, cmd);
-        EXPECT_EQ(t.Rinfo.Value[0], 3);
-        EXPECT_EQ(t.RawMsg, prompt) << cmd;
-    }
-
-    const Packet discard = block(2);
-    arrive(discard);
-    ReceiveMessage(client);
-    EXPECT_EQ(t.RawMsg, discard);
-    EXPECT_EQ(t.PromptMsg, prompt);
+TEST_F(DecoderTest, ChatBlocksPassTheChatPathBeforeTheyAreReturned)
+{
+    host.onChat = [](Message& m) { m.info.seat = 2; }; // the sender's relative position
+    arrive(block(19, {{6, 4}, {9, 3}}));
+    const auto m = ReceiveMessage(c);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->info.cmd, 19);
+    EXPECT_EQ(m->info.seat, 2);
 }
 
 TEST_F(DecoderTest, PlayerNameReplacesTheSeatsEntry)
 {
     Packet name = block(3, {{6, 0x24}, {16, 'a'}, {17, 'b'}, {18, 'c'}});
     arrive(name);
-    ReceiveMessage(client);
+    ReceiveMessage(c);
     arrive(name);
-    ReceiveMessage(client);
+    ReceiveMessage(c);
     EXPECT_EQ(t.SeatNames[2], QStringLiteral("abc"));
     EXPECT_TRUE(t.SeatNames[0].isEmpty());
 
@@ -79,7 +77,7 @@ TEST_F(DecoderTest, PlayerNameReplacesTheSeatsEntry)
     for (int k = 16; k < 32; ++k)
         full[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(0xB0 + k - 16);
     arrive(full);
-    ReceiveMessage(client);
+    ReceiveMessage(c);
     ASSERT_EQ(t.SeatNames[0].size(), 16);
     EXPECT_EQ(t.SeatNames[0].at(0).unicode(), 0xB0); // one character per byte, no GBK pairing
     EXPECT_EQ(t.SeatNames[0].at(15).unicode(), 0xBF);
@@ -89,22 +87,30 @@ TEST_F(DecoderTest, BadSeatStopsTheBlockButNotTheStream)
 {
     arrive(block(3, {{6, 8}, {16, 'x'}})); // seat bit 8: no such seat
     arrive(block(4));
-    ReceiveMessage(client);
-    EXPECT_EQ(t.RecvReadPos, PacketSize);
+    const auto first = ReceiveMessage(c);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->info.cmd, 3);
+    EXPECT_EQ(t.RecvRing.waiting(), PacketSize);
     for (const QString& n : t.SeatNames)
         EXPECT_TRUE(n.isEmpty());
-    ReceiveMessage(client);
-    EXPECT_EQ(t.Rinfo.cmd, 4);
+    const auto second = ReceiveMessage(c);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->info.cmd, 4);
 }
 
 TEST_F(DecoderTest, ReadIndexWrapsAtTheRingsEnd)
 {
-    t.RecvReadPos = t.RecvWritePos = RingSize - PacketSize;
+    // Move both indexes to one block before the end.
+    std::vector<std::uint8_t> filler(RingSize - PacketSize, 0);
+    t.isProxyDone = true;
+    ASSERT_EQ(AppendArrival(t, filler.data(), static_cast<int>(filler.size())), Arrival::Stored);
+    t.RecvRing.take(static_cast<int>(filler.size()));
     arrive(block(5, {{9, 7}}));
-    EXPECT_EQ(t.RecvWritePos, 0);
-    ReceiveMessage(client);
-    EXPECT_EQ(t.RecvReadPos, 0);
-    EXPECT_EQ(t.Rinfo.Value[0], 7);
+    EXPECT_EQ(t.RecvRing.writePos(), 0);
+    const auto m = ReceiveMessage(c);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(t.RecvRing.readPos(), 0);
+    EXPECT_EQ(m->info.Value[0], 7);
 }
 
 TEST_F(DecoderTest, EchoStampFollowsGameBlocksOnly)
@@ -113,13 +119,15 @@ TEST_F(DecoderTest, EchoStampFollowsGameBlocksOnly)
         int cmd;
         bool refreshes;
     };
-    const Case cases[] = {{2, true}, {70, true}, {71, false}, {99, false}, {100, true}, {29, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.cmd);
+    const Case cases[] = {{2, true}, {70, true}, {71, false}, {99, false}, {100, true}, {19, false}, {29, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.cmd);
         t.EchoStamp = {0, 0};
-        t.RawMsg = block(c.cmd, {{260, 0x5A}, {261, 0xA5}});
-        RefreshEchoStamp(t);
-        EXPECT_EQ(t.EchoStamp[0], c.refreshes ? 0x5A : 0);
-        EXPECT_EQ(t.EchoStamp[1], c.refreshes ? 0xA5 : 0);
+        Message m;
+        m.raw = block(k.cmd, {{260, 0x5A}, {261, 0xA5}});
+        m.info.cmd = static_cast<std::int16_t>(k.cmd);
+        RefreshEchoStamp(t, m);
+        EXPECT_EQ(t.EchoStamp[0], k.refreshes ? 0x5A : 0);
+        EXPECT_EQ(t.EchoStamp[1], k.refreshes ? 0xA5 : 0);
     }
 }

@@ -2,7 +2,7 @@
 #include "connection/Lobby.h"
 #include "connection/Pump.h"
 #include "platform/LobbyLinkX11.h"
-#include "shell/Client.h"
+#include "support/TransportFixture.h"
 #include "support/FakePlatform.h"
 
 #include <QDeadlineTimer>
@@ -111,9 +111,10 @@ TEST_F(LobbyLinkX11Test, TheLinkAndTheStubLobbyExchangeMessagesBothWays)
     // Lobby to client, answered through the client's handler.
     FakePlatform fp;
     fp.platform.lobby = &link;
-    Client c(fp.platform);
+    RecordingHost host;
+    Connection c(fp.platform, host);
     c.commandLine.LobbyTitle = kTitle;
-    c.dispatch.isPlaying = true;
+    host.playing = true;
     InitTransport(c);
     std::vector<LobbyMessage> got;
     link.setReceiver([&](const LobbyMessage& m) {

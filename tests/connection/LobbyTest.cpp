@@ -1,10 +1,7 @@
 // The lobby's messages to the client and the client's lookups of the lobby window.
-#include "PumpFixture.h"
+#include "support/TransportFixture.h"
 
-#include "connection/LobbyLeave.h"
-#include "media/ResourceIds.h"
-#include "shell/Layout.h"
-#include "shell/MainForm.h"
+#include "connection/LinkLeave.h"
 
 namespace cpq::test {
 namespace {
@@ -13,9 +10,9 @@ using LobbyTest = TransportTest;
 
 TEST_F(LobbyTest, BusyQueryAnswersByWhetherAHandIsPlayed)
 {
-    c.dispatch.isPlaying = true;
+    host.playing = true;
     lobby.send(WM_GAME_BUSY_QUERY, lobbyWin);
-    c.dispatch.isPlaying = false;
+    host.playing = false;
     lobby.send(WM_GAME_BUSY_QUERY, lobbyWin);
     EXPECT_EQ(lobby.postedNumbers(), (std::vector<int>{WM_GAME_BUSY, WM_GAME_QUIT}));
 }
@@ -23,7 +20,7 @@ TEST_F(LobbyTest, BusyQueryAnswersByWhetherAHandIsPlayed)
 TEST_F(LobbyTest, CloseQueryWhileTheLoginIsAwaitedOrAHandRunsStaysAtTheTable)
 {
     c.pump.isLoginAwaited = true;
-    c.dispatch.isPlaying = true;
+    host.playing = true;
     lobby.send(WM_GAME_CLOSE_QUERY, lobbyWin);
     c.pump.isLoginAwaited = false;
     lobby.send(WM_GAME_CLOSE_QUERY, lobbyWin);
@@ -31,52 +28,57 @@ TEST_F(LobbyTest, CloseQueryWhileTheLoginIsAwaitedOrAHandRunsStaysAtTheTable)
     EXPECT_EQ(sock.closeCalls, 0);
 }
 
-TEST_F(LobbyTest, CloseQueryAndQuitLeaveTheTable)
+TEST_F(LobbyTest, CloseQueryAndQuitLeaveTheTableThroughTheHost)
 {
-    for (int msg : {WM_GAME_CLOSE_QUERY, WM_GAME_QUIT}) {
-        for (bool connected : {true, false}) {
-            SCOPED_TRACE(QString("message %1, connected %2").arg(msg).arg(connected).toStdString());
-            sock.sent.clear();
-            lobby.posts.clear();
-            sock.st = connected ? sck::Connected : sck::Closed;
-            c.table.custom[0].seat = 1; // a leave clears the seat; sit down again
-            c.pump.TimerBong.setEnabled(true);
-            c.pump.TimerKeepAlive.setEnabled(true);
-            c.pump.isLinkWatch = true;
-            c.pump.g_bCanRecon = true;
-            c.pump.isHeartbeatMode = true;
-            lobby.send(msg, lobbyWin);
-            if (connected) {
-                ASSERT_EQ(sock.sent.size(), 1u);
-                EXPECT_EQ(sock.sent[0][3], 16); // the leave block, with the own seat
-                EXPECT_EQ(sock.sent[0][6], 1);
-                EXPECT_EQ(sock.sent[0][260], 0);
-                EXPECT_FALSE(c.pump.g_bCanRecon);
-            } else {
-                EXPECT_TRUE(sock.sent.empty());
-            }
-            EXPECT_EQ(sock.state(), sck::Closed);
-            EXPECT_FALSE(c.pump.TimerBong.enabled());
-            EXPECT_FALSE(c.pump.TimerKeepAlive.enabled());
-            EXPECT_FALSE(c.pump.isLinkWatch);
-            EXPECT_FALSE(c.pump.isHeartbeatMode);
-            EXPECT_EQ(lobby.postedNumbers(), std::vector<int>{WM_GAME_QUIT});
+    lobby.send(WM_GAME_CLOSE_QUERY, lobbyWin);
+    lobby.send(WM_GAME_QUIT, lobbyWin);
+    EXPECT_EQ(host.leaveRequests, (std::vector<bool>{true, false}));
+    EXPECT_EQ(lobby.postedNumbers(), (std::vector<int>{WM_GAME_QUIT, WM_GAME_QUIT}));
+}
+
+TEST_F(LobbyTest, LeaveBlockAndClosingTheLink)
+{
+    for (bool connected : {true, false}) {
+        SCOPED_TRACE(connected);
+        sock.sent.clear();
+        sock.st = connected ? sck::Connected : sck::Closed;
+        c.pump.TimerBong.setEnabled(true);
+        c.pump.TimerKeepAlive.setEnabled(true);
+        c.pump.isLinkWatch = true;
+        c.pump.g_bCanRecon = true;
+        c.pump.isHeartbeatMode = true;
+        SendLeaveBlock(c);
+        if (connected) {
+            ASSERT_EQ(sock.sent.size(), 1u);
+            EXPECT_EQ(sock.sent[0][3], 16); // the leave block, with the own seat
+            EXPECT_EQ(sock.sent[0][6], 1);
+            EXPECT_EQ(sock.sent[0][260], 0);
+        } else {
+            EXPECT_TRUE(sock.sent.empty());
         }
+        EXPECT_FALSE(c.pump.g_bCanRecon);
+        EXPECT_FALSE(c.pump.TimerBong.enabled());
+        EXPECT_FALSE(c.pump.TimerKeepAlive.enabled());
+        EXPECT_FALSE(c.pump.isLinkWatch);
+        CloseLink(c);
+        EXPECT_EQ(sock.state(), sck::Closed);
+        EXPECT_FALSE(c.pump.isHeartbeatMode);
+        EXPECT_FALSE(c.pump.isLoginAwaited);
     }
 }
 
 TEST_F(LobbyTest, LeaveWaitsLongerAfterAReconnectAndKeepsTheKeepAliveOnATournamentTable)
 {
     sock.st = sck::Connected;
-    c.tournament.G_MatchType = 2;
+    host.matchTable = true;
     c.pump.TimerKeepAlive.setEnabled(true);
     qint64 before = fp.clock.ms;
-    exitBianma(c);
+    SendLeaveBlock(c);
     EXPECT_TRUE(c.pump.TimerKeepAlive.enabled());
     const qint64 plain = fp.clock.ms - before;
-    c.dispatch.isReconnected = true;
+    host.reconnected = true;
     before = fp.clock.ms;
-    exitBianma(c);
+    SendLeaveBlock(c);
     const qint64 after = fp.clock.ms - before;
     EXPECT_GT(plain, 400);
     EXPECT_LT(plain, 500);
@@ -88,18 +90,17 @@ TEST_F(LobbyTest, ConnectStartsALoginInEitherModeOrNoneForOtherModes)
 {
     // Direct, after a reconnect attempt left command 28 in the block.
     c.transport.LoginPacket[3] = 28;
-    c.mainWindow.AnNiuLocked[2] = true;
-    c.transport.SendWritePos = 272;
+    queue(24);
     sock.st = sck::Connected;
     lobby.send(WM_GAME_CONNECT, lobbyWin);
     EXPECT_EQ(c.transport.LoginPacket[3], 18);
-    EXPECT_EQ(c.transport.SendWritePos, 0);
+    EXPECT_EQ(c.transport.SendRing.waiting(), 0);
     EXPECT_EQ(sock.closeCalls, 1); // the old connection is dropped first
     EXPECT_EQ(sock.connectCalls, 1);
     EXPECT_TRUE(c.pump.TimerBong.enabled());
     EXPECT_TRUE(c.pump.isLoginPending);
     EXPECT_TRUE(c.pump.isLoginAwaited);
-    EXPECT_FALSE(c.mainWindow.AnNiuLocked[2]);
+    EXPECT_EQ(host.connectingAgainCalls, 1);
 
     // SOCKS5: the handshake starts instead.
     c.commandLine.ProxyMode = 5;
@@ -110,39 +111,22 @@ TEST_F(LobbyTest, ConnectStartsALoginInEitherModeOrNoneForOtherModes)
     EXPECT_TRUE(c.proxy.isAttemptRunning);
 
     // Mode 3: nothing connects, but the login counts as awaited and the button unlocks.
-    Client other(fp.platform);
+    RecordingHost otherHost;
+    Connection other(fp.platform, otherHost);
     other.commandLine.LobbyTitle = kLobbyTitle;
     other.commandLine.ProxyMode = 3;
-    other.mainWindow.AnNiuLocked[2] = true;
     InitTransport(other);
     const int connects = sock.connectCalls;
     lobby.send(WM_GAME_CONNECT, lobbyWin);
     EXPECT_EQ(sock.connectCalls, connects);
     EXPECT_TRUE(other.pump.isLoginAwaited);
     EXPECT_FALSE(other.pump.TimerBong.enabled());
-    EXPECT_FALSE(other.mainWindow.AnNiuLocked[2]);
-}
-
-TEST_F(LobbyTest, ConnectRestoresTheNewGameButtonAndHidesTheCountdown)
-{
-    MainForm form;
-    c.form = &form;
-    InitResourceIds(c.resourceIds, 1.0f);
-    LayoutTableControls(form, c.shell, c.mainWindow, c.layoutStart, c.resourceIds);
-    form.AnNiu(2).setPicture(kit::Picture{}); // as a hand in progress leaves it
-    form.Time_Img->show();
-    form.Number->show();
-    c.commandLine.ProxyMode = 3;
-    lobby.send(WM_GAME_CONNECT, lobbyWin);
-    EXPECT_EQ(form.AnNiu(2).picture().resourceId, c.resourceIds.AnNiuPicIds[4]);
-    EXPECT_FALSE(form.Time_Img->isVisible());
-    EXPECT_FALSE(form.Number->isVisible());
-    c.form = nullptr;
+    EXPECT_EQ(otherHost.connectingAgainCalls, 1);
 }
 
 TEST_F(LobbyTest, MessagesFromAnyoneButTheLobbyWindowAreIgnored)
 {
-    c.dispatch.isPlaying = true;
+    host.playing = true;
     lobby.addWindow("elsewhere", 0x999);
     lobby.send(WM_GAME_BUSY_QUERY, 0x999);
     lobby.send(WM_GAME_QUIT, 0x999);

@@ -1,8 +1,10 @@
 // The pump's tick: login, sending, receiving, the heartbeat's holds, the link check, the
 // keep-alive and the socket's events.
-#include "PumpFixture.h"
+#include "support/TransportFixture.h"
 
 #include "connection/SocketError.h"
+
+#include <string>
 
 namespace cpq::test {
 namespace {
@@ -101,7 +103,7 @@ TEST_F(PumpTest, CigaretteBlocksAreHeldOnceEachAfterTheFirstSettlement)
         c.pump.isCigaretteHold = c.pump.isCigaretteShowHold = true;
         c.pump.CigaretteHeld.fill(0);
         c.pump.CigaretteShowHeld.fill(0);
-        c.dispatch.isPlaying = k.playing;
+        host.playing = k.playing;
         queue(45, {k.v0, 0, 0, 0});
         tick(2);
         EXPECT_EQ(sock.sent.empty(), k.held);
@@ -110,19 +112,6 @@ TEST_F(PumpTest, CigaretteBlocksAreHeldOnceEachAfterTheFirstSettlement)
         tick(2);
         EXPECT_EQ(sock.sent.size(), k.held ? 1u : 2u);
     }
-    // A held block goes out at the next hand start with the own seat.
-    sock.sent.clear();
-    c.pump.isCigaretteHold = true;
-    c.pump.CigaretteHeld.fill(0);
-    queue(45, {0x408, 0, 0, 0});
-    tick(2);
-    ASSERT_TRUE(sock.sent.empty());
-    sock.arrive(serverBlock(4));
-    tick(3); // quiet for two ticks, then the hand start is dispatched
-    tick(2);
-    ASSERT_EQ(sentCommands(), (std::vector<int>{45}));
-    EXPECT_EQ(sock.sent[0][6], 1);
-    EXPECT_EQ(c.pump.CigaretteHeld[3], 0);
 }
 
 TEST_F(PumpTest, DecodesOnlyAfterTwoQuietTicksThenOneBlockPerTick)
@@ -147,66 +136,50 @@ TEST_F(PumpTest, BlocksSplitOrJoinedInArrivalsDecodeWhole)
     const QByteArray b = serverBlock(3, 4, {0, 0, 0, 9}, {{16, "xy"}});
     sock.arrive(a + b); // two blocks in one arrival
     tick(2);
-    EXPECT_EQ(c.transport.Rinfo.cmd, 5);
-    EXPECT_EQ(c.transport.Rinfo.Value[3], 7);
+    ASSERT_EQ(host.lastCommand(), 5);
+    EXPECT_EQ(host.delivered.back().info.Value[3], 7);
     tick();
-    EXPECT_EQ(c.transport.Rinfo.cmd, 3);
-    EXPECT_EQ(c.transport.Rinfo.seat, 4);
+    ASSERT_EQ(host.lastCommand(), 3);
+    EXPECT_EQ(host.delivered.back().info.seat, 4);
 
     const QByteArray d = serverBlock(7, 1, {0, 0, 0, 0x21});
     sock.arrive(d.left(100));
     tick(3);
-    EXPECT_EQ(c.transport.Rinfo.cmd, 3); // a partial block is not decoded
+    EXPECT_EQ(host.lastCommand(), 3); // a partial block is not decoded
     sock.arrive(d.mid(100));
     tick(3);
-    EXPECT_EQ(c.transport.Rinfo.cmd, 7);
-    EXPECT_EQ(c.transport.Rinfo.Value[3], 0x21);
-    EXPECT_EQ(c.transport.RecvReadPos % PacketSize, 0);
+    ASSERT_EQ(host.lastCommand(), 7);
+    EXPECT_EQ(host.delivered.back().info.Value[3], 0x21);
+    EXPECT_EQ(host.delivered.back().raw, [&] {
+        Packet p{};
+        std::copy(d.begin(), d.end(), p.begin());
+        return p;
+    }());
+    EXPECT_EQ(c.transport.RecvRing.readPos() % PacketSize, 0);
+    EXPECT_EQ(host.delivered.size(), 3u); // each block once, in order
 }
 
-TEST_F(PumpTest, UserLeftInHeartbeatModeIsParkedWithoutBlockingWhatFollows)
+TEST_F(PumpTest, EveryTickAsksTheHostBeforeItsReceiveStep)
 {
-    c.pump.isHeartbeatMode = true;
-    c.pump.TimerKeepAlive.setEnabled(false);
-    // From another seat: parked, keep-alive on; the block behind it is dispatched.
-    sock.arrive(serverBlock(21, 2) + serverBlock(5));
-    tick(4);
-    EXPECT_EQ(waitingBlocks(), 0);
-    EXPECT_EQ(c.pump.ParkedUserLeft.size(), 1u);
-    EXPECT_TRUE(c.pump.TimerKeepAlive.enabled());
-    EXPECT_EQ(c.transport.Rinfo.cmd, 5);
-
-    // From the own seat: parked, keep-alive left as it is.
-    c.pump.TimerKeepAlive.setEnabled(false);
-    sock.arrive(serverBlock(21, 1));
     tick(3);
-    EXPECT_EQ(c.pump.ParkedUserLeft.size(), 2u);
-    EXPECT_FALSE(c.pump.TimerKeepAlive.enabled());
-
-    // A hand start dispatches them first (each switches the keep-alive on), then itself.
-    sock.arrive(serverBlock(4));
-    tick(3);
-    EXPECT_TRUE(c.pump.ParkedUserLeft.empty());
-    EXPECT_TRUE(c.pump.TimerKeepAlive.enabled());
-    EXPECT_FALSE(c.pump.isHeartbeatMode);
-    EXPECT_EQ(c.transport.Rinfo.cmd, 4);
-    EXPECT_EQ(c.transport.RawMsg[3], 4);
+    EXPECT_EQ(host.beforeReceiveCalls, 3);
 }
 
-TEST_F(PumpTest, ParkedUserLeftIsDispatchedAsSoonAsHeartbeatModeEnds)
+TEST_F(PumpTest, TheGameStepsRunInTheirPlacesOfTheTick)
 {
-    c.pump.isHeartbeatMode = true;
-    sock.arrive(serverBlock(21, 2, {}, {{260, QByteArray("\x01\x02", 2)}}));
-    tick(3);
-    ASSERT_EQ(c.pump.ParkedUserLeft.size(), 1u);
-    c.pump.TimerKeepAlive.setEnabled(false);
-    c.transport.EchoStamp = {0xAB, 0xCD};
-    c.pump.isHeartbeatMode = false; // the score sheet ends it
-    tick();
-    EXPECT_TRUE(c.pump.ParkedUserLeft.empty());
-    EXPECT_TRUE(c.pump.TimerKeepAlive.enabled());
-    // The parked block's older stamp does not replace the current one.
-    EXPECT_EQ(c.transport.EchoStamp[0], 0xAB);
+    std::vector<std::string> order;
+    c.pump.steps.beforeSend.push_back([&] { order.push_back("module"); });
+    c.pump.steps.afterLogin.push_back([&] { order.push_back("blink"); });
+    c.pump.steps.afterLogin.push_back([&] { order.push_back("countdown"); });
+    c.pump.steps.afterLinkCheck.push_back([&] { order.push_back("bubble"); });
+    host.onDeliver = [&](const Message&) { order.push_back("deliver"); };
+    sock.arrive(serverBlock(5));
+    tick(3); // the block waits for two quiet ticks
+    const std::vector<std::string> oneTick{"module", "blink", "countdown", "bubble"};
+    std::vector<std::string> expected = oneTick;
+    expected.insert(expected.end(), {"module", "deliver", "blink", "countdown", "bubble"});
+    expected.insert(expected.end(), oneTick.begin(), oneTick.end());
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(PumpTest, KeepAliveQueuesCommand24WithTheOwnSeatAndEchoStamp)
@@ -237,15 +210,13 @@ TEST_F(PumpTest, LinkLossOpensTheHiddenReconnectWindowOnlyWhenAllowed)
 
     c.pump.g_bCanRecon = true;
     c.pump.isInGame = true;
-    std::vector<std::pair<int, bool>> notices;
-    c.plugin.PropState = 1;
-    c.plugin.rec_state = [&](std::int16_t k, bool v) { notices.emplace_back(k, v); };
+    host.linkChanges.clear();
     tick();
     EXPECT_TRUE(c.reconnect.isLoaded);
     EXPECT_FALSE(c.reconnect.isVisible);
     EXPECT_FALSE(c.pump.isInGame);
     EXPECT_FALSE(c.pump.isLinkWatch);
-    EXPECT_EQ(notices, (std::vector<std::pair<int, bool>>{{3, false}}));
+    EXPECT_EQ(host.linkChanges, std::vector<bool>{false});
     EXPECT_TRUE(c.pump.TimerBong.enabled()); // the pump keeps ticking
 }
 
@@ -269,9 +240,8 @@ TEST_F(PumpTest, SocketErrorsWithATextEndTheProcessOthersAreIgnored)
 
 TEST_F(PumpTest, ReceiveRingOverflowRestoresTheLobbyAndEnds)
 {
-    c.transport.RecvWritePos = RingSize - 100;
-    sock.arrive(QByteArray(99, '\0')); // 139,263 bytes wait: accepted
-    EXPECT_EQ(RecvWaiting(c.transport), RingSize - 1);
+    sock.arrive(QByteArray(RingSize - 1, '\0')); // 139,263 bytes wait: accepted
+    EXPECT_EQ(c.transport.RecvRing.waiting(), RingSize - 1);
     EXPECT_THROW(sock.arrive(QByteArray(1, '\0')), ProcessEnded);
     EXPECT_EQ(lobby.restored, std::vector<WindowHandle>{lobbyWin});
 }

@@ -1,9 +1,8 @@
 // The hidden reconnect window: countdown, attempts with the reconnect block, give-up.
-#include "PumpFixture.h"
+#include "support/TransportFixture.h"
 
 #include "connection/Reconnect.h"
 #include "connection/Socks5.h"
-#include "shell/MainForm.h"
 
 namespace cpq::test {
 namespace {
@@ -15,7 +14,7 @@ protected:
         c.transport.LoginPacket[3] = 18;
         c.transport.LoginPacket[14] = 1;
         c.transport.LoginPacket[16] = 'a';
-        c.dispatch.ReconnectId = 0x12C0;
+        c.transport.ReconnectId = 0x12C0;
         c.transport.EchoStamp = {0xAB, 0xCD};
     }
 };
@@ -34,13 +33,11 @@ TEST_F(ReconnectTest, CountdownThenOneAttemptPerTickWithTheReconnectBlock)
     EXPECT_TRUE(c.reconnect.TimerCount.enabled());
     EXPECT_FALSE(c.reconnect.isVisible);
 
-    c.mainWindow.Sysmsg[1] << "old";
     c.reconnect.TimerCount.fire();
     EXPECT_EQ(c.reconnect.ReconnectTries, 1);
     EXPECT_EQ(sock.connectCalls, 1);
     EXPECT_TRUE(c.pump.isLoginPending);
-    EXPECT_EQ(c.mainWindow.Sysmsg[0], QStringList{ReconnectingLine});
-    EXPECT_TRUE(c.mainWindow.Sysmsg[1].isEmpty());
+    EXPECT_EQ(host.linesShown, (std::vector<std::pair<int, QString>>{{2, ReconnectingLine}}));
     const Packet& b = c.transport.LoginPacket;
     EXPECT_EQ(b[3], 28);
     EXPECT_EQ(b[14], 1);
@@ -69,13 +66,13 @@ TEST_F(ReconnectTest, AnAttemptDropsOnlyTheTornTailOfTheReceiveRing)
     EXPECT_EQ(sock.connectCalls, 0);
     sock.st = sck::Closed;
     RequestReconnect(c);
-    EXPECT_EQ(RecvWaiting(c.transport), PacketSize);
+    EXPECT_EQ(c.transport.RecvRing.waiting(), PacketSize);
     sock.st = sck::Connected;
     sock.arrive(serverBlock(7));
     tick(2);
-    EXPECT_EQ(c.transport.Rinfo.cmd, 5);
+    EXPECT_EQ(host.lastCommand(), 5);
     tick();
-    EXPECT_EQ(c.transport.Rinfo.cmd, 7);
+    EXPECT_EQ(host.lastCommand(), 7);
 }
 
 TEST_F(ReconnectTest, GivesUpAfter2001FailedAttempts)
@@ -110,31 +107,22 @@ TEST_F(ReconnectTest, ThroughTheProxyAnAttemptRunsTheHandshakeAndSendsTheReconne
     EXPECT_EQ(static_cast<unsigned char>(sock.sent[2][268]), 0xC0);
     // The whole block from before the loss is decoded first, then the reply.
     tick(2);
-    EXPECT_EQ(c.transport.Rinfo.cmd, 5);
+    EXPECT_EQ(host.lastCommand(), 5);
     tick();
-    EXPECT_EQ(c.transport.Rinfo.cmd, 29);
-    EXPECT_TRUE(c.dispatch.isReconnected);
+    EXPECT_EQ(host.lastCommand(), 29);
 }
 
-// The player reads the attempt and the proxy's success in the window's system lists.
-TEST_F(ReconnectTest, TheNotesOfAnAttemptThroughTheProxyReachTheWindowsSystemLists)
+// The player reads the attempt and the proxy's success in the system lists.
+TEST_F(ReconnectTest, TheNotesOfAnAttemptThroughTheProxyGoToTheSystemLists)
 {
-    MainForm form;
-    c.form = &form;
-    form.Sysmsg(0).addItem("old 0");
-    form.Sysmsg(1).addItem("old 1");
     c.commandLine.ProxyMode = 5;
     RequestReconnect(c);
-    EXPECT_EQ(form.Sysmsg(0).allItems(), QStringList{ReconnectingLine});
-    EXPECT_TRUE(form.Sysmsg(1).allItems().isEmpty());
-
     sock.peerAccepts();
     sock.arrive(QByteArray::fromHex("0500"));
     sock.arrive(QByteArray::fromHex("05000001000000000000"));
     ASSERT_TRUE(c.transport.isProxyDone);
-    EXPECT_EQ(form.Sysmsg(0).allItems(), QStringList{ProxyConnectedLine});
-    EXPECT_EQ(c.mainWindow.Sysmsg[0], QStringList{ProxyConnectedLine});
-    c.form = nullptr;
+    EXPECT_EQ(host.linesShown,
+              (std::vector<std::pair<int, QString>>{{2, ReconnectingLine}, {1, ProxyConnectedLine}}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The SOCKS5 handshake over the fake socket: request bytes, replies judged only when
 // complete (whatever way they arrive), the failure texts, the time-out.
-#include "PumpFixture.h"
+#include "support/TransportFixture.h"
 
 #include "connection/SocketError.h"
 #include "connection/Socks5.h"
@@ -78,12 +78,12 @@ TEST_F(SocksTest, FullHandshakeWithRepliesArrivingByteByByte)
     EXPECT_TRUE(c.pump.TimerBong.enabled());
     EXPECT_FALSE(c.proxy.TimerProxyAnswer.enabled());
     EXPECT_EQ(lobby.postedNumbers(), std::vector<int>{WM_GAME_LOGGED_IN});
-    EXPECT_EQ(c.mainWindow.Sysmsg[0], QStringList{ProxyConnectedLine});
+    EXPECT_EQ(host.linesShown, (std::vector<std::pair<int, QString>>{{1, ProxyConnectedLine}}));
 
     sock.arrive(game.mid(50));
     tick(2);
-    EXPECT_EQ(c.transport.Rinfo.cmd, 18);
-    EXPECT_EQ(c.transport.Rinfo.Value[3], 1);
+    ASSERT_EQ(host.lastCommand(), 18);
+    EXPECT_EQ(host.delivered.back().info.Value[3], 1);
 }
 
 TEST_F(SocksTest, NoAuthenticationAndDomainReplies)

@@ -1,5 +1,5 @@
 #include "connection/StartupSteps.h"
-#include "shell/Client.h"
+#include "support/TransportFixture.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -9,20 +9,21 @@ using namespace cpq;
 TEST(StartupSteps, EmptyLineTellsTheUserAndEnds)
 {
     test::FakePlatform fake;
-    Client c(fake.platform);
+    test::RecordingHost host;
+    Connection c(fake.platform, host);
     EXPECT_THROW(TakeCommandLine(c, QStringLiteral(" ")), ProcessEnded);
     ASSERT_EQ(fake.messageBox.shown.size(), 1u);
     EXPECT_EQ(fake.messageBox.shown[0].text, QStringLiteral("本游戏需从游戏大厅中启动！"));
     EXPECT_EQ(fake.messageBox.shown[0].title, QStringLiteral("警告"));
 }
 
-TEST(StartupSteps, NameReachesTheOwnRecordAndTheLoginBlockAndTheTicketIsGone)
+TEST(StartupSteps, NameReachesTheLoginBlockAndTheTicketIsGone)
 {
     test::FakePlatform fake;
-    Client c(fake.platform);
+    test::RecordingHost host;
+    Connection c(fake.platform, host);
     TakeCommandLine(c, QStringLiteral("张三$T1$h$4000$loc$7$dir$"));
     BuildLogin(c);
-    EXPECT_EQ(c.table.custom[0].name, c.commandLine.ownName);
     const Packet& b = c.transport.LoginPacket;
     EXPECT_EQ(b[3], 18);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b.data() + 16), 5), QByteArray("\xD5\xC5\xC8\xFD\0", 5));

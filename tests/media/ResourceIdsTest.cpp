@@ -1,7 +1,5 @@
 #include "media/ResourceIds.h"
 #include "platform/Error.h"
-#include "shell/Client.h"
-#include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +58,10 @@ TEST(ResourceIds, TablesHoldTheirIdsAtEitherScale)
     }
 }
 
-TEST(ResourceIds, TheClientOwnsTheTablesAndReadsAreChecked)
+TEST(ResourceIds, ReadsAreChecked)
 {
-    test::FakePlatform fp;
-    Client client(fp.platform);
-    InitResourceIds(client.resourceIds, 1.0);
-    EXPECT_EQ(at(client.resourceIds.TilePicIds, 179), 380);
-    EXPECT_THROW(at(client.resourceIds.TilePicIds, 180), InternalError);
+    ResourceIds ids;
+    InitResourceIds(ids, 1.0);
+    EXPECT_EQ(at(ids.TilePicIds, 179), 380);
+    EXPECT_THROW(at(ids.TilePicIds, 180), InternalError);
 }

@@ -17,7 +17,10 @@ struct Table {
     MainForm form;
     ShellState shell;
     MainWindowState window;
-    TableLayoutState start;
+    DispatchState dispatch;
+    TableState table;
+    PluginState plugin;
+    LayoutStarts start{dispatch, table, plugin};
     ResourceIds ids;
     int frames = 0;
 
@@ -118,15 +121,15 @@ TEST_F(LayoutSmall, SmallScreenSwapsTheBackgroundAndShrinksTheTopBar)
 TEST_F(LayoutSmall, SeatLabelsAndLocationStripScaleUnrounded)
 {
     const MainForm& f = t->form;
-    expectAt(f.Nid(0), 141.40625, 546.875);
+    expectAt(f.table.Nid(0), 141.40625, 546.875);
     expectRect(*f.imgLocation, 493.75, 510.9375, 307.8125, 30.46875);
     EXPECT_TRUE(f.imgLocation->stretch());
     expectAt(*f.Location, 593.75, 521.875);
-    expectAt(f.lbl_score(2), 397.65625, 31.25);
-    expectAt(f.lbl_sort(1), 128.90625, 50.0);
-    expectAt(f.Level(1), 128.90625, 48.4375);
+    expectAt(f.match.lbl_score(2), 397.65625, 31.25);
+    expectAt(f.match.lbl_sort(1), 128.90625, 50.0);
+    expectAt(f.table.Level(1), 128.90625, 48.4375);
     // Label sizes are not scaled.
-    EXPECT_EQ(f.Nid(1).width(), 161);
+    EXPECT_EQ(f.table.Nid(1).width(), 161);
 }
 
 TEST_F(LayoutFull, SeatLabelsAndLocationButtons)
@@ -136,16 +139,16 @@ TEST_F(LayoutFull, SeatLabelsAndLocationButtons)
         const ControlArray<LabelItem>* array;
         double pos[3][2];
     } cases[] = {
-        {&f.Nid, {{181, 700}, {165, 15}, {852, 15}}},   {&f.Cash, {{181, 724}, {165, 40}, {852, 40}}},
-        {&f.Level, {{181, 744}, {165, 62}, {852, 62}}}, {&f.lbl_score, {{181, 724}, {165, 40}, {509, 40}}},
-        {&f.lbl_sort, {{181, 744}, {165, 64}, {509, 64}}},
+        {&f.table.Nid, {{181, 700}, {165, 15}, {852, 15}}},   {&f.table.Cash, {{181, 724}, {165, 40}, {852, 40}}},
+        {&f.table.Level, {{181, 744}, {165, 62}, {852, 62}}}, {&f.match.lbl_score, {{181, 724}, {165, 40}, {509, 40}}},
+        {&f.match.lbl_sort, {{181, 744}, {165, 64}, {509, 64}}},
     };
     for (const auto& c : cases)
         for (int i = 0; i < 3; ++i) {
             expectAt((*c.array)(i), c.pos[i][0], c.pos[i][1]);
             EXPECT_TRUE((*c.array)(i).isVisible());
         }
-    EXPECT_EQ(f.Nid(2).left() - f.lbl_score(2).left(), 343);
+    EXPECT_EQ(f.table.Nid(2).left() - f.match.lbl_score(2).left(), 343);
     for (auto [img, id, left] : {std::tuple{f.imgword1, 660, 640.0}, std::tuple{f.imgword2, 664, 668.0}}) {
         EXPECT_EQ(img->tag, "0");
         EXPECT_EQ(img->pictureId(), id);
@@ -192,7 +195,7 @@ TEST(LayoutButtonBar, PicturesSizesAndPositionsOnBothScales)
             EXPECT_EQ(f.AnNiu(i).pictureId(), c.ids[i]) << i;
             EXPECT_TRUE(f.AnNiu(i).isVisible()) << i;
             EXPECT_EQ(t.window.AnNiuLocked[i], i == 2) << "only the new-game button starts locked";
-            EXPECT_FALSE(t.start.AnNiuHover[i]);
+            EXPECT_FALSE(t.window.AnNiuHover[i]);
             if (i > 0) {
                 EXPECT_EQ(QSizeF(f.AnNiu(i).width(), f.AnNiu(i).height()), c.size) << i;
             }
@@ -214,18 +217,18 @@ TEST_F(LayoutFull, ClaimButtonsTileImagesAndDiceHolders)
 {
     const MainForm& f = t->form;
     for (int i = 0; i <= 5; ++i) {
-        const ImageItem& op = f.Operation(i);
+        const ImageItem& op = f.table.Operation(i);
         expectAt(op, 358 + 50 * i, 461);
         EXPECT_FALSE(op.isVisible());
         EXPECT_FALSE(op.isEnabled());
         EXPECT_EQ(op.pictureId(), i == 0 ? 0 : 141 + 3 * i);
     }
     // Tiles: 1..83 stacked in creation order, element 0 raised above them all; all hidden.
-    ASSERT_EQ(f.MJ_Image.count(), 84);
+    ASSERT_EQ(f.table.MJ_Image.count(), 84);
     for (int i = 1; i < 83; ++i)
-        EXPECT_LT(zIndex(*f.Pic1, &f.MJ_Image(i)), zIndex(*f.Pic1, &f.MJ_Image(i + 1)));
-    EXPECT_GT(zIndex(*f.Pic1, &f.MJ_Image(0)), zIndex(*f.Pic1, &f.MJ_Image(83)));
-    for (const ImageItem* tile : f.MJ_Image.all()) {
+        EXPECT_LT(zIndex(*f.Pic1, &f.table.MJ_Image(i)), zIndex(*f.Pic1, &f.table.MJ_Image(i + 1)));
+    EXPECT_GT(zIndex(*f.Pic1, &f.table.MJ_Image(0)), zIndex(*f.Pic1, &f.table.MJ_Image(83)));
+    for (const ImageItem* tile : f.table.MJ_Image.all()) {
         EXPECT_FALSE(tile->isVisible());
         EXPECT_EQ(tile->geometry(), QRectF(148, 128, 41, 57));
     }
@@ -235,16 +238,16 @@ TEST_F(LayoutFull, ClaimButtonsTileImagesAndDiceHolders)
         EXPECT_EQ(f.SZ_Image(i).isVisible(), i == 0);
     }
     for (int i = 1; i <= 2; ++i)
-        EXPECT_FALSE(f.OK(i).isVisible());
-    expectAt(f.OK(2), 900, 280);
+        EXPECT_FALSE(f.table.OK(i).isVisible());
+    expectAt(f.table.OK(2), 900, 280);
 }
 
 TEST_F(LayoutSmall, ClaimButtonsStepByTheScaledWidth)
 {
     const MainForm& f = t->form;
-    EXPECT_DOUBLE_EQ(f.Operation(0).width(), 39.0625);
+    EXPECT_DOUBLE_EQ(f.table.Operation(0).width(), 39.0625);
     for (int i = 0; i <= 5; ++i)
-        expectAt(f.Operation(i), 279.6875 + 39.0625 * i, 360.15625);
+        expectAt(f.table.Operation(i), 279.6875 + 39.0625 * i, 360.15625);
 }
 
 TEST(LayoutLists, SystemMessageListsOnBothScales)
@@ -263,7 +266,7 @@ TEST(LayoutLists, SystemMessageListsOnBothScales)
             expectRect(l, c.left, i == 0 ? c.top0 : c.top1, c.width, c.height);
             EXPECT_FALSE(l.widget()->isHidden());
         }
-        EXPECT_FALSE(t.form.Chat->widget()->isHidden());
+        EXPECT_FALSE(t.form.chat.Chat->widget()->isHidden());
         EXPECT_EQ(t.form.font.size, 10);
     }
 }
@@ -298,22 +301,22 @@ TEST(LayoutMarks, ScaleDependentPlacesAndFonts)
     for (const auto& c : cases) {
         Table t(c.screen);
         const MainForm& f = t.form;
-        expectAt(*f.img_zhuang, c.zhuangLeft, c.zhuangTop);
-        EXPECT_TRUE(f.img_zhuang->stretch());
-        expectAt(*f.lbZhuang, c.labelLeft, c.zhuangTop + c.labelDrop);
-        EXPECT_FALSE(f.img_zhuang->isVisible());
-        EXPECT_GT(zIndex(*f.Pic1, f.lbZhuang), zIndex(*f.Pic1, f.img_zhuang));
-        expectAt(*f.img_tip, c.tipLeft, c.tipTop);
-        expectRect(*f.Bank, c.bank.x(), c.bank.y(), c.bank.width(), c.bank.height());
-        EXPECT_TRUE(f.Bank->isVisible());
-        expectAt(f.imgsezi(0), c.sezi0.x(), c.sezi0.y());
-        expectAt(f.imgsezi(1), c.sezi1.x(), c.sezi1.y());
-        EXPECT_EQ(f.Level(0).fontSize(), c.levelFont);
-        EXPECT_EQ(f.Cash(0).fontSize(), 9) << "Cash(0) keeps the description's font";
-        EXPECT_EQ(f.lblDifen->fontSize(), c.difenFont);
-        EXPECT_EQ(f.Number->fontSize(), c.numberFont);
+        expectAt(*f.table.img_zhuang, c.zhuangLeft, c.zhuangTop);
+        EXPECT_TRUE(f.table.img_zhuang->stretch());
+        expectAt(*f.table.lbZhuang, c.labelLeft, c.zhuangTop + c.labelDrop);
+        EXPECT_FALSE(f.table.img_zhuang->isVisible());
+        EXPECT_GT(zIndex(*f.Pic1, f.table.lbZhuang), zIndex(*f.Pic1, f.table.img_zhuang));
+        expectAt(*f.table.img_tip, c.tipLeft, c.tipTop);
+        expectRect(*f.props.Bank, c.bank.x(), c.bank.y(), c.bank.width(), c.bank.height());
+        EXPECT_TRUE(f.props.Bank->isVisible());
+        expectAt(f.table.imgsezi(0), c.sezi0.x(), c.sezi0.y());
+        expectAt(f.table.imgsezi(1), c.sezi1.x(), c.sezi1.y());
+        EXPECT_EQ(f.table.Level(0).fontSize(), c.levelFont);
+        EXPECT_EQ(f.table.Cash(0).fontSize(), 9) << "Cash(0) keeps the description's font";
+        EXPECT_EQ(f.table.lblDifen->fontSize(), c.difenFont);
+        EXPECT_EQ(f.table.Number->fontSize(), c.numberFont);
         for (int i = 0; i <= 2; ++i)
-            EXPECT_DOUBLE_EQ(f.lbfont(i).left(), c.lbfontLeft);
+            EXPECT_DOUBLE_EQ(f.table.lbfont(i).left(), c.lbfontLeft);
         // The first pane sits 2 pixels inside its placeholder, the second covers its own.
         expectRect(*f.WebBrowser1, f.Bird->left() + 2, f.Bird->top() + 2, f.Bird->width(), f.Bird->height());
         EXPECT_TRUE(f.WebBrowser1->widget()->isHidden());
@@ -325,35 +328,36 @@ TEST_F(LayoutFull, AvatarsBadgesSpeechAndStartValues)
 {
     const Table& s = *t;
     const MainForm& f = s.form;
-    expectRect(f.Tou(0), 10, 668, 85, 90);
-    expectRect(f.Tou(1), 7, 15, 70, 62);
-    expectRect(f.Tou(2), 693, 15, 70, 62);
-    EXPECT_TRUE(f.Tou(1).isVisible() && f.Tou(2).isVisible());
-    EXPECT_LT(zIndex(*f.Pic1, &f.Tou(0)), zIndex(*f.Pic1, &f.Tou(2)));
-    EXPECT_GT(zIndex(*f.Pic1, &f.Tou(1)), zIndex(*f.Pic1, f.imgDinglan)) << "avatars above the top bar";
+    expectRect(f.table.Tou(0), 10, 668, 85, 90);
+    expectRect(f.table.Tou(1), 7, 15, 70, 62);
+    expectRect(f.table.Tou(2), 693, 15, 70, 62);
+    EXPECT_TRUE(f.table.Tou(1).isVisible() && f.table.Tou(2).isVisible());
+    EXPECT_LT(zIndex(*f.Pic1, &f.table.Tou(0)), zIndex(*f.Pic1, &f.table.Tou(2)));
+    EXPECT_GT(zIndex(*f.Pic1, &f.table.Tou(1)), zIndex(*f.Pic1, f.imgDinglan)) << "avatars above the top bar";
     for (int i = 0; i <= 2; ++i)
-        EXPECT_FALSE(f.img_vip(i).isVisible());
-    expectAt(f.img_vip(2), 740, 60);
-    EXPECT_EQ(f.ImgJadeTask->pictureId(), hasPicture(680) ? 680 : 0);
-    EXPECT_FALSE(f.ImgJadeTask->isVisible());
-    EXPECT_TRUE(f.ImgJadeExch->isVisible());
-    expectAt(f.Speak(0), 130, 300);
-    expectAt(f.tsSpeak(1), 760, 300);
-    expectAt(f.Speak(2), 528, 128);
-    expectAt(f.tsSpeak(2), 282, 526);
-    expectRect(f.Piaoimg(2), 704, 112, 55, 28);
-    EXPECT_FALSE(f.Piaoimg(0).isEnabled());
-    expectRect(*f.imgNoPiao, 504, 486, 70, 29);
-    EXPECT_TRUE(f.imgNoPiao->stretch());
+        EXPECT_FALSE(f.table.img_vip(i).isVisible());
+    expectAt(f.table.img_vip(2), 740, 60);
+    EXPECT_EQ(f.rewards.ImgJadeTask->pictureId(), hasPicture(680) ? 680 : 0);
+    EXPECT_FALSE(f.rewards.ImgJadeTask->isVisible());
+    EXPECT_TRUE(f.rewards.ImgJadeExch->isVisible());
+    expectAt(f.chat.Speak(0), 130, 300);
+    expectAt(f.chat.tsSpeak(1), 760, 300);
+    expectAt(f.chat.Speak(2), 528, 128);
+    expectAt(f.chat.tsSpeak(2), 282, 526);
+    expectRect(f.table.Piaoimg(2), 704, 112, 55, 28);
+    EXPECT_FALSE(f.table.Piaoimg(0).isEnabled());
+    expectRect(*f.table.imgNoPiao, 504, 486, 70, 29);
+    EXPECT_TRUE(f.table.imgNoPiao->stretch());
     for (int i = 0; i <= 3; ++i)
-        EXPECT_FALSE(f.Img_An(i).isVisible());
+        EXPECT_FALSE(f.table.Img_An(i).isVisible());
     for (int i = 0; i <= 2; ++i)
-        EXPECT_EQ(f.lbl_matchinfo(i).caption(), "");
+        EXPECT_EQ(f.match.lbl_matchinfo(i).caption(), "");
 
-    const TableLayoutState& st = s.start;
+    const DispatchState& st = s.dispatch;
     EXPECT_TRUE(st.isRoundOpen);
-    EXPECT_FALSE(st.isHandOpen || st.isGameRunning || st.isSeatResetSeen || st.isVipAnimOn || st.isPropContinueSeen);
+    EXPECT_FALSE(st.isHandOpen || st.isGameRunning || st.isSeatResetSeen || s.table.isVipAnimOn ||
+                 s.plugin.isPropContinueSeen);
     EXPECT_EQ(st.CoinReserve, 200);
-    EXPECT_EQ(st.PropSheetStage, 0);
+    EXPECT_EQ(s.plugin.PropSheetStage, 0);
     EXPECT_EQ(st.WealthText, "");
 }

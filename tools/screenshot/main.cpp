@@ -9,7 +9,7 @@
 #include "media/ResourceIds.h"
 #include "platform/Platform.h"
 #include "rewards/PrizeSetup.h"
-#include "shell/Client.h"
+#include "app/Client.h"
 #include "shell/Layout.h"
 #include "shell/MainForm.h"
 #include "tournament/Tournament.h"
@@ -35,23 +35,22 @@ int main(int argc, char** argv)
         screen = QSize(args[2].toInt(), args[3].toInt());
     const QString location = args.size() >= 5 ? args[4] : QStringLiteral("新手场 第8桌");
 
-    cpq::MainForm form;
     cpq::Platform platform; // nothing of the outside world is reached
     cpq::Client c(platform);
-    c.form = &form;
+    cpq::MainForm& form = c.form;
+    const cpq::LayoutStarts starts{c.dispatcher.state, c.table.state, c.plugin.state};
     form.WebBrowser3->hide();
-    cpq::applyScreenScaling(form, c.shell, screen);
-    cpq::InitResourceIds(c.resourceIds, c.shell.ScaleX);
-    cpq::LayoutTableControls(form, c.shell, c.mainWindow, c.layoutStart, c.resourceIds);
-    cpq::initMatchData(c);
-    cpq::InitPrizeChip(c);
+    cpq::applyScreenScaling(form, c.shell.state, screen);
+    cpq::InitResourceIds(c.resourceIds, c.shell.state.ScaleX);
+    cpq::LayoutTableControls(form, c.shell.state, c.mainWindow, starts, c.resourceIds);
+    cpq::initMatchData(c.tournament);
+    cpq::InitPrizeChip(c.rewards, c.shell.state.ScaleX, c.shell.state.ScaleY);
     form.Location->setCaption(location);
-    c.tournament.G_MatchType = cpq::GetMatchTypeById(c.tournament, c.tournament.G_MatchID);
-    cpq::ShowMainFormByMatchType(c);
-    form.Sysmsg(0).clear();
-    form.Sysmsg(0).addItem(QStringLiteral("正在连接服务器..."));
-    cpq::LayoutTablePanels(form, c.shell, c.layoutStart, c.resourceIds);
-    cpq::InitJadeTask(c);
+    c.tournament.state.G_MatchType = cpq::GetMatchTypeById(c.tournament.state, c.tournament.state.G_MatchID);
+    cpq::ShowMainFormByMatchType(c.tournament);
+    c.lines.showAlone(1, QStringLiteral("正在连接服务器..."));
+    cpq::LayoutTablePanels(form, c.shell.state, starts, c.resourceIds);
+    cpq::InitJadeTask(c.rewards);
     // Start-up hides the seat-shuffle banner.
     form.ImgShuffle->hide();
 

@@ -1,0 +1,239 @@
+#include "app/Leave.h"
+
+#include "media/PictureLoad.h"
+#include "plugin/PropHost.h"
+#include "platform/Error.h"
+#include "rewards/PrizeSetup.h"
+#include "app/Client.h"
+#include "connection/Lobby.h"
+#include "connection/LinkLeave.h"
+#include "connection/Reconnect.h"
+#include "media/Utility.h"
+#include "platform/Socket.h"
+#include "table/GameDataReset.h"
+#include "table/TableLayout.h"
+#include "shell/FrmExit.h"
+#include "shell/MainForm.h"
+#include "shell/MainFormEvents.h"
+
+#include <QFile>
+
+namespace cpq {
+namespace {
+
+// The hand history of the table, beside the program.
+const QString HandHistoryFile = QStringLiteral("/info.dv");
+
+void clearDetailKeepingIdentity(UserDetail& d)
+{
+    UserDetail cleared;
+    cleared.bracketTag = d.bracketTag;
+    cleared.voiceSet = d.voiceSet;
+    cleared.voiceSub = d.voiceSub;
+    cleared.voiceByte = d.voiceByte;
+    cleared.userId = d.userId;
+    d = std::move(cleared);
+}
+
+void stopShuffleDisplay(Client& c)
+{
+    c.shell.state.isShuffleAnnounced = false;
+    c.shell.state.isShuffling = false;
+    {
+        MainForm* f = &c.form;
+        f->LblShuffle->hide();
+        f->ImgShuffle->hide();
+        f->TimerShuffle.setEnabled(false);
+    }
+}
+
+} // namespace
+
+void exitBianma(Client& c)
+{
+    SendLeaveBlock(c.connection);
+    // The next-game countdown armed at the table just left must not start a game after it.
+    c.shell.state.isAutoStartArmed = false;
+    c.chat.windows.DBQS_Num = 0;
+    FinishLeaveMessage(c);
+}
+
+void DisconnectAndReset(Client& c)
+{
+    c.connection.pump.isLinkWatch = false;
+    c.dispatcher.state.isPlaying = false;
+    c.mainWindow.AnNiuLocked[2] = true;
+    c.shell.state.isAutoStartArmed = false;
+    c.chat.windows.DBQS_Num = 0;
+    // Parked messages of the table just left are dropped.
+    c.dispatcher.state.ParkedUserLeft.clear();
+    CloseLink(c.connection);
+    ResetTableAfterLeave(c);
+}
+
+void LeaveForLobby(Client& c, bool closeQuery)
+{
+    if (IsConnected(c.platform.socket)) {
+        c.connection.pump.isLinkWatch = false;
+        c.connection.pump.LinkCheckTicks = 0;
+        exitBianma(c);
+    }
+    DisconnectAndReset(c);
+    if (closeQuery)
+        ResetTableLayout(c.table);
+}
+
+void LeaveByExitDialog(Client& c)
+{
+    c.rewards.windows.exchangeFrmLoaded = true;
+    c.rewards.windows.exchangeFrmVisible = false;
+    c.tournament.state.isLeaving = true;
+    if (c.plugin.state.PropState > 0) {
+        if (c.plugin.state.UpdataMyProp)
+            c.plugin.state.UpdataMyProp(false);
+        DelaySeconds(*c.platform.clock, *c.platform.waits, 0.25f);
+    }
+    exitBianma(c);
+    if (c.platform.socket && c.platform.socket->state() == sck::Connected) {
+        // Closing the socket now must not be taken for a lost link.
+        c.connection.pump.isLinkWatch = false;
+        c.connection.pump.LinkCheckTicks = 0;
+    }
+    c.shell.state.isTableCleared = false;
+    DisconnectAndReset(c);
+    ResetGameDataKeepDiscard(c.table.state);
+    for (QString& n : c.connection.transport.SeatNames)
+        n.clear();
+    ResetTableLayout(c.table);
+    if (FrmExit* w = FindFrmExit(c.shell))
+        w->Label2->hide();
+    UnloadFrmExit(c.shell);
+    UnloadReconnectWindow(c.connection);
+
+    if (!FindLobby(c.connection))
+        c.platform.process->end(0);
+    MinimizeMainWindow(c.form);
+    RestoreLobbyWindow(c.connection);
+
+    c.shell.state.isCountdownAnim = false;
+}
+
+void FinishLeaveMessage(Client& c)
+{
+    c.chat.windows.DBQS_flag = false;
+    c.chat.windows.DBQ_click_time = 0;
+    stopShuffleDisplay(c);
+    {
+        MainForm* f = &c.form;
+        f->chat.Chat->setText(QString());
+        f->WebBrowser3->hide();
+    }
+}
+
+void ResetTableAfterLeave(Client& c)
+{
+    MainForm* f = &c.form;
+    c.lines.clear();
+    c.chat.windows.DBQS_flag = false;
+    c.chat.windows.DBQ_click_time = 0;
+
+    // The seats.
+    for (int i = 0; i <= 2; ++i) {
+        PlayerRecord& p = at(c.table.state.custom, i);
+        p.name.clear();
+        p.seat = 0;
+        clearDetailKeepingIdentity(at(c.dispatcher.state.Detail, i));
+        {
+            f->table.Tou(i).clearPicture();
+            f->table.Nid(i).setCaption(QString());
+            f->table.Cash(i).setCaption(QString());
+            f->table.Level(i).setCaption(QString());
+            f->match.lbl_score(i).setCaption(QString());
+            f->match.lbl_sort(i).setCaption(QString());
+            f->table.imgTing(i).hide();
+            f->table.img_vip(i).hide();
+            f->table.OK(i).hide();
+        }
+    }
+
+    c.table.state.VipAnimTicks = {};
+    c.table.state.VipAnimFrame = {};
+    c.table.state.isVipAnimOn = false;
+
+    // The result windows.
+    ResultWindows& r = c.results.windows;
+    for (int i = 0; i <= 2; ++i) {
+        at(r.Hero.Tou, i) = 0;
+        at(r.Hero.ID, i).clear();
+        at(r.Hero.Grade, i).clear();
+        at(r.Hero.sumScore, i).clear();
+        at(r.Score.Tou, i) = 0;
+        at(r.Score.ID, i).clear();
+        at(r.Score.State, i).clear();
+        at(r.Score.State, i + 4).clear();
+    }
+    r.Hero.Num.clear();
+    r.Hero.visible = false;
+    r.Score.visible = false;
+
+    {
+        f->chat.Speak(0).hide();
+        f->chat.Speak(1).hide();
+        f->chat.Words->hide();
+    }
+    c.chat.windows.Talk.Text1.clear();
+
+    c.dispatcher.state.isPlaying = false;
+    c.shell.state.TimeoutCount = 0;
+    c.shell.state.isFirstGame = true;
+
+    // The hand history of the table just left; a missing file is normal.
+    const QString history = c.platform.folder->file(HandHistoryFile);
+    if (QFile::exists(history))
+        QFile::remove(history);
+
+    c.shell.state.isTableCleared = false;
+    c.dispatcher.state.HandNumber = 0;
+
+    MinimizeMainWindow(*f);
+
+    // The dialogs of the table.
+    c.dispatcher.state.frmOtherExitLoaded = false;
+    UnloadFrmExit(c.shell);
+    c.claims.state.frmAnDaoLoaded = false;
+    c.shell.state.FrmRuleVisible = false;
+
+    {
+        LoadResGif(at(c.resourceIds.AnNiuPicIds, 4), PictureResourceType, f->AnNiu(2));
+        f->table.lbwealth->setCaption(QStringLiteral("0"));
+        f->table.lbwealth->hide();
+        f->table.Imgwealth->hide();
+    }
+    c.dispatcher.state.SeatCoinValues = {};
+
+    ExitPropPlugin(c.plugin.state, 0);
+
+    f->chat.Chat->setText(QString());
+    c.shell.state.isTipShown = false;
+    f->table.img_tip->hide();
+    c.rewards.windows.CigaretteOrderCounters = {};
+
+    {
+        f->match.ImgShowMatch->hide();
+        f->match.ImgShowSort->hide();
+        f->match.ImgShowMatch->setEnabled(false);
+        f->match.ImgShowSort->setEnabled(false);
+        f->match.Pic_matchDetail->hide();
+        f->match.Pic_sortDetail->hide();
+        f->match.ImgOpenMatchBtn->hide();
+        f->match.ImgOpenMatchBtn->setEnabled(false);
+    }
+    InitPrizeChip(c.rewards, c.shell.state.ScaleX, c.shell.state.ScaleY);
+    {
+        f->match.lbl_matchtime->setCaption(QString());
+        f->match.lbl_matchtime->hide();
+    }
+    InitJadeTask(c.rewards);
+}
+
+} // namespace cpq

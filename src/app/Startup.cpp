@@ -1,0 +1,223 @@
+#include "app/Startup.h"
+
+#include "app/Client.h"
+#include "connection/LinkLeave.h"
+
+#include "connection/CommandLine.h"
+#include "connection/Lobby.h"
+#include "connection/Pump.h"
+#include "connection/Rings.h"
+#include "connection/SocketError.h"
+#include "connection/StartupSteps.h"
+#include "media/ResourceIds.h"
+#include "media/Sound.h"
+#include "platform/Error.h"
+#include "platform/LobbyLink.h"
+#include "platform/SingleInstance.h"
+#include "rewards/Goods.h"
+#include "rewards/PrizeSetup.h"
+#include "app/Client.h"
+#include "shell/Layout.h"
+#include "shell/MainForm.h"
+#include "tournament/Tournament.h"
+
+namespace cpq {
+namespace {
+
+LayoutStarts layoutStarts(Client& c) { return {c.dispatcher.state, c.table.state, c.plugin.state}; }
+
+constexpr long long FullVoiceVolume = 3000;
+
+void startValues(Client& c)
+{
+    MainForm& f = c.form;
+    c.shell.state.isFirstGame = true;
+    c.shell.state.CountdownStart = 8;
+    c.connection.pump.isHeartbeatMode = false;
+    f.WebBrowser3->hide();
+    c.shell.state.TitleButtonsNormal = true;
+}
+
+void pumpAtRest(Client& c)
+{
+    PutLinkAtRest(c.connection);
+    c.shell.state.isAutoStartArmed = false;
+    c.connection.pump.isLoginAwaited = false;
+}
+
+void startSound(Client& c)
+{
+    SoundState& s = c.sound;
+    s.isMusicOn = true;
+    s.isSysSoundOn = true;
+    s.isSoundOn = true;
+    InitSoundFiles(s, *c.platform.folder);
+    if (!s.isSoundOn)
+        return;
+    InitDirectSound(s, c.platform.sound);
+    if (!s.isSoundOn)
+        return; // no device: the client goes on silent
+    StopVoice(s, c.platform.sound);
+    PlayVoice(s, c.platform.sound, SoundFilePath(s, SoundMusic), true);
+    SetVoiceVolume(s, c.platform.sound, FullVoiceVolume);
+}
+
+void shuffleDisplayOff(Client& c)
+{
+    MainForm& f = c.form;
+    c.connection.pump.g_bCanRecon = false;
+    for (QString& n : c.dispatcher.state.SavedSeatNames)
+        n.clear();
+    c.dispatcher.state.isSavedSeatNamesSet = false;
+    c.shell.state.ShuffleCaptionIndex = 0;
+    f.TimerShuffle.setEnabled(false);
+    f.LblShuffle->hide();
+    f.ImgShuffle->hide();
+    c.shell.state.isShuffleAnnounced = false;
+    c.shell.state.isShuffling = false;
+    const QString base = QStringLiteral("正在随机换座中");
+    for (int i = 0; i < 4; ++i)
+        at(c.shell.state.ShuffleCaptions, i) = base + QString(i + 2, u'.');
+}
+
+void showLocation(Client& c)
+{
+    MainForm& f = c.form;
+    const QString& location = c.connection.commandLine.Location;
+    if (c.connection.commandLine.fieldsTaken < 5)
+        return;
+    f.Location->setFontSize(LocationFontSize(static_cast<int>(f.Location->font().size), c.shell.state.ScaleX, location));
+    f.Location->setCaption(location);
+}
+
+void loadGoods(Client& c)
+{
+    const GoodsLoad r = LoadGoodsCatalogue(c.rewards.goods, c.connection.commandLine.GoodsBaseDir, c.connection.commandLine.SiteNumber);
+    if (r == GoodsLoad::Loaded || c.connection.commandLine.isSpectator)
+        return; // a spectator goes on without goods
+    if (r == GoodsLoad::Unusable) {
+        c.platform.messageBox->show(GoodsMissingText, StartupWarningTitle, mb::OkOnly);
+        c.platform.process->end(0);
+    }
+    throw InternalError(ErrFileNotFound, "the goods catalogue is broken");
+}
+
+void showConnecting(Client& c)
+{
+    c.lines.showAlone(1, ConnectingLine);
+}
+
+void lobbyLink(Client& c, bool on)
+{
+    c.shell.state.isLobbyLinkOn = on;
+    ILobbyLink* l = c.platform.lobby;
+    if (!l)
+        return;
+    if (on)
+        l->setReceiver([&c](const LobbyMessage& m) { MainWindowProc(c.connection, m); });
+    else
+        l->setReceiver({});
+}
+
+} // namespace
+
+void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine, const StartupTrace& trace)
+{
+    const auto step = [&trace](const char* name) {
+        if (trace)
+            trace(name);
+    };
+    MainForm& f = c.form;
+
+    step("single instance");
+    if (!instance.tryLock()) {
+        c.platform.messageBox->show(AlreadyRunningText, StartupWarningTitle, mb::OkOnly);
+        RestoreLobbyWindow(c.connection);
+        c.platform.process->end(0);
+    }
+
+    try {
+        step("ResetRings");
+        ResetRings(c.connection.transport);
+        startValues(c);
+
+        step("screen");
+        applyScreenScaling(f, c.shell.state, c.platform.screen->sizePixels());
+        pumpAtRest(c);
+
+        step("sound");
+        startSound(c);
+
+        shuffleDisplayOff(c);
+        c.shell.state.isTableCleared = false;
+
+        step("InitResourceIds");
+        InitResourceIds(c.resourceIds, c.shell.state.ScaleX);
+        step("LayoutTableControls");
+        LayoutTableControls(f, c.shell.state, c.mainWindow, layoutStarts(c), c.resourceIds);
+
+        c.dispatcher.state.HandNumber = 0;
+        c.dispatcher.state.isHandOpen = false;
+        c.rewards.windows.CigaretteOrderCounters = {};
+
+        step("initMatchData");
+        initMatchData(c.tournament);
+        step("InitPrizeChip");
+        InitPrizeChip(c.rewards, c.shell.state.ScaleX, c.shell.state.ScaleY);
+
+        c.tournament.state.G_MatchType = 0;
+        c.dispatcher.state.isSecondEdition = false;
+        c.connection.commandLine.isTitleGiven = false;
+
+        step("command line");
+        TakeCommandLine(c.connection, commandLine); // an empty line ends the program here
+        c.table.state.custom[0].name = c.connection.commandLine.ownName;
+        showLocation(c);
+        if (c.connection.commandLine.isSpectator)
+            c.dispatcher.state.Detail[0].userId = c.connection.commandLine.spectatorUserId;
+
+        step("ShowMainFormByMatchType");
+        c.tournament.state.G_MatchType = GetMatchTypeById(c.tournament.state, c.tournament.state.G_MatchID);
+        ShowMainFormByMatchType(c.tournament);
+
+        step("goods");
+        loadGoods(c);
+        c.rewards.windows.FrmGoodsLoaded = true;
+
+        showConnecting(c);
+
+        // The socket's events and the timers' ticks are wired now; the lobby's messages
+        // stay unheard until the last step.
+        InitTransport(c.connection);
+        lobbyLink(c, false);
+        step("connect");
+        ConnectAtStartup(c.connection);
+
+        step("show");
+        f.show();
+        if (c.connection.commandLine.isTitleGiven)
+            f.setCaption(c.connection.commandLine.OwnCaption);
+        else
+            c.connection.commandLine.LobbyTitle = DefaultLobbyTitle;
+
+        step("LayoutTablePanels");
+        LayoutTablePanels(f, c.shell.state, layoutStarts(c), c.resourceIds);
+        step("InitJadeTask");
+        InitJadeTask(c.rewards);
+
+        c.table.state.custom[0].seat = 0;
+        c.dispatcher.state.isReconnected = false;
+        c.shell.state.isLeaveOnNewGame = false;
+        if (c.connection.commandLine.isSpectator)
+            c.dispatcher.state.HandNumber = 0;
+
+        step("lobby link");
+        lobbyLink(c, true);
+    } catch (const InternalError& e) {
+        ShowSocketError(c.platform, LobbyCalls(c.connection), e.number());
+        RestoreLobbyWindow(c.connection);
+        c.platform.process->end(0);
+    }
+}
+
+} // namespace cpq

@@ -1,0 +1,52 @@
+#include "connection/LinkLeave.h"
+
+#include "connection/Connection.h"
+#include "media/Utility.h"
+#include "platform/Socket.h"
+#include "protocol/Commands.h"
+
+namespace cpq {
+
+void PutLinkAtRest(Connection& c)
+{
+    c.transport.isSendPending = false;
+    c.transport.isRecvPending = false;
+    c.pump.isLoginPending = false;
+    c.pump.isLinkWatch = false;
+    c.pump.LinkCheckTicks = 0;
+}
+
+void SendLeaveBlock(Connection& c)
+{
+    ISocket* s = c.platform.socket;
+    if (IsConnected(s)) {
+        QByteArray leave(PacketSize, '\0');
+        leave[packet::CmdLow] = static_cast<char>(CMD_CONTINUE);
+        leave[packet::Seat] = static_cast<char>(c.host.ownSeat());
+        s->sendData(leave);
+    }
+    PutLinkAtRest(c);
+    c.pump.TimerBong.setEnabled(false);
+    if (!c.host.isMatchTable())
+        c.pump.TimerKeepAlive.setEnabled(false);
+    DelaySeconds(*c.platform.clock, *c.platform.waits, c.host.isReconnected() ? 0.8f : 0.4f);
+    c.pump.g_bCanRecon = false;
+}
+
+void CloseLink(Connection& c)
+{
+    PutLinkAtRest(c);
+    c.pump.TimerBong.setEnabled(false);
+    c.pump.TimerKeepAlive.setEnabled(false);
+    c.pump.isHeartbeatMode = false;
+    if (ISocket* s = c.platform.socket) {
+        s->close();
+        c.pump.isLoginAwaited = false;
+        while (s->state() == sck::Connected)
+            c.platform.waits->processEvents();
+    } else {
+        c.pump.isLoginAwaited = false;
+    }
+}
+
+} // namespace cpq

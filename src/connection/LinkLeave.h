@@ -1,0 +1,22 @@
+#pragma once
+// The connection's side of leaving a table: the leave message to the server, and closing
+// the link. What leaving does to the table and its windows is the composition root's
+// leave (app/Leave.h), which runs these first.
+namespace cpq {
+
+struct Connection;
+
+// Nothing pending to send or receive, no login step, no link watch.
+void PutLinkAtRest(Connection& c);
+
+// Sends the leave block (command 16 with the own seat bit, no echo stamp) when the socket
+// is connected, puts the link at rest and stops the pump, stops the keep-alive outside a
+// tournament table, waits 0.4 seconds (0.8 after an accepted reconnect) while events run,
+// and forbids reconnecting.
+void SendLeaveBlock(Connection& c);
+
+// Puts the link at rest, stops both timers, ends heartbeat mode, closes the socket and
+// waits until it no longer reports connected.
+void CloseLink(Connection& c);
+
+} // namespace cpq

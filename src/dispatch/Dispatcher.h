@@ -1,0 +1,76 @@
+#pragma once
+// The command dispatcher's owner: every server message reaches its handler through it. It
+// drives the table, the claims, the results, the spectator view, the chat, the rewards,
+// the tournaments and the plug-in, whose owners it is given; what it needs of the shell
+// comes through its hooks.
+#include "chat/Chat.h"
+#include "claims/Claims.h"
+#include "connection/Connection.h"
+#include "connection/SystemLines.h"
+#include "dispatch/DispatchState.h"
+#include "platform/Platform.h"
+#include "plugin/Plugin.h"
+#include "protocol/Message.h"
+#include "results/Results.h"
+#include "rewards/Rewards.h"
+#include "spectator/Spectator.h"
+#include "table/Table.h"
+#include "tournament/Tournament.h"
+
+#include <functional>
+
+namespace cpq {
+
+// What the handlers need of the shell, above them; each is set when the client is put
+// together and may stay empty in a test.
+struct DispatchHooks {
+    // Sees every message before its handler runs (for whoever watches the stream).
+    std::function<void(const Message&)> seen;
+};
+
+struct Dispatcher {
+    Dispatcher(Platform& p, Connection& c, SystemLines& l, Plugin& pl, Table& t, Chat& ch, Claims& cl, Results& r,
+               Spectator& s, Rewards& rw, Tournament& tm)
+        : platform(p), link(c), lines(l), plugin(pl), table(t), chat(ch), claims(cl), results(r), spectator(s),
+          rewards(rw), tournament(tm)
+    {
+    }
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
+
+    Platform& platform;
+    Connection& link;
+    SystemLines& lines;
+    Plugin& plugin;
+    Table& table;
+    Chat& chat;
+    Claims& claims;
+    Results& results;
+    Spectator& spectator;
+    Rewards& rewards;
+    Tournament& tournament;
+    DispatchState state;
+    DispatchHooks hooks;
+};
+
+// A handler of one server message.
+using Handler = void (*)(Dispatcher& d, const Message& m);
+
+// The handler of a command number: one row per command the server sends, the routing of
+// the rest (the tournament channel, the plug-in). Never null.
+Handler HandlerFor(int command);
+
+// Refreshes the echo stamp from the message, then runs its handler. An internal error
+// (or any other exception) inside shows "fail control" with the command, restores the
+// lobby window and ends the process; nothing of the handler runs after the fault.
+void Control(Dispatcher& d, const Message& m);
+
+// A decoded message from the connection. In heartbeat mode a user-left message is parked
+// instead; the parked ones are handled first when a hand start or a login reply arrives.
+void DeliverMessage(Dispatcher& d, const Message& m);
+
+// Handles the parked user-left messages, oldest first, once heartbeat mode has ended
+// (every pump tick asks, before its receive step).
+void ReleaseParkedUserLeft(Dispatcher& d);
+
+} // namespace cpq

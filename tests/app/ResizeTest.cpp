@@ -1,0 +1,125 @@
+// The main window's resize and unload handlers.
+#include "StartupFixture.h"
+
+#include "connection/Lobby.h"
+#include "shell/MainFormEvents.h"
+
+#include <gtest/gtest.h>
+
+namespace cpq::test {
+namespace {
+
+struct OpenTable : TableFixture {
+    OpenTable()
+    {
+        load(playerLine());
+        c.chat.windows.speakBoxes = {SpeakBox{1, true, true, 200, true}, SpeakBox{2, true, false, 255, true}};
+        c.rewards.windows.exchangeFrmLoaded = true;
+        c.rewards.windows.exchangeFrmVisible = true;
+    }
+};
+
+TEST(ResizeTest, MinimisingHidesTheBubblesAndTheExchangeWindow)
+{
+    OpenTable t;
+    WireMainFormEvents(t.c.shell);
+    MinimizeMainWindow(t.f);
+    for (const SpeakBox& b : t.c.chat.windows.speakBoxes)
+        EXPECT_FALSE(b.visible);
+    EXPECT_FALSE(t.c.rewards.windows.exchangeFrmVisible);
+    EXPECT_TRUE(t.lobby.minimized.empty()) << "minimising leaves the lobby alone";
+}
+
+TEST(ResizeTest, RestoringUndoesTheBossKeyAndPutsTheBubblesBack)
+{
+    struct Case {
+        bool bossKey;
+        std::int16_t hands;
+        std::int16_t propState;
+        std::int16_t countdown; // after the restore
+        bool bubbles;           // shown (transparent) again
+        int fixBuffPos;
+    };
+    for (const Case& k : {Case{true, 0, 0, 8, false, 0}, Case{false, 2, 1, 5, true, 1}}) {
+        SCOPED_TRACE(testing::Message() << "boss key " << k.bossKey << ", hands " << k.hands);
+        OpenTable t;
+        int fixes = 0;
+        t.c.plugin.state.PropState = k.propState;
+        t.c.plugin.state.FixBuffPos = [&] { ++fixes; };
+        t.c.shell.state.CountdownStart = k.bossKey ? 0 : 5;
+        t.c.shell.state.isBossKey = k.bossKey;
+        t.c.shell.state.TimeoutCount = 2;
+        t.c.dispatcher.state.HandNumber = k.hands;
+        MinimizeMainWindow(t.f);
+        Form_Resize(t.c.shell);
+        for (SpeakBox& b : t.c.chat.windows.speakBoxes)
+            b.visible = false;
+        t.f.surface()->showNormal();
+        Form_Resize(t.c.shell);
+
+        EXPECT_EQ(t.c.shell.state.CountdownStart, k.countdown);
+        EXPECT_FALSE(t.c.shell.state.isBossKey);
+        EXPECT_EQ(t.c.shell.state.TimeoutCount, 0);
+        EXPECT_EQ(t.lobby.minimized, std::vector<WindowHandle>{t.lobbyWindow});
+        EXPECT_EQ(fixes, k.fixBuffPos);
+        EXPECT_FALSE(t.c.rewards.windows.exchangeFrmVisible);
+        for (const SpeakBox& b : t.c.chat.windows.speakBoxes) {
+            EXPECT_EQ(b.visible, k.bubbles);
+            if (k.bubbles) {
+                EXPECT_EQ(b.alpha, 0);
+                EXPECT_FALSE(b.fadeTimerOn) << "a fading bubble does not go on fading";
+                EXPECT_TRUE(b.topmost);
+            }
+        }
+    }
+}
+
+TEST(ResizeTest, ShowingTheWindowAtStartUpMinimisesTheLobby)
+{
+    TableFixture t;
+    WireMainFormEvents(t.c.shell);
+    t.load(t.playerLine());
+    EXPECT_FALSE(t.lobby.minimized.empty());
+    for (WindowHandle w : t.lobby.minimized)
+        EXPECT_EQ(w, t.lobbyWindow);
+}
+
+TEST(ResizeTest, RestoringWithTheLobbyGoneEnds)
+{
+    OpenTable t;
+    t.lobby.removeWindow(DefaultLobbyTitle);
+    EXPECT_THROW(Form_Resize(t.c.shell), ProcessEnded);
+}
+
+TEST(ResizeTest, UnloadReleasesWhatIsHeldOutsideAndEnds)
+{
+    OpenTable t;
+    std::vector<std::string> order;
+    t.c.plugin.state.PropState = 2;
+    t.c.plugin.state.InitExit = [&](std::int16_t code) {
+        order.push_back("InitExit " + std::to_string(code) + (t.c.shell.state.isLobbyLinkOn ? " link on" : " link off") +
+                        (t.sound.isPlaying(t.c.sound.voiceBuffer) ? " voice on" : " voice off"));
+    };
+    t.c.shell.state.FrmRuleLoaded = true;
+    ASSERT_TRUE(t.sound.isPlaying(t.c.sound.voiceBuffer)) << "the background music plays";
+    const std::size_t posts = t.lobby.posts.size();
+
+    EXPECT_THROW(Form_Unload(t.c.shell), ProcessEnded);
+    EXPECT_EQ(order, std::vector<std::string>{"InitExit 1 link off voice on"});
+    EXPECT_FALSE(t.sound.isPlaying(t.c.sound.voiceBuffer));
+    EXPECT_EQ(t.c.plugin.state.PropState, 0);
+    EXPECT_FALSE(t.c.plugin.state.InitExit) << "the plug-in object is released";
+    EXPECT_FALSE(t.c.shell.state.FrmRuleLoaded);
+    EXPECT_FALSE(t.c.rewards.windows.FrmGoodsLoaded);
+    EXPECT_TRUE(t.socket.sent.empty());
+    EXPECT_EQ(t.lobby.posts.size(), posts);
+    t.lobby.send(WM_GAME_BUSY_QUERY, t.lobbyWindow);
+    EXPECT_EQ(t.lobby.posts.size(), posts) << "the lobby is no longer heard";
+
+    // Without the plug-in the empty reference is released all the same.
+    OpenTable u;
+    EXPECT_THROW(Form_Unload(u.c.shell), ProcessEnded);
+}
+
+} // namespace
+} // namespace cpq::test

@@ -1,0 +1,207 @@
+#include "StartupFixture.h"
+
+#include "connection/Lobby.h"
+#include "platform/Gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace cpq::test {
+namespace {
+
+TEST(StartupTest, StepsRunInOrderAndTheLobbyIsHeardOnlyAtTheEnd)
+{
+    TableFixture t;
+    QString nameAtPrizeSetup = QStringLiteral("unset");
+    bool connectedBeforeShow = false;
+    int postsWhileLoading = -1;
+    Form_Load(t.c, t.instance, t.playerLine(), [&](const char* s) {
+        t.steps.emplace_back(s);
+        const std::string step = s;
+        if (step == "InitPrizeChip")
+            nameAtPrizeSetup = t.c.connection.commandLine.ownName;
+        if (step == "show") {
+            connectedBeforeShow = t.socket.connectCalls == 1;
+            // A lobby message before the link is switched on is not acted on.
+            t.lobby.send(WM_GAME_BUSY_QUERY, t.lobbyWindow);
+            postsWhileLoading = static_cast<int>(t.lobby.posts.size());
+        }
+    });
+
+    const std::vector<std::string> expected{
+        "single instance", "ResetRings", "screen", "sound", "InitResourceIds", "LayoutTableControls",
+        "initMatchData", "InitPrizeChip", "command line", "ShowMainFormByMatchType", "goods", "connect",
+        "show", "LayoutTablePanels", "InitJadeTask", "lobby link"};
+    EXPECT_EQ(t.steps, expected);
+    EXPECT_TRUE(nameAtPrizeSetup.isEmpty()) << "the tournament and prize set-up ran after the command line";
+    EXPECT_TRUE(connectedBeforeShow);
+    EXPECT_EQ(postsWhileLoading, 0);
+
+    t.lobby.send(WM_GAME_BUSY_QUERY, t.lobbyWindow);
+    EXPECT_EQ(t.lobby.postedNumbers(), std::vector<int>{WM_GAME_QUIT});
+
+    // The window is up and connecting directly; the ticket is gone once the block exists.
+    EXPECT_TRUE(t.f.isVisible());
+    EXPECT_EQ(t.socket.host, "127.0.0.1");
+    EXPECT_EQ(t.socket.port, 8000);
+    EXPECT_TRUE(t.c.connection.pump.TimerBong.enabled());
+    EXPECT_EQ(t.c.connection.transport.LoginPacket[3], 18);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&t.c.connection.transport.LoginPacket[32]), 6), "secret");
+    EXPECT_TRUE(t.c.connection.commandLine.loginTicket.isEmpty());
+    EXPECT_EQ(t.c.table.state.custom[0].name, gbk::nameFromBytes(gbk::encode(QStringLiteral("玩家甲"))));
+    EXPECT_EQ(t.f.Location->caption(), "翠屏厅");
+    EXPECT_EQ(t.f.Sysmsg(0).listCount(), 1);
+    EXPECT_EQ(t.f.Sysmsg(0).itemText(0), ConnectingLine);
+    EXPECT_EQ(t.c.tournament.state.G_MatchType, 1);
+    EXPECT_TRUE(t.c.rewards.windows.FrmGoodsLoaded);
+    EXPECT_EQ(t.c.shell.state.ShuffleCaptions[0], "正在随机换座中..");
+    EXPECT_EQ(t.c.shell.state.ShuffleCaptions[3], "正在随机换座中.....");
+    // The lobby was never touched by a successful start.
+    EXPECT_TRUE(t.lobby.restored.empty());
+    EXPECT_EQ(t.fp.process.endCalls, 0);
+}
+
+TEST(StartupTest, SecondInstanceWarnsRestoresTheLobbyAndEnds)
+{
+    TableFixture t;
+    t.instance.taken = true;
+    t.c.connection.commandLine.LobbyTitle = DefaultLobbyTitle; // whatever title is known then
+    EXPECT_EQ(t.loadEnds(t.playerLine()), 0);
+    ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
+    EXPECT_EQ(t.fp.messageBox.shown[0].text, "翠屏雀游戏已经运行！");
+    EXPECT_EQ(t.fp.messageBox.shown[0].title, "警告");
+    EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{t.lobbyWindow});
+    EXPECT_EQ(t.steps, std::vector<std::string>{"single instance"});
+    EXPECT_EQ(t.socket.connectCalls, 0);
+}
+
+TEST(StartupTest, EmptyLineShowsItsMessageAndEndsWithoutTheLobby)
+{
+    for (const QString line : {QString(), QStringLiteral("   ")}) {
+        TableFixture t;
+        EXPECT_EQ(t.loadEnds(line), 0);
+        ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
+        EXPECT_EQ(t.fp.messageBox.shown[0].text, "本游戏需从游戏大厅中启动！");
+        EXPECT_EQ(t.fp.messageBox.shown[0].title, "警告");
+        EXPECT_TRUE(t.lobby.restored.empty());
+        EXPECT_TRUE(t.lobby.minimized.empty());
+        EXPECT_TRUE(t.lobby.posts.empty());
+        EXPECT_EQ(t.socket.connectCalls, 0);
+        EXPECT_FALSE(t.f.isVisible());
+    }
+}
+
+TEST(StartupTest, PlayerWithoutAUsableCatalogueIsToldAndEnds)
+{
+    struct Case {
+        const char* name;
+        const char* xml; // null: no file at all
+    };
+    for (const Case& k : {Case{"missing", nullptr}, Case{"rootless", "<?xml version=\"1.0\"?>"},
+                          Case{"not well-formed", "<root><download res=\"x\">"}}) {
+        SCOPED_TRACE(k.name);
+        TableFixture t;
+        QFile::remove(t.goodsBase() + "/site1/iteminfo.xml");
+        if (k.xml)
+            t.writeCatalogue(QString::fromUtf8(k.xml));
+        EXPECT_EQ(t.loadEnds(t.playerLine()), 0);
+        ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
+        EXPECT_EQ(t.fp.messageBox.shown[0].text, "请检查栎舟大厅配置文件！");
+        EXPECT_EQ(t.fp.messageBox.shown[0].title, "警告");
+        EXPECT_TRUE(t.lobby.restored.empty()) << "the lobby is not restored here";
+        EXPECT_EQ(t.socket.connectCalls, 0);
+        EXPECT_EQ(t.steps.back(), "goods");
+    }
+}
+
+TEST(StartupTest, SpectatorWithoutCatalogueGoesOnWithoutGoods)
+{
+    TableFixture t;
+    // The elements counted from the end are the location (as folder) and the port (as site).
+    t.load(QStringLiteral("看客$t$127.0.0.1$8000$翠屏厅$123456"));
+    EXPECT_EQ(t.fp.process.endCalls, 0);
+    EXPECT_TRUE(t.fp.messageBox.shown.empty());
+    EXPECT_TRUE(t.c.connection.commandLine.isSpectator);
+    EXPECT_EQ(t.c.connection.commandLine.GoodsBaseDir, "翠屏厅");
+    EXPECT_EQ(t.c.connection.commandLine.SiteNumber, 8000);
+    EXPECT_EQ(t.c.rewards.goods.GoodsCount, 0);
+    EXPECT_EQ(t.c.dispatcher.state.Detail[0].userId, 123456.0);
+    EXPECT_EQ(t.c.connection.commandLine.ProxyMode, 0);
+    EXPECT_EQ(t.socket.connectCalls, 1);
+    EXPECT_EQ(t.c.connection.commandLine.LobbyTitle, DefaultLobbyTitle);
+    EXPECT_EQ(t.steps.back(), "lobby link");
+
+    // A port beyond a site number's range does not stop a spectator either.
+    TableFixture u;
+    u.load(QStringLiteral("看客$t$127.0.0.1$40000$翠屏厅$7"));
+    EXPECT_EQ(u.fp.process.endCalls, 0);
+    EXPECT_EQ(u.socket.port, 40000);
+    EXPECT_EQ(u.c.connection.commandLine.SiteNumber, 0);
+}
+
+TEST(StartupTest, ProxyModeWithoutConnectionShowsConnectingAndConnectsNowhere)
+{
+    TableFixture t;
+    t.load(t.playerLine(3));
+    EXPECT_EQ(t.socket.connectCalls, 0);
+    EXPECT_FALSE(t.c.connection.pump.TimerBong.enabled());
+    EXPECT_EQ(t.f.Sysmsg(0).itemText(0), "正在连接服务器...");
+    EXPECT_EQ(t.c.mainWindow.Sysmsg[0], QStringList{"正在连接服务器..."});
+    EXPECT_TRUE(t.f.isVisible());
+    EXPECT_TRUE(t.c.shell.state.isLobbyLinkOn);
+}
+
+TEST(StartupTest, FailuresOfItsOwnStepsTakeTheErrorPath)
+{
+    // A field that does not convert (the lobby title is not known yet, so there is no
+    // lobby to restore), and a catalogue broken inside (the title is known by then).
+    {
+        TableFixture t;
+        EXPECT_EQ(t.loadEnds(t.playerLine(0, QStringLiteral("port"))), 0);
+        EXPECT_TRUE(t.fp.messageBox.shown.empty()) << "only socket errors have a message";
+        EXPECT_EQ(t.socket.connectCalls, 0);
+        EXPECT_EQ(t.steps.back(), "command line");
+    }
+    {
+        TableFixture t;
+        t.writeCatalogue(QStringLiteral("<root><download res=\"http://x/\"/><quality n=\"-2\"/></root>"));
+        EXPECT_EQ(t.loadEnds(t.playerLine()), 0);
+        EXPECT_TRUE(t.fp.messageBox.shown.empty());
+        EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{t.lobbyWindow});
+        EXPECT_EQ(t.socket.connectCalls, 0);
+        EXPECT_EQ(t.steps.back(), "goods");
+    }
+}
+
+TEST(StartupTest, WindowSizeFrameAndScaleFollowTheScreen)
+{
+    struct Case {
+        int w, h;
+        double winW, winH;        // twips
+        double picL, picT, picW, picH;
+        float scale;
+    };
+    const Case cases[] = {
+        {800, 600, 12000, 9000, 0, 0, 12000, 9000, 0.78125f},
+        {1024, 768, 15360, 11520, 0, 0, 15360, 11520, 1.0f},
+        {1280, 1024, 15600, 11940, 120, 300, 15360, 11520, 1.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.w << " x " << k.h);
+        TableFixture t;
+        t.fp.screen.size = {k.w, k.h};
+        t.load(t.playerLine());
+        EXPECT_EQ(t.f.left(), 0);
+        EXPECT_EQ(t.f.top(), 0);
+        EXPECT_EQ(t.f.width(), k.winW);
+        EXPECT_EQ(t.f.height(), k.winH);
+        EXPECT_EQ(t.f.Pic1->left(), k.picL);
+        EXPECT_EQ(t.f.Pic1->top(), k.picT);
+        EXPECT_EQ(t.f.Pic1->width(), k.picW);
+        EXPECT_EQ(t.f.Pic1->height(), k.picH);
+        EXPECT_EQ(t.c.shell.state.ScaleX, k.scale);
+        EXPECT_EQ(t.c.shell.state.ScaleY, k.scale);
+    }
+}
+
+} // namespace
+} // namespace cpq::test
