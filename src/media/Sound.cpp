@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Seams.h"
-#include "platform/Sound.h"
+#include "platform/SoundDevice.h"
 
 namespace cpq {
 

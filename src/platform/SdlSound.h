@@ -1,7 +1,7 @@
 #pragma once
 // The sound device over SDL2_mixer. Each buffer is one decoded chunk; a playing buffer
 // takes a mixer channel of its own, so every buffer plays independently of the others.
-#include "platform/Sound.h"
+#include "platform/SoundDevice.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sound device that keeps its buffers in memory: a file makes a buffer when it exists.
 // Switches make the device absent or make its calls fail.
-#include "platform/Sound.h"
+#include "platform/SoundDevice.h"
 
 #include <QFile>
 
