@@ -1,15 +1,13 @@
 #pragma once
 // Every seam of the program, handed to the client object at construction. The
 // interfaces are owned elsewhere: by ProductionPlatform in the program, by the test's
-// fakes in the tests.
+// fakes in the tests. The seams the program can run without start as their null objects,
+// so none of them is ever a null pointer.
+#include "platform/NullSeams.h"
 #include "platform/Seams.h"
 
 namespace cpq {
 
-class ILobbyLink;
-class ISocket;
-class IHttp;
-class ISound;
 class IWebPane;
 class IPluginLoader;
 
@@ -21,10 +19,10 @@ struct Platform {
     IMessageBox* messageBox = nullptr;
     IProcess* process = nullptr;
     IProgramFolder* folder = nullptr;
-    ILobbyLink* lobby = nullptr;
-    ISocket* socket = nullptr;
-    IHttp* http = nullptr;
-    ISound* sound = nullptr;
+    ILobbyLink* lobby = &nullLobbyLink();
+    ISocket* socket = &nullSocket();
+    IHttp* http = &nullHttp();
+    ISound* sound = &nullSound();
     IWebPane* webPane = nullptr;
     IPluginLoader* plugins = nullptr;
 };

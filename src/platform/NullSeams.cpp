@@ -1,0 +1,29 @@
+#include "platform/NullSeams.h"
+
+namespace cpq {
+
+NullLobbyLink& nullLobbyLink()
+{
+    static NullLobbyLink l;
+    return l;
+}
+
+NullSocket& nullSocket()
+{
+    static NullSocket s;
+    return s;
+}
+
+NullHttp& nullHttp()
+{
+    static NullHttp h;
+    return h;
+}
+
+NullSound& nullSound()
+{
+    static NullSound s;
+    return s;
+}
+
+} // namespace cpq
