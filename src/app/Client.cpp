@@ -3,12 +3,43 @@
 #include "app/Leave.h"
 #include "media/PictureLoad.h"
 #include "platform/Error.h"
+#include "shell/MainFormEvents.h"
 
 namespace cpq {
 
 Client::Client(Platform& p) : platform(p)
 {
     shell.hooks.leaveConfirmed = [this] { LeaveByExitDialog(*this); };
+
+    // Seating: what the user-information and player name messages do to the window.
+    DispatchHooks& h = dispatcher.hooks;
+    h.stopShuffleDisplay = [this] {
+        if (form.TimerShuffle.enabled() || form.LblShuffle->isVisible() || shell.state.isShuffleArmed) {
+            form.TimerShuffle.setEnabled(false);
+            form.LblShuffle->hide();
+            form.ImgShuffle->hide();
+            shell.state.isShuffleArmed = false;
+            shell.state.isShuffling = false;
+        }
+        form.WebBrowser3->hide();
+    };
+    h.restoreMainWindow = [this] { RestoreMainWindow(form); };
+    h.showNewGameLocked = [this] {
+        LoadResGif(at(resourceIds.AnNiuPicIds, 6), PictureResourceType, form.AnNiu(2));
+    };
+    h.scaleX = [this] { return static_cast<double>(shell.state.ScaleX); };
+    h.scaleY = [this] { return static_cast<double>(shell.state.ScaleY); };
+}
+
+VosSetHooks Client::vosSetHooks()
+{
+    VosSetHooks h;
+    h.seatVoice = [this](int seat) {
+        UserDetail& u = at(table.state.Detail, seat);
+        return SeatVoiceRef{&u.voiceset, &u.voicesub, at(dispatcher.state.VoiceSubCodes, seat), u.sex};
+    };
+    h.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
+    return h;
 }
 
 void Client::deliver(const Message& m) { DeliverMessage(dispatcher, m); }
@@ -30,7 +61,7 @@ void Client::showSystemLineAlone(int lists, const QString& line) { lines.showAlo
 void Client::linkChanged(bool up)
 {
     if (plugin.state.PropState > 0 && plugin.state.rec_state)
-        plugin.state.rec_state(3, up);
+        plugin.state.rec_state(3, up, std::nullopt);
 }
 
 std::uint8_t Client::ownSeat() const { return table.state.custom[0].seat; }
@@ -46,7 +77,7 @@ void Client::leaveTable(bool closeQuery) { LeaveForLobby(*this, closeQuery); }
 void Client::connectingAgain()
 {
     // The new-game button unlocked with its picture; the countdown hidden.
-    mainWindow.AnNiuLocked[2] = false;
+    dispatcher.state.AnNiuLocked[2] = false;
     LoadResGif(at(resourceIds.AnNiuPicIds, 4), PictureResourceType, form.AnNiu(2));
     form.table.Time_Img->hide();
     form.table.Number->hide();

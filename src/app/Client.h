@@ -18,6 +18,7 @@
 #include "shell/MainWindowState.h"
 #include "shell/Shell.h"
 #include "shell/SystemMessages.h"
+#include "shell/VosSet.h"
 #include "spectator/Spectator.h"
 #include "table/Table.h"
 #include "tournament/Tournament.h"
@@ -45,8 +46,12 @@ public:
     Spectator spectator{table};
     Rewards rewards{form.rewards};
     Tournament tournament{form.match, form.table, form.rewards, connection};
-    Dispatcher dispatcher{platform, connection, lines, plugin, table, chat, claims, results, spectator, rewards, tournament};
+    Dispatcher dispatcher{platform, connection, lines, plugin, table, chat, claims, results, spectator, rewards, tournament,
+                          resourceIds, sound};
     Shell shell{platform, form, mainWindow, connection, dispatcher, sound};
+
+    // The sound settings window's view of the seats' voices and of the edition.
+    VosSetHooks vosSetHooks();
 
     // ConnectionHost.
     void deliver(const Message& m) override;

@@ -24,20 +24,9 @@ namespace {
 // The hand history of the table, beside the program.
 const QString HandHistoryFile = QStringLiteral("/info.dv");
 
-void clearDetailKeepingIdentity(UserDetail& d)
-{
-    UserDetail cleared;
-    cleared.bracketTag = d.bracketTag;
-    cleared.voiceSet = d.voiceSet;
-    cleared.voiceSub = d.voiceSub;
-    cleared.voiceByte = d.voiceByte;
-    cleared.userId = d.userId;
-    d = std::move(cleared);
-}
-
 void stopShuffleDisplay(Client& c)
 {
-    c.shell.state.isShuffleAnnounced = false;
+    c.shell.state.isShuffleArmed = false;
     c.shell.state.isShuffling = false;
     {
         MainForm* f = &c.form;
@@ -62,7 +51,7 @@ void DisconnectAndReset(Client& c)
 {
     c.connection.pump.isLinkWatch = false;
     c.dispatcher.state.isPlaying = false;
-    c.mainWindow.AnNiuLocked[2] = true;
+    c.dispatcher.state.AnNiuLocked[2] = true;
     c.shell.state.isAutoStartArmed = false;
     c.chat.windows.DBQS_Num = 0;
     // Parked messages of the table just left are dropped.
@@ -99,7 +88,7 @@ void LeaveByExitDialog(Client& c)
         c.connection.pump.isLinkWatch = false;
         c.connection.pump.LinkCheckTicks = 0;
     }
-    c.shell.state.isTableCleared = false;
+    c.dispatcher.state.isTableCleared = false;
     DisconnectAndReset(c);
     ResetGameDataKeepDiscard(c.table.state);
     for (QString& n : c.connection.transport.SeatNames)
@@ -142,7 +131,7 @@ void ResetTableAfterLeave(Client& c)
         PlayerRecord& p = at(c.table.state.custom, i);
         p.name.clear();
         p.seat = 0;
-        clearDetailKeepingIdentity(at(c.dispatcher.state.Detail, i));
+        ClearLeftUserDetail(at(c.table.state.Detail, i));
         {
             f->table.Tou(i).clearPicture();
             f->table.Nid(i).setCaption(QString());
@@ -192,7 +181,7 @@ void ResetTableAfterLeave(Client& c)
     if (QFile::exists(history))
         QFile::remove(history);
 
-    c.shell.state.isTableCleared = false;
+    c.dispatcher.state.isTableCleared = false;
     c.dispatcher.state.HandNumber = 0;
 
     MinimizeMainWindow(*f);
@@ -209,7 +198,7 @@ void ResetTableAfterLeave(Client& c)
         f->table.lbwealth->hide();
         f->table.Imgwealth->hide();
     }
-    c.dispatcher.state.SeatCoinValues = {};
+    c.dispatcher.state.SeatWealthMultipliers = {};
 
     ExitPropPlugin(c.plugin.state, 0);
 

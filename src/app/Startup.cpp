@@ -73,7 +73,7 @@ void shuffleDisplayOff(Client& c)
     f.TimerShuffle.setEnabled(false);
     f.LblShuffle->hide();
     f.ImgShuffle->hide();
-    c.shell.state.isShuffleAnnounced = false;
+    c.shell.state.isShuffleArmed = false;
     c.shell.state.isShuffling = false;
     const QString base = QStringLiteral("正在随机换座中");
     for (int i = 0; i < 4; ++i)
@@ -149,7 +149,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
         startSound(c);
 
         shuffleDisplayOff(c);
-        c.shell.state.isTableCleared = false;
+        c.dispatcher.state.isTableCleared = false;
 
         step("InitResourceIds");
         InitResourceIds(c.resourceIds, c.shell.state.ScaleX);
@@ -174,7 +174,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
         c.table.state.custom[0].name = c.connection.commandLine.ownName;
         showLocation(c);
         if (c.connection.commandLine.isSpectator)
-            c.dispatcher.state.Detail[0].userId = c.connection.commandLine.spectatorUserId;
+            c.table.state.Detail[0].userid = c.connection.commandLine.spectatorUserId;
 
         step("ShowMainFormByMatchType");
         c.tournament.state.G_MatchType = GetMatchTypeById(c.tournament.state, c.tournament.state.G_MatchID);
@@ -207,7 +207,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
 
         c.table.state.custom[0].seat = 0;
         c.dispatcher.state.isReconnected = false;
-        c.shell.state.isLeaveOnNewGame = false;
+        c.dispatcher.state.isLeavePending = false;
         if (c.connection.commandLine.isSpectator)
             c.dispatcher.state.HandNumber = 0;
 

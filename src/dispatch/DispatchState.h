@@ -1,6 +1,5 @@
 #pragma once
 // The command dispatcher's state.
-#include "dispatch/UserDetail.h"
 #include "protocol/Message.h"
 
 #include <QString>
@@ -14,12 +13,9 @@ namespace cpq {
 struct DispatchState {
     // The table's round and hand flags.
     bool isRoundOpen = false;
-    bool isSeatResetSeen = false;
     bool isHandOpen = false;
     bool isGameRunning = false;
-    // The seats' coins as the user details give them, and the wealth multiplier's text.
     double CoinReserve = 0;
-    std::array<std::int32_t, 4> SeatCoinValues{};
     QString WealthText;
     // The last operation prompt to the own seat.
     Packet PromptMsg{};
@@ -35,7 +31,28 @@ struct DispatchState {
     std::array<QString, 3> SavedSeatNames;         // per-table names kept by the dispatcher
     bool isSavedSeatNamesSet = false;
     bool frmOtherExitLoaded = false; // the game-over and exit notice window
-    std::array<UserDetail, 3> Detail; // by relative seat, 0 the local player
+
+    // Seating a table: the player name messages and the user-information messages.
+    bool isSeatInfoCounting = false; // the names are in; the seat draw waits for three user details
+    std::int16_t SeatInfoCount = 0;  // names, then user details, of the forming table; 4 after the draw
+    std::array<Packet, 3> SpectatorUserInfo{}; // a spectator's three user-information blocks
+    std::int16_t OtherPlayerCount = 0;         // opponents at the table, 0..2
+    std::array<QString, 3> LastOpponentNames;  // positions 1 and 2 at the last seating notice
+    std::int16_t NewOpponentCount = 0;         // newcomers other than those remembered
+    std::int16_t hasHandStarted = 0;           // 1 once a hand has started since the login
+    bool isContinueExtraStep = false;
+    bool isTableCleared = false;     // the table was cleared for the coming hand
+    bool isLeavePending = false;     // the next new-game click returns to the lobby
+    // The button bar's locks by button (non-zero: clicks ignored); entry 2 is the new-game
+    // button, 5 and 6 the score and history buttons.
+    std::array<bool, 9> AnNiuLocked{};
+    // The wealth multiplier of the latest user detail (not 0: the rule is on), and by position.
+    std::int32_t isWealthMutiple = 0;
+    std::array<std::int32_t, 4> SeatWealthMultipliers{};
+    // The seat draw's voice slots, and the sub-code each position got.
+    std::array<bool, 6> WomanVoiceUsed{};
+    std::array<bool, 6> ManVoiceUsed{};
+    std::array<QString, 3> VoiceSubCodes;
 };
 
 } // namespace cpq

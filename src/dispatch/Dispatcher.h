@@ -8,6 +8,8 @@
 #include "connection/Connection.h"
 #include "connection/SystemLines.h"
 #include "dispatch/DispatchState.h"
+#include "media/ResourceIds.h"
+#include "media/Sound.h"
 #include "platform/Platform.h"
 #include "plugin/Plugin.h"
 #include "protocol/Message.h"
@@ -26,13 +28,26 @@ namespace cpq {
 struct DispatchHooks {
     // Sees every message before its handler runs (for whoever watches the stream).
     std::function<void(const Message&)> seen;
+
+    // Seating. Stops the seat-shuffle display (its timer, caption, picture and flags) when it
+    // runs or is armed, and hides its advertisement pane in any case.
+    std::function<void()> stopShuffleDisplay;
+    // Brings the main window back from the minimised state and gives it the focus.
+    std::function<void()> restoreMainWindow;
+    // Gives the new-game button its locked picture.
+    std::function<void()> showNewGameLocked;
+    // The layout factors of the window (1 each on a screen of at least 1024 x 768).
+    std::function<double()> scaleX;
+    std::function<double()> scaleY;
+    // The seat-draw animation for the own seat index 0..2; returns when it has run.
+    std::function<void(int ownSeatIndex)> showSeatDraw;
 };
 
 struct Dispatcher {
     Dispatcher(Platform& p, Connection& c, SystemLines& l, Plugin& pl, Table& t, Chat& ch, Claims& cl, Results& r,
-               Spectator& s, Rewards& rw, Tournament& tm)
+               Spectator& s, Rewards& rw, Tournament& tm, const ResourceIds& ids, SoundState& snd)
         : platform(p), link(c), lines(l), plugin(pl), table(t), chat(ch), claims(cl), results(r), spectator(s),
-          rewards(rw), tournament(tm)
+          rewards(rw), tournament(tm), resourceIds(ids), sound(snd)
     {
     }
     Dispatcher(const Dispatcher&) = delete;
@@ -49,6 +64,8 @@ struct Dispatcher {
     Spectator& spectator;
     Rewards& rewards;
     Tournament& tournament;
+    const ResourceIds& resourceIds;
+    SoundState& sound;
     DispatchState state;
     DispatchHooks hooks;
 };

@@ -30,7 +30,7 @@ void OnReconnectReply(Dispatcher& d, const Message& m)
         d.state.isReconnected = true;
         d.link.transport.isSendPending = true;
         if (d.plugin.state.PropState > 0 && d.plugin.state.rec_state)
-            d.plugin.state.rec_state(3, true);
+            d.plugin.state.rec_state(3, true, std::nullopt);
     }
 }
 

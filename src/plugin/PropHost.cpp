@@ -13,11 +13,22 @@ void ExitPropPlugin(PluginState& p, std::int16_t code)
     p.PropState = 0;
 }
 
+void InitPropPlugin(PluginState& p)
+{
+    // No plug-in library comes with the client: without an object, props are off for the
+    // table.
+    if (!p.isPropObjSet)
+        p.PropState = -1;
+}
+
 void Rec_MSG(PluginState&, const Packet&) {}
 
 void ReleasePropObject(PluginState& p)
 {
+    p.isPropObjSet = false;
     p.rec_state = {};
+    p.SetUserinfo = {};
+    p.ClearUser = {};
     p.InitExit = {};
     p.FixBuffPos = {};
     p.UpdataMyProp = {};

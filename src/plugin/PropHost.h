@@ -12,6 +12,10 @@ struct PluginState;
 // marks it not running. The object itself is kept.
 void ExitPropPlugin(PluginState& p, std::int16_t code);
 
+// Starts the plug-in for the table. Without a plug-in object, props are off for the table
+// (-1).
+void InitPropPlugin(PluginState& p);
+
 // Hands a received block the client does not handle itself to the running plug-in.
 void Rec_MSG(PluginState& p, const Packet& raw);
 

@@ -11,6 +11,7 @@ namespace cpq {
 struct ScoreWindow {
     bool visible = false;
     std::array<int, 3> Tou{};        // avatar pictures
+    std::array<QString, 3> TouTag;   // the avatars' Tags: each one's avatar index as text
     std::array<QString, 3> ID;       // name captions
     std::array<QStringList, 8> State; // result lists: State(i) and State(i + 4) per seat
 };

@@ -144,7 +144,7 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
         b.bringToFront();
     }
     for (int i = 0; i <= 8; ++i) {
-        at(window.AnNiuLocked, i) = false;
+        at(s.dispatch.AnNiuLocked, i) = false;
         at(window.AnNiuHover, i) = false;
         ImageItem& b = f.AnNiu(i);
         b.setWidth(k.X(i == 0 ? 50 : 60));
@@ -152,7 +152,7 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
         // Table entries 6 and 7 are not used by the bar.
         load(at(ids.AnNiuPicIds, i < 3 ? 2 * i : 2 * i + 2), b);
     }
-    at(window.AnNiuLocked, 2) = true;
+    at(s.dispatch.AnNiuLocked, 2) = true;
     f.AnNiu(0).move(k.X(573), k.Y(730));
     f.AnNiu(1).move(k.X(648), k.Y(699));
     for (int i = 2; i <= 4; ++i)
@@ -186,7 +186,7 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
     // 7.-8.
     for (int i = 0; i <= 2; ++i)
         f.match.lbl_matchinfo(i).setCaption(QString());
-    s.dispatch.isSeatResetSeen = false;
+    s.dispatch.isSeatInfoCounting = false;
     s.dispatch.isHandOpen = false;
 
     // 9.
@@ -387,7 +387,7 @@ void LayoutTablePanels(MainForm& f, const ShellState& shell, LayoutStarts s, con
     }
 
     // 14.
-    s.dispatch.SeatCoinValues.fill(0);
+    s.dispatch.SeatWealthMultipliers.fill(0);
     s.dispatch.WealthText.clear();
 
     // 15. The two multiplier dice.

@@ -76,6 +76,15 @@ void MinimizeMainWindow(MainForm& f) { f.surface()->showMinimized(); }
 
 bool IsMainWindowMinimized(const MainForm& f) { return f.surface()->isMinimized(); }
 
+void RestoreMainWindow(MainForm& f)
+{
+    QWidget* w = f.surface();
+    w->setWindowState(w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    w->show();
+    w->activateWindow();
+    w->setFocus();
+}
+
 void Form_Resize(Shell& c)
 {
     MainForm* f = &c.form;

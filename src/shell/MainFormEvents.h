@@ -24,5 +24,7 @@ void WireMainFormEvents(Shell& c);
 
 void MinimizeMainWindow(MainForm& f);
 bool IsMainWindowMinimized(const MainForm& f);
+// Brings the main window back to its normal state and gives it the focus.
+void RestoreMainWindow(MainForm& f);
 
 } // namespace cpq

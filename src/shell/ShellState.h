@@ -30,9 +30,7 @@ struct ShellState {
 
     // The button bar.
     bool isFirstGame = true;       // no game started yet at this table
-    bool isTableCleared = false;   // the table was cleared for the next hand
     bool isAutoStartArmed = false; // the next-game countdown runs
-    bool isLeaveOnNewGame = false; // the next new-game click leaves the table
 
     // The hint picture img_tip is up.
     bool isTipShown = false;
@@ -40,7 +38,7 @@ struct ShellState {
     // The seat-shuffle display.
     std::array<QString, 4> ShuffleCaptions;
     std::int16_t ShuffleCaptionIndex = 0;
-    bool isShuffleAnnounced = false;
+    bool isShuffleArmed = false;
     bool isShuffling = false; // a random seat change is pending
 
     // The start countdown animation runs.

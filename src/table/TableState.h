@@ -1,5 +1,7 @@
 #pragma once
 // The table model's state: one record per seat position, element 0 the local player.
+#include "protocol/UserDetail.h"
+
 #include <QString>
 
 #include <array>
@@ -34,6 +36,8 @@ struct PlayerRecord {
 
 struct TableState {
     std::array<PlayerRecord, 3> custom; // by position relative to the local player
+    // The players' details by the same positions (for a spectator, 0 is the watched player).
+    std::array<UserDetail, 3> Detail;
     // The seat panels' VIP badge animation.
     bool isVipAnimOn = false;
     std::array<std::int16_t, 3> VipAnimTicks{};

@@ -3,7 +3,7 @@
 #include "StartupFixture.h"
 
 #include "app/Leave.h"
-#include "dispatch/UserDetail.h"
+#include "protocol/UserDetail.h"
 #include "shell/FrmExit.h"
 #include "shell/MainFormEvents.h"
 
@@ -29,17 +29,18 @@ struct SeatedFixture : TableFixture {
         c.table.state.custom[0].seat = 2;
         for (int i = 0; i < 3; ++i) {
             c.table.state.custom[i].name = QString("p%1").arg(i);
-            UserDetail& d = c.dispatcher.state.Detail[i];
+            UserDetail& d = c.table.state.Detail[i];
             d.username = c.table.state.custom[i].name;
+            d.loginname = QString("login%1").arg(i);
             d.points = 100;
             d.wins = 3;
-            d.vipLevel = 2;
-            d.levelTitle = "雀圣";
-            d.bracketTag = "[A]";
-            d.voiceSet = "27";
-            d.voiceSub = "1";
-            d.voiceByte = 3;
-            d.userId = 1000 + i;
+            d.viplevel = 2;
+            d.title = "雀圣";
+            d.tag = "[A]";
+            d.voiceset = "27";
+            d.voicesub = "1";
+            d.voicevariant = 3;
+            d.userid = 1000 + i;
             f.table.Nid(i).setCaption(d.username);
             f.table.OK(i).show();
             c.results.windows.Hero.ID[i] = d.username;
@@ -180,7 +181,7 @@ TEST(LeaveTest, ResetEmptiesTheTableAndKeepsTheIdentityOfTheDetails)
     EXPECT_EQ(t.c.dispatcher.state.HandNumber, 0);
     EXPECT_FALSE(t.c.dispatcher.state.isPlaying);
     EXPECT_TRUE(t.c.shell.state.isFirstGame);
-    EXPECT_TRUE(t.c.mainWindow.AnNiuLocked[2]);
+    EXPECT_TRUE(t.c.dispatcher.state.AnNiuLocked[2]);
     EXPECT_EQ(t.f.AnNiu(2).pictureId(), t.c.resourceIds.AnNiuPicIds[4]);
     EXPECT_EQ(t.f.table.lbwealth->caption(), "0");
     EXPECT_FALSE(t.f.table.lbwealth->isVisible());
@@ -197,18 +198,19 @@ TEST(LeaveTest, ResetEmptiesTheTableAndKeepsTheIdentityOfTheDetails)
         EXPECT_FALSE(t.f.table.OK(i).isVisible());
         EXPECT_TRUE(t.c.results.windows.Hero.ID[i].isEmpty());
         EXPECT_TRUE(t.c.results.windows.Score.State[i + 4].isEmpty());
-        const UserDetail& d = t.c.dispatcher.state.Detail[i];
+        const UserDetail& d = t.c.table.state.Detail[i];
         EXPECT_TRUE(d.username.isEmpty());
         EXPECT_EQ(d.points, 0);
         EXPECT_EQ(d.wins, 0);
-        EXPECT_EQ(d.vipLevel, 0);
-        EXPECT_TRUE(d.levelTitle.isEmpty());
-        // Kept: the user id, the bracket tag and the voice fields.
-        EXPECT_EQ(d.userId, 1000 + i);
-        EXPECT_EQ(d.bracketTag, "[A]");
-        EXPECT_EQ(d.voiceSet, "27");
-        EXPECT_EQ(d.voiceSub, "1");
-        EXPECT_EQ(d.voiceByte, 3);
+        EXPECT_EQ(d.viplevel, 0);
+        EXPECT_TRUE(d.title.isEmpty());
+        // Kept: the account name, the user id, the tag and the voice fields.
+        EXPECT_EQ(d.userid, 1000 + i);
+        EXPECT_EQ(d.loginname, QString("login%1").arg(i));
+        EXPECT_EQ(d.tag, "[A]");
+        EXPECT_EQ(d.voiceset, "27");
+        EXPECT_EQ(d.voicesub, "1");
+        EXPECT_EQ(d.voicevariant, 3);
     }
 }
 

@@ -124,7 +124,7 @@ TEST(StartupTest, SpectatorWithoutCatalogueGoesOnWithoutGoods)
     EXPECT_EQ(t.c.connection.commandLine.GoodsBaseDir, "翠屏厅");
     EXPECT_EQ(t.c.connection.commandLine.SiteNumber, 8000);
     EXPECT_EQ(t.c.rewards.goods.GoodsCount, 0);
-    EXPECT_EQ(t.c.dispatcher.state.Detail[0].userId, 123456.0);
+    EXPECT_EQ(t.c.table.state.Detail[0].userid, 123456.0);
     EXPECT_EQ(t.c.connection.commandLine.ProxyMode, 0);
     EXPECT_EQ(t.socket.connectCalls, 1);
     EXPECT_EQ(t.c.connection.commandLine.LobbyTitle, DefaultLobbyTitle);

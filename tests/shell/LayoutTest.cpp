@@ -194,7 +194,7 @@ TEST(LayoutButtonBar, PicturesSizesAndPositionsOnBothScales)
         for (int i = 0; i <= 8; ++i) {
             EXPECT_EQ(f.AnNiu(i).pictureId(), c.ids[i]) << i;
             EXPECT_TRUE(f.AnNiu(i).isVisible()) << i;
-            EXPECT_EQ(t.window.AnNiuLocked[i], i == 2) << "only the new-game button starts locked";
+            EXPECT_EQ(t.dispatch.AnNiuLocked[i], i == 2) << "only the new-game button starts locked";
             EXPECT_FALSE(t.window.AnNiuHover[i]);
             if (i > 0) {
                 EXPECT_EQ(QSizeF(f.AnNiu(i).width(), f.AnNiu(i).height()), c.size) << i;
@@ -355,7 +355,7 @@ TEST_F(LayoutFull, AvatarsBadgesSpeechAndStartValues)
 
     const DispatchState& st = s.dispatch;
     EXPECT_TRUE(st.isRoundOpen);
-    EXPECT_FALSE(st.isHandOpen || st.isGameRunning || st.isSeatResetSeen || s.table.isVipAnimOn ||
+    EXPECT_FALSE(st.isHandOpen || st.isGameRunning || st.isSeatInfoCounting || s.table.isVipAnimOn ||
                  s.plugin.isPropContinueSeen);
     EXPECT_EQ(st.CoinReserve, 200);
     EXPECT_EQ(s.plugin.PropSheetStage, 0);
