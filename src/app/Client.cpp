@@ -1,6 +1,8 @@
 #include "app/Client.h"
 
 #include "app/Leave.h"
+#include "shell/FrmExit.h"
+#include "shell/Frame.h"
 #include "media/PictureLoad.h"
 #include "platform/Error.h"
 #include "shell/MainFormEvents.h"
@@ -10,6 +12,11 @@ namespace cpq {
 Client::Client(Platform& p) : platform(p)
 {
     shell.hooks.leaveConfirmed = [this] { LeaveByExitDialog(*this); };
+    shell.hooks.buttonBarClick = [this](int index) {
+        if (index == 8)
+            ShowFrmExit(shell);
+    };
+    WireTitleBar(shell);
 
     // Seating: what the user-information and player name messages do to the window.
     DispatchHooks& h = dispatcher.hooks;

@@ -190,7 +190,8 @@ void ResetTableAfterLeave(Client& c)
     c.dispatcher.state.frmOtherExitLoaded = false;
     UnloadFrmExit(c.shell);
     c.claims.state.frmAnDaoLoaded = false;
-    c.shell.state.FrmRuleVisible = false;
+    if (c.shell.frmRule)
+        c.shell.frmRule->hide();
 
     {
         LoadResGif(at(c.resourceIds.AnNiuPicIds, 4), PictureResourceType, f->AnNiu(2));

@@ -2,6 +2,7 @@
 
 #include "app/Client.h"
 #include "connection/LinkLeave.h"
+#include "shell/Frame.h"
 
 #include "connection/CommandLine.h"
 #include "connection/Lobby.h"
@@ -142,7 +143,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
         startValues(c);
 
         step("screen");
-        applyScreenScaling(f, c.shell.state, c.platform.screen->sizePixels());
+        applyScreenScaling(f, c.shell.state, c.platform.screen->sizePixels(), [&f] { DrawSkinFrame(f); });
         pumpAtRest(c);
 
         step("sound");

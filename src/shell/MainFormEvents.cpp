@@ -134,8 +134,7 @@ void Form_Unload(Shell& c)
     ReleasePropObject(c.game.plugin.state);
     if (c.sound.isSoundOn)
         StopVoice(c.sound, c.platform.sound);
-    c.state.FrmRuleLoaded = false;
-    c.state.FrmRuleVisible = false;
+    c.frmRule.reset();
     c.game.rewards.windows.FrmGoodsLoaded = false;
     c.game.chat.windows.frmBiaoqingLoaded = false;
     c.game.rewards.windows.FrmVipLoaded = false;

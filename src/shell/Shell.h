@@ -6,15 +6,22 @@
 #include "media/Sound.h"
 #include "shell/MainForm.h"
 #include "shell/MainWindowState.h"
+#include "shell/FrmRule.h"
 #include "shell/ShellState.h"
+#include "shell/VosSet.h"
 
 #include <functional>
+#include <memory>
 
 namespace cpq {
 
 struct ShellHooks {
     // The exit dialog's OK: leaving the table, which the client as a whole carries out.
     std::function<void()> leaveConfirmed;
+    // The button bar's click on button 0-8 (the title buttons forward theirs).
+    std::function<void(int index)> buttonBarClick;
+    // Hides the chat's quick-reply window.
+    std::function<void()> hideQuickReplies;
 };
 
 struct Shell {
@@ -33,6 +40,12 @@ struct Shell {
     SoundState& sound;
     ShellState state;
     ShellHooks hooks;
+    // The shell's side windows, each created on first use.
+    std::unique_ptr<VosSet> vosSet;
+    std::unique_ptr<FrmRule> frmRule;
 };
+
+// The rules window, loaded (and its file read) on first use, shown without blocking.
+FrmRule& ShowFrmRule(Shell& s);
 
 } // namespace cpq

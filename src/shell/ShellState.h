@@ -2,6 +2,7 @@
 // The main window shell's own state: the layout factors, the countdown and boss-key values
 // that restoring the window reads, the button bar's flags, the seat-shuffle display and the
 // switch of the lobby link.
+#include <QPointF>
 #include <QString>
 
 #include <array>
@@ -44,9 +45,6 @@ struct ShellState {
     // The start countdown animation runs.
     bool isCountdownAnim = false;
 
-    // The rules window.
-    bool FrmRuleLoaded = false;
-    bool FrmRuleVisible = false;
 
     // The exit dialog while it is loaded.
     std::shared_ptr<FrmExit> frmExit;
@@ -54,6 +52,11 @@ struct ShellState {
 
     // The lobby's messages are acted on; switched on as the last step of start-up.
     bool isLobbyLinkOn = false;
+    // The window follows the pointer from the drag strip (where the window system cannot
+    // move it): the pointer and the window's place when the drag began.
+    bool isDragging = false;
+    QPointF dragFrom;
+    QPointF dragWindowFrom;
 };
 
 } // namespace cpq

@@ -1,6 +1,8 @@
 // The main window's resize and unload handlers.
 #include "StartupFixture.h"
 
+#include "shell/Shell.h"
+
 #include "connection/Lobby.h"
 #include "shell/MainFormEvents.h"
 
@@ -100,7 +102,7 @@ TEST(ResizeTest, UnloadReleasesWhatIsHeldOutsideAndEnds)
         order.push_back("InitExit " + std::to_string(code) + (t.c.shell.state.isLobbyLinkOn ? " link on" : " link off") +
                         (t.sound.isPlaying(t.c.sound.voiceBuffer) ? " voice on" : " voice off"));
     };
-    t.c.shell.state.FrmRuleLoaded = true;
+    ShowFrmRule(t.c.shell);
     ASSERT_TRUE(t.sound.isPlaying(t.c.sound.voiceBuffer)) << "the background music plays";
     const std::size_t posts = t.lobby.posts.size();
 
@@ -109,7 +111,7 @@ TEST(ResizeTest, UnloadReleasesWhatIsHeldOutsideAndEnds)
     EXPECT_FALSE(t.sound.isPlaying(t.c.sound.voiceBuffer));
     EXPECT_EQ(t.c.plugin.state.PropState, 0);
     EXPECT_FALSE(t.c.plugin.state.InitExit) << "the plug-in object is released";
-    EXPECT_FALSE(t.c.shell.state.FrmRuleLoaded);
+    EXPECT_FALSE(t.c.shell.frmRule);
     EXPECT_FALSE(t.c.rewards.windows.FrmGoodsLoaded);
     EXPECT_TRUE(t.socket.sent.empty());
     EXPECT_EQ(t.lobby.posts.size(), posts);

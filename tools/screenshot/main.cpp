@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "rewards/PrizeSetup.h"
 #include "app/Client.h"
+#include "shell/Frame.h"
 #include "shell/Layout.h"
 #include "shell/MainForm.h"
 #include "tournament/Tournament.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
     cpq::MainForm& form = c.form;
     const cpq::LayoutStarts starts{c.dispatcher.state, c.table.state, c.plugin.state};
     form.WebBrowser3->hide();
-    cpq::applyScreenScaling(form, c.shell.state, screen);
+    cpq::applyScreenScaling(form, c.shell.state, screen, [&form] { cpq::DrawSkinFrame(form); });
     cpq::InitResourceIds(c.resourceIds, c.shell.state.ScaleX);
     cpq::LayoutTableControls(form, c.shell.state, c.mainWindow, starts, c.resourceIds);
     cpq::initMatchData(c.tournament);

@@ -1,0 +1,171 @@
+#include "shell/Frame.h"
+
+#include "shell/MainForm.h"
+#include "shell/Shell.h"
+
+#include <QCursor>
+#include <QWidget>
+#include <QWindow>
+
+namespace cpq {
+namespace {
+
+// One slice of the skin: where it goes on the window and where it comes from, in twips.
+struct Slice {
+    double dl, dt, dw, dh;
+    double sl, st, sw, sh;
+};
+
+QRect pixels(double l, double t, double w, double h)
+{
+    const auto px = [](double twips) { return static_cast<int>(twips / kit::TwipsPerPixel); };
+    return QRect(px(l), px(t), px(w), px(h));
+}
+
+void showButton(kit::ControlArray<kit::ImageItem>& button, int element)
+{
+    button(0).setPicture(button(element).picture());
+}
+
+constexpr int Normal = 1;
+constexpr int Hover = 2;
+constexpr int Pressed = 3;
+
+} // namespace
+
+void DrawSkinFrame(MainForm& f)
+{
+    const double W = f.width();
+    const double H = f.height();
+    const Slice slices[8] = {
+        {0, 0, 120, 300, 0, 0, 120, 300},                        // top-left corner
+        {120, 0, W - 240, 300, 120, 0, 120, 300},                // top band
+        {W - 120, 0, 120, 300, 570, 0, 120, 300},                // top-right corner
+        {0, 300, 120, H - 420, 0, 300, 120, 2880},               // left band
+        {W - 120, 300, 120, H - 420, 570, 300, 120, 2880},       // right band
+        {0, H - 120, 120, 120, 0, 3180, 120, 120},               // bottom-left corner
+        {120, H - 120, W - 240, 120, 120, 3180, 120, 120},       // bottom band
+        {W - 120, H - 120, 120, 120, 570, 3180, 120, 120},       // bottom-right corner
+    };
+    const QImage skin = f.Skin->picture().image;
+    if (!skin.isNull()) {
+        for (const Slice& s : slices) {
+            const QRect to = pixels(s.dl, s.dt, s.dw, s.dh);
+            if (to.width() <= 0 || to.height() <= 0)
+                continue;
+            const QImage part = skin.copy(pixels(s.sl, s.st, s.sw, s.sh))
+                                    .scaled(to.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            f.paintPicture(part, s.dl, s.dt);
+        }
+    }
+
+    const QIcon icon = f.surface()->windowIcon();
+    if (!icon.isNull()) {
+        kit::Picture p;
+        p.image = icon.pixmap(16, 16).toImage();
+        f.ImgIcon->setStretch(true);
+        f.ImgIcon->setPicture(p);
+        f.ImgIcon->setGeometry(50, 50, 240, 240);
+    }
+
+    kit::ImageItem& close = f.ImgClose(0);
+    close.move(W - close.width() - 70, 25);
+    showButton(f.ImgClose, Normal);
+    close.bringToFront();
+    kit::ImageItem& minimise = f.ImgMin(0);
+    minimise.move(close.left() - minimise.width() - 30, 25);
+    showButton(f.ImgMin, Normal);
+    minimise.bringToFront();
+
+    f.LbMove->setGeometry(290, 0, minimise.left() - 290, close.height() + 50);
+    f.lcaption->move(300, 25);
+    f.lcaption->setCaption(QStringLiteral("翠屏雀"));
+    f.lcaption->setForeColor(QColor(255, 255, 255));
+}
+
+void TitleButton_MouseMove(Shell& s, kit::ControlArray<kit::ImageItem>& button)
+{
+    if (!s.state.TitleButtonsNormal)
+        return;
+    s.state.TitleButtonsNormal = false;
+    showButton(button, Hover);
+}
+
+void Form_MouseMove(Shell& s)
+{
+    if (s.state.TitleButtonsNormal)
+        return;
+    s.state.TitleButtonsNormal = true;
+    showButton(s.form.ImgClose, Normal);
+    showButton(s.form.ImgMin, Normal);
+}
+
+void ImgClose_Click(Shell& s, int index)
+{
+    if (index != 0)
+        return;
+    if (s.hooks.buttonBarClick)
+        s.hooks.buttonBarClick(8);
+}
+
+void ImgMin_Click(Shell& s, int index)
+{
+    if (index != 0)
+        return;
+    if (s.hooks.buttonBarClick)
+        s.hooks.buttonBarClick(4);
+    s.form.surface()->showMinimized();
+}
+
+void LbMove_MouseDown(Shell& s, int button)
+{
+    if (button != 1)
+        return;
+    s.game.chat.windows.Talk.visible = false;
+    if (s.hooks.hideQuickReplies)
+        s.hooks.hideQuickReplies();
+    if (s.vosSet)
+        s.vosSet->hide();
+    // The window system moves the window with the pointer; where it cannot (offscreen), the
+    // window follows the pointer until the button is released.
+    QWindow* w = s.form.surface()->windowHandle();
+    if (w && w->startSystemMove())
+        return;
+    s.state.isDragging = true;
+    s.state.dragFrom = QCursor::pos();
+    s.state.dragWindowFrom = QPointF(s.form.left(), s.form.top());
+}
+
+void WireTitleBar(Shell& s)
+{
+    MainForm& f = s.form;
+    for (kit::ControlArray<kit::ImageItem>* button : {&f.ImgClose, &f.ImgMin}) {
+        kit::ImageItem& b = (*button)(0);
+        b.mouse.move = [&s, button](const kit::MouseEvent&) { TitleButton_MouseMove(s, *button); };
+        b.mouse.down = [button](const kit::MouseEvent&) { showButton(*button, Pressed); };
+        b.mouse.up = [button](const kit::MouseEvent&) { showButton(*button, Hover); };
+    }
+    f.ImgClose(0).mouse.click = [&s] { ImgClose_Click(s, 0); };
+    f.ImgMin(0).mouse.click = [&s] { ImgMin_Click(s, 0); };
+    f.LbMove->mouse.down = [&s](const kit::MouseEvent& e) { LbMove_MouseDown(s, e.button); };
+    f.LbMove->mouse.move = [&s](const kit::MouseEvent&) {
+        if (s.state.isDragging) {
+            const QPointF d = QCursor::pos() - s.state.dragFrom;
+            s.form.setLeft(s.state.dragWindowFrom.x() + d.x() * kit::TwipsPerPixel);
+            s.form.setTop(s.state.dragWindowFrom.y() + d.y() * kit::TwipsPerPixel);
+        }
+        Form_MouseMove(s);
+    };
+    f.LbMove->mouse.up = [&s](const kit::MouseEvent&) { s.state.isDragging = false; };
+    f.mouse.move = [&s](const kit::MouseEvent&) { Form_MouseMove(s); };
+}
+
+FrmRule& ShowFrmRule(Shell& s)
+{
+    if (!s.frmRule)
+        s.frmRule = std::make_unique<FrmRule>(*s.platform.folder);
+    s.frmRule->show();
+    return *s.frmRule;
+}
+
+} // namespace cpq
