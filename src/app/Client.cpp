@@ -1,6 +1,7 @@
 #include "app/Client.h"
 
 #include "app/Leave.h"
+#include "connection/Lobby.h"
 #include "shell/FrmExit.h"
 #include "shell/Frame.h"
 #include "media/PictureLoad.h"
@@ -36,6 +37,22 @@ Client::Client(Platform& p) : platform(p)
     };
     h.scaleX = [this] { return static_cast<double>(shell.state.ScaleX); };
     h.scaleY = [this] { return static_cast<double>(shell.state.ScaleY); };
+
+    // The spectator's table.
+    SpectatorHooks& sp = spectator.hooks;
+    sp.scaleX = h.scaleX;
+    sp.scaleY = h.scaleY;
+    sp.voiceDir = [this] { return sound.VoiceDir; };
+    sp.playVoice = [this](const QString& file) {
+        if (!sound.isSoundOn)
+            return;
+        PlayVoice(sound, platform.sound, file, false);
+        SetVoiceVolume(sound, platform.sound, 3000);
+    };
+    sp.restoreLobbyAndEnd = [this] {
+        RestoreLobbyWindow(connection);
+        platform.process->end(0);
+    };
 }
 
 VosSetHooks Client::vosSetHooks()

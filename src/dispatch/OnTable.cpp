@@ -2,6 +2,7 @@
 #include "connection/Encoder.h"
 #include "dispatch/Handlers.h"
 #include "protocol/Commands.h"
+#include "spectator/SpectatorTable.h"
 
 namespace cpq {
 namespace {
@@ -18,9 +19,25 @@ void releaseHeld(Dispatcher& d, Packet& held, bool holdFlag)
 
 } // namespace
 
-void OnDeal(Dispatcher&, const Message&) {}
+namespace {
 
-void OnDiscard(Dispatcher&, const Message&) {}
+bool isWatching(const Dispatcher& d) { return d.link.commandLine.isSpectator; }
+
+std::array<std::int16_t, 4> values(const Message& m) { return m.info.Value; }
+
+} // namespace
+
+void OnDeal(Dispatcher& d, const Message& m)
+{
+    if (isWatching(d))
+        SpectatorDrawFromWall(d.spectator, m.info.seat, 4, values(m));
+}
+
+void OnDiscard(Dispatcher& d, const Message& m)
+{
+    if (isWatching(d))
+        SpectatorDaPai(d.spectator, m.info.seat, m.info.Value[3], d.table.state.LastDiscardImage);
+}
 
 void OnHandStart(Dispatcher& d, const Message&)
 {
@@ -32,6 +49,10 @@ void OnHandStart(Dispatcher& d, const Message&)
     p.isHeartbeatMode = false;
 }
 
-void OnDraw(Dispatcher&, const Message&) {}
+void OnDraw(Dispatcher& d, const Message& m)
+{
+    if (isWatching(d))
+        SpectatorDrawFromWall(d.spectator, m.info.seat, 1, values(m));
+}
 
 } // namespace cpq

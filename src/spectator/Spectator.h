@@ -2,11 +2,29 @@
 // The owner of the spectator's view of a table and of the automatic play.
 #include "table/Table.h"
 
+#include <QString>
+
+#include <functional>
+
 namespace cpq {
+
+struct SpectatorHooks {
+    // The layout factors of the window (1 each on a screen of at least 1024 x 768).
+    std::function<double()> scaleX;
+    std::function<double()> scaleY;
+    // Plays a seat's voice file once at full volume, when the game sound is on.
+    std::function<void(const QString& file)> playVoice;
+    // The voice folder, ending in "/".
+    std::function<QString()> voiceDir;
+    // The end of the displays' error path: the lobby window restored, the client ended. Never
+    // returns.
+    std::function<void()> restoreLobbyAndEnd;
+};
 
 struct Spectator {
     explicit Spectator(Table& t) : table(t) {}
     Table& table;
+    SpectatorHooks hooks;
 };
 
 } // namespace cpq
