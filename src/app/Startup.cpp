@@ -3,6 +3,7 @@
 #include "app/Client.h"
 #include "connection/LinkLeave.h"
 #include "shell/Frame.h"
+#include "shell/Information.h"
 
 #include "connection/CommandLine.h"
 #include "connection/Lobby.h"
@@ -203,6 +204,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
 
         step("LayoutTablePanels");
         LayoutTablePanels(f, c.shell.state, layoutStarts(c), c.resourceIds);
+        WirePlayerCard(c.shell);
         step("InitJadeTask");
         InitJadeTask(c.rewards);
 

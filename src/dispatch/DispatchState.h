@@ -48,6 +48,8 @@ struct DispatchState {
     std::array<bool, 9> AnNiuLocked{};
     // The wealth multiplier of the latest user detail (not 0: the rule is on), and by position.
     std::int32_t isWealthMutiple = 0;
+    // Non-zero while the hand's dice multiplier applies (from the hand start).
+    std::int16_t DiceDoubleFlag = 0;
     std::array<std::int32_t, 4> SeatWealthMultipliers{};
     // The seat draw's voice slots, and the sub-code each position got.
     std::array<bool, 6> WomanVoiceUsed{};

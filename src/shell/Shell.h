@@ -7,6 +7,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainWindowState.h"
 #include "shell/FrmRule.h"
+#include "shell/Information.h"
 #include "shell/ShellState.h"
 #include "shell/VosSet.h"
 
@@ -43,6 +44,7 @@ struct Shell {
     // The shell's side windows, each created on first use.
     std::unique_ptr<VosSet> vosSet;
     std::unique_ptr<FrmRule> frmRule;
+    std::unique_ptr<Information> information; // the player card
 };
 
 // The rules window, loaded (and its file read) on first use, shown without blocking.
