@@ -37,6 +37,7 @@ Client::Client(Platform& p) : platform(p)
     };
     h.scaleX = [this] { return static_cast<double>(shell.state.ScaleX); };
     h.scaleY = [this] { return static_cast<double>(shell.state.ScaleY); };
+    h.resetFirstGame = [this] { shell.state.isFirstGame = true; };
 
     // The spectator's table.
     SpectatorHooks& sp = spectator.hooks;

@@ -104,7 +104,7 @@ void LeaveByExitDialog(Client& c)
     MinimizeMainWindow(c.form);
     RestoreLobbyWindow(c.connection);
 
-    c.shell.state.isCountdownAnim = false;
+    c.dispatcher.state.isCountdownAnimOn = false;
 }
 
 void FinishLeaveMessage(Client& c)
@@ -204,7 +204,7 @@ void ResetTableAfterLeave(Client& c)
     ExitPropPlugin(c.plugin.state, 0);
 
     f->chat.Chat->setText(QString());
-    c.shell.state.isTipShown = false;
+    c.claims.state.isTipShown = false;
     f->table.img_tip->hide();
     c.rewards.windows.CigaretteOrderCounters = {};
 

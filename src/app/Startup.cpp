@@ -34,7 +34,7 @@ void startValues(Client& c)
 {
     MainForm& f = c.form;
     c.shell.state.isFirstGame = true;
-    c.shell.state.CountdownStart = 8;
+    c.connection.pump.CountdownStart = 8;
     c.connection.pump.isHeartbeatMode = false;
     f.WebBrowser3->hide();
     c.shell.state.TitleButtonsNormal = true;

@@ -22,8 +22,15 @@ struct SpeakBox {
     bool topmost = false;
 };
 
+// The quick-reply window: its two phrase lists, filled at each accepted login.
+struct HuifuWindow {
+    QStringList List1;
+    QStringList List2;
+};
+
 struct ChatWindows {
     TalkWindow Talk;
+    HuifuWindow huifu;
     std::vector<SpeakBox> speakBoxes; // the open bubble windows
     bool frmBiaoqingLoaded = false;   // the emoticon picker
     // The emoticon display: an emoticon was sent and shown, and the tick count it was sent at.

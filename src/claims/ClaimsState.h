@@ -21,6 +21,11 @@ struct ClaimsState {
     std::array<ConcealedTriplet, 4> AnDaoChosen{};
     std::int16_t AnDaoChosenCount = 0;
     bool frmAnDaoLoaded = false; // the show-hand choice dialog
+    bool frmAnDaoVisible = false;
+    // A click on an own tile discards it.
+    bool isDiscardAllowed = false;
+    // The hint picture img_tip is up; whoever hides it clears this.
+    bool isTipShown = false;
 };
 
 } // namespace cpq

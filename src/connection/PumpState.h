@@ -51,6 +51,17 @@ struct PumpState {
     Packet CigaretteHeld{};           // byte 3 is 0 while empty
     Packet CigaretteShowHeld{};
 
+    // The turn countdown: `CountdownSeconds` counts down once a second while
+    // `isTurnCountdown` is set (a prompt started it); the show-hand discard has its own
+    // flag. `CountdownStart` is the value it returns to: 8 until the login reply gives its
+    // own, 0 while the boss key hides the game.
+    bool isTurnCountdown = false;
+    bool isShowHandCountdown = false;
+    std::int16_t CountdownSeconds = 8;
+    std::int16_t CountdownStart = 8;
+    // Own-turn time-outs in a row after which the boss key presses itself; 0 never.
+    std::int16_t TimeoutLimit = 0;
+
 };
 
 } // namespace cpq

@@ -10,37 +10,101 @@
 
 namespace cpq {
 
+namespace {
+
+// One row of the command table: the number, its name and the handler it reaches.
+struct CommandRow {
+    int number;
+    const char* name;
+    Handler handler;
+};
+
+#define ROW(cmd, handler) CommandRow{cmd, #cmd, handler}
+
+// Every command the server sends. Numbers without a row go to the plug-in while it runs.
+constexpr CommandRow kRows[] = {
+    ROW(CMD_DEAL, OnDeal),
+    ROW(CMD_DISCARD, OnDiscard),
+    ROW(CMD_PLAYER_NAME, OnPlayerName),
+    ROW(CMD_HAND_START, OnHandStart),
+    ROW(CMD_DRAW, OnDraw),
+    ROW(CMD_OPERATION_PROMPT, OnOperationPrompt),
+    ROW(CMD_OPERATION, OnOperation),
+    ROW(CMD_PIAO, OnPiao),
+    ROW(CMD_HAND_SETTLE, OnHandSettle),
+    ROW(CMD_SHOWHAND_PROMPT, OnShowHandPrompt),
+    ROW(CMD_SHOWHAND_PROMPT2, OnShowHandPrompt),
+    ROW(CMD_COUNTDOWN_ANIM, OnCountdownAnim),
+    ROW(CMD_REVEAL_HAND, OnRevealHand),
+    ROW(CMD_CONTINUE, OnContinue),
+    ROW(CMD_HAND_RESULT, OnHandResult),
+    ROW(CMD_LOGIN, OnLogin),
+    ROW(CMD_CHAT, OnChat),
+    ROW(CMD_USER_INFO, OnUserInfo),
+    ROW(CMD_USER_LEFT, OnUserLeft),
+    ROW(CMD_EXIT_NOTICE, OnExitNotice),
+    ROW(CMD_READY, OnReady),
+    ROW(CMD_RECONNECT_REPLY, OnReconnectReply),
+    // The plug-in's own messages, while it runs.
+    ROW(CMD_PROPS_44, OnToPlugin),
+    ROW(CMD_PROPS_45, OnToPlugin),
+    ROW(CMD_PROPS_46, OnPropsScore),
+    // The match table and the tournament channel, whether the plug-in runs or not.
+    ROW(CMD_MATCH_ROSTER, OnMatchRoster),
+    ROW(CMD_MATCH_SIGNUP, OnMatchChannel),
+    ROW(CMD_MATCH_WITHDRAW, OnMatchChannel),
+    ROW(CMD_MATCH_MY_SIGNUPS, OnMatchChannel),
+    ROW(CMD_MATCH_STATE, OnMatchChannel),
+    ROW(76, OnMatchChannel), // no branch in the decoder: no effect
+    ROW(CMD_MATCH_LIVE_RANK, OnMatchChannel),
+    ROW(CMD_MATCH_FINAL_RANK, OnMatchChannel),
+    ROW(CMD_MATCH_RANKING, OnMatchChannel),
+    ROW(CMD_MATCH_CONFIG, OnMatchChannel),
+    ROW(CMD_SERVER_TIME, OnMatchChannel),
+    ROW(CMD_MATCH_LIST, OnMatchChannel),
+    ROW(CMD_MATCH_NEXT_SESSION, OnMatchChannel),
+    ROW(84, OnMatchChannel), // no branch
+    ROW(CMD_ITEM_LIST, OnMatchChannel),
+    ROW(CMD_ITEM_COUNT, OnMatchChannel),
+    ROW(CMD_MATCH_UPDATE, OnMatchChannel),
+    ROW(CMD_MATCH_UPDATE2, OnMatchChannel),
+    ROW(CMD_MATCH_BROADCAST, OnMatchChannel),
+    ROW(CMD_MATCH_AUTO_SIGNUP, OnMatchChannel),
+    ROW(CMD_GOLD_CHANGE, OnMatchChannel),
+    ROW(CMD_GOLD_CHANGE_NAMED, OnMatchChannel),
+    ROW(CMD_ANNOUNCE, OnMatchChannel),
+    ROW(CMD_PRIZE_WINNERS, OnMatchChannel),
+    ROW(CMD_PRIZE_POOL, OnMatchChannel),
+    ROW(96, OnMatchChannel), // 96 to 99: no branch
+    ROW(97, OnMatchChannel),
+    ROW(98, OnMatchChannel),
+    ROW(99, OnMatchChannel),
+};
+
+#undef ROW
+
+CommandTable buildTable()
+{
+    CommandTable t;
+    t.fill(OnToPlugin);
+    for (const CommandRow& r : kRows)
+        t[static_cast<std::size_t>(r.number)] = r.handler;
+    return t;
+}
+
+} // namespace
+
+const CommandTable& DefaultCommandTable()
+{
+    static const CommandTable table = buildTable();
+    return table;
+}
+
 Handler HandlerFor(int command)
 {
-    switch (command) {
-    case CMD_DEAL: return OnDeal;
-    case CMD_DISCARD: return OnDiscard;
-    case CMD_PLAYER_NAME: return OnPlayerName;
-    case CMD_HAND_START: return OnHandStart;
-    case CMD_DRAW: return OnDraw;
-    case CMD_OPERATION_PROMPT: return OnOperationPrompt;
-    case CMD_OPERATION: return OnOperation;
-    case CMD_PIAO: return OnPiao;
-    case CMD_HAND_SETTLE: return OnHandSettle;
-    case CMD_SHOWHAND_PROMPT: return OnShowHandPrompt;
-    case CMD_SHOWHAND_PROMPT2: return OnShowHandPrompt;
-    case CMD_COUNTDOWN_ANIM: return OnCountdownAnim;
-    case CMD_REVEAL_HAND: return OnRevealHand;
-    case CMD_CONTINUE: return OnContinue;
-    case CMD_HAND_RESULT: return OnHandResult;
-    case CMD_LOGIN: return OnLogin;
-    case CMD_CHAT: return OnChat;
-    case CMD_USER_INFO: return OnUserInfo;
-    case CMD_USER_LEFT: return OnUserLeft;
-    case CMD_EXIT_NOTICE: return OnExitNotice;
-    case CMD_READY: return OnReady;
-    case CMD_RECONNECT_REPLY: return OnReconnectReply;
-    case CMD_MATCH_ROSTER: return OnMatchRoster;
-    default:
-        if (command >= 72 && command <= 99)
-            return OnMatchChannel;
+    if (command < 0 || command > 255)
         return OnToPlugin;
-    }
+    return DefaultCommandTable()[static_cast<std::size_t>(command)];
 }
 
 void Control(Dispatcher& d, const Message& m)
@@ -49,11 +113,11 @@ void Control(Dispatcher& d, const Message& m)
         RefreshEchoStamp(d.link.transport, m);
         if (d.hooks.seen)
             d.hooks.seen(m);
-        HandlerFor(m.info.cmd)(d, m);
+        at(d.rows, m.info.cmd & 0xFF)(d, m);
     } catch (const ProcessEnded&) {
         throw; // the process seam's own end passes through
     } catch (const std::exception&) {
-        d.platform.messageBox->show(QStringLiteral("fail control") + QString::number(m.info.cmd) + u' ', ProgramTitle,
+        d.platform.messageBox->show(QStringLiteral("fail control ") + QString::number(m.info.cmd) + u' ', ProgramTitle,
                                     mb::OkOnly);
         RestoreLobbyWindow(d.link);
         d.platform.process->end(0);

@@ -1,5 +1,6 @@
 #pragma once
 // The command dispatcher's state.
+#include "controls/Animation.h"
 #include "protocol/Message.h"
 
 #include <QString>
@@ -55,6 +56,16 @@ struct DispatchState {
     std::array<bool, 6> WomanVoiceUsed{};
     std::array<bool, 6> ManVoiceUsed{};
     std::array<QString, 3> VoiceSubCodes;
+
+    bool isPiaoPrompt = false;     // the piao choice is offered
+    // The running totals of the score sheet by seat position since the login.
+    std::array<double, 3> TableTotal{};
+    // The start countdown animation (three pictures on the table) and whether it runs.
+    ::cpq::Animation Animation;
+    bool isCountdownAnimOn = false;
+    // The advertisement page of the login reply, and the shuffle banner's page made from it.
+    QString AdPageUrl;
+    QString GameAdUrl;
 };
 
 } // namespace cpq

@@ -19,9 +19,20 @@
 #include "table/Table.h"
 #include "tournament/Tournament.h"
 
+#include <array>
 #include <functional>
 
 namespace cpq {
+
+struct Dispatcher;
+
+// A handler of one server message.
+using Handler = void (*)(Dispatcher& d, const Message& m);
+
+// The handler of every command number 0-255: one row per command the server sends, the
+// routing of the rest (the tournament channel, the plug-in). No entry is null.
+using CommandTable = std::array<Handler, 256>;
+const CommandTable& DefaultCommandTable();
 
 // What the handlers need of the shell, above them; each is set when the client is put
 // together and may stay empty in a test.
@@ -41,6 +52,8 @@ struct DispatchHooks {
     std::function<double()> scaleY;
     // The seat-draw animation for the own seat index 0..2; returns when it has run.
     std::function<void(int ownSeatIndex)> showSeatDraw;
+    // Every login reply starts the button bar's first game again.
+    std::function<void()> resetFirstGame;
 };
 
 struct Dispatcher {
@@ -56,6 +69,8 @@ struct Dispatcher {
     Platform& platform;
     Connection& link;
     SystemLines& lines;
+    const ResourceIds& ids;
+    SoundState& sound;
     Plugin& plugin;
     Table& table;
     Chat& chat;
@@ -68,13 +83,12 @@ struct Dispatcher {
     SoundState& sound;
     DispatchState state;
     DispatchHooks hooks;
+    // The rows Control dispatches by; a test may put its own handler in a row.
+    CommandTable rows = DefaultCommandTable();
 };
 
-// A handler of one server message.
-using Handler = void (*)(Dispatcher& d, const Message& m);
-
-// The handler of a command number: one row per command the server sends, the routing of
-// the rest (the tournament channel, the plug-in). Never null.
+// The handler of a command number in the default table; numbers outside 0-255 go to the
+// plug-in path.
 Handler HandlerFor(int command);
 
 // Refreshes the echo stamp from the message, then runs its handler. An internal error

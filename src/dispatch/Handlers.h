@@ -44,6 +44,7 @@ void OnChat(Dispatcher& d, const Message& m); // 19
 // Routing: the match-table roster, the tournament channel, and the plug-in (Routing.cpp).
 void OnMatchRoster(Dispatcher& d, const Message& m); // 47
 void OnMatchChannel(Dispatcher& d, const Message& m); // 72-99
-void OnToPlugin(Dispatcher& d, const Message& m);    // every other number
+void OnToPlugin(Dispatcher& d, const Message& m);    // 44, 45 and every number without a row
+void OnPropsScore(Dispatcher& d, const Message& m);  // 46
 
 } // namespace cpq

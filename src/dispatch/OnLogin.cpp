@@ -1,37 +1,215 @@
 // The login and reconnect replies.
 #include "connection/Lobby.h"
+#include "connection/SocketError.h"
 #include "dispatch/Handlers.h"
+#include "media/IniFile.h"
+#include "media/Operator.h"
+#include "platform/WebPane.h"
+#include "plugin/PropHost.h"
+#include "protocol/Blocks.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 namespace cpq {
+namespace {
+
+constexpr int kTimeoutLimitAt = 9;
+constexpr int kCountdownAt = 11;
+constexpr int kAdPageAt = 16;
+constexpr int kAdPageMax = 100;
+constexpr int kEditionAt = 268;
+
+// The largest phrase count a list takes.
+constexpr int kMaxPhrases = 32767;
+
+// The advertisement page of bytes 16-115: one character per byte up to the first zero.
+QString adPageAddress(const Packet& raw)
+{
+    QString s;
+    for (int k = kAdPageAt; k < kAdPageAt + kAdPageMax; ++k) {
+        const std::uint8_t b = blocks::u8(raw, k);
+        if (b == 0)
+            break;
+        s.append(QChar(b));
+    }
+    return s;
+}
+
+// Only an absolute http or https address with a host reaches a browser pane.
+bool isWebPageAddress(const QString& url)
+{
+    const QUrl u(url, QUrl::StrictMode);
+    if (!u.isValid() || u.isRelative())
+        return false;
+    const QString scheme = u.scheme().toLower();
+    return (scheme == u"http" || scheme == u"https") && !u.host().isEmpty();
+}
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The number a phrase count's text begins with (blanks, a sign, digits, a point, digits,
+// an exponent), rounded half to even and kept within 0 to 32767; 0 without a number.
+int phraseCount(const QString& text)
+{
+    const int n = static_cast<int>(text.size());
+    int k = 0;
+    while (k < n && (text[k] == u' ' || text[k] == u'\t'))
+        ++k;
+    const int from = k;
+    if (k < n && (text[k] == u'+' || text[k] == u'-'))
+        ++k;
+    int digits = 0;
+    for (; k < n && isAsciiDigit(text[k]); ++k)
+        ++digits;
+    if (k < n && text[k] == u'.')
+        for (++k; k < n && isAsciiDigit(text[k]); ++k)
+            ++digits;
+    if (digits == 0)
+        return 0;
+    if (k < n && (text[k] == u'e' || text[k] == u'E')) {
+        int e = k + 1;
+        if (e < n && (text[e] == u'+' || text[e] == u'-'))
+            ++e;
+        const int eFrom = e;
+        while (e < n && isAsciiDigit(text[e]))
+            ++e;
+        if (e > eFrom)
+            k = e;
+    }
+    bool ok = false;
+    const double v = text.mid(from, k - from).toDouble(&ok);
+    if (!ok || std::isnan(v))
+        return 0;
+    return static_cast<int>(std::nearbyint(std::clamp(v, 0.0, static_cast<double>(kMaxPhrases))));
+}
+
+// The quick phrases of the edition's phrase file. Both lists start empty, so a second
+// login does not list a phrase twice.
+void loadPhrases(HuifuWindow& huifu, const QString& path)
+{
+    huifu.List1.clear();
+    huifu.List2.clear();
+    if (!QFileInfo::exists(path))
+        return;
+    classIniFile ini;
+    ini.setINIFileName(path);
+    const auto fill = [&ini](const QString& section, QStringList& list) {
+        const int n = phraseCount(ini.GetIniKey(section, QStringLiteral("num")));
+        for (int i = 1; i <= n; ++i)
+            list << ini.GetIniKey(section, QString::number(i));
+    };
+    fill(QStringLiteral("Phrase1"), huifu.List1);
+    fill(QStringLiteral("Phrase2"), huifu.List2);
+}
+
+void loginAccepted(Dispatcher& d, const Message& m)
+{
+    PumpState& p = d.link.pump;
+    p.isInGame = true;
+
+    const bool second = blocks::u8(m.raw, kEditionAt) == 1;
+    d.state.isSecondEdition = second;
+    d.sound.VoiceDir =
+        VoiceFolderPath(*d.platform.folder, second ? VoiceFolder::DialectSecondEdition : VoiceFolder::Dialect);
+
+    d.lines.clear();
+    d.lines.add(0, QStringLiteral("连接服务器成功！"));
+    d.lines.add(1, (second ? QStringLiteral("欢迎进入北岭翠屏雀") : QStringLiteral("欢迎进入翠屏雀")) + u' ' +
+                       Operator().SiteAddress);
+
+    loadPhrases(d.chat.windows.huifu,
+                d.platform.folder->file(second ? QStringLiteral("chatp.ini") : QStringLiteral("chat.ini")));
+
+    initMatchData(d.tournament);
+    MatchView& mv = d.tournament.view;
+    mv.Pic_matchDetail->hide();
+    mv.Pic_sortDetail->hide();
+    mv.ImgShowMatch->hide();
+    mv.ImgShowSort->hide();
+
+    PostToLobby(d.link, WM_GAME_LOGGED_IN);
+    p.CountdownStart = static_cast<std::int16_t>(blocks::u8(m.raw, kCountdownAt) & 15);
+    p.TimeoutLimit = blocks::u8(m.raw, kTimeoutLimitAt);
+    p.g_bCanRecon = true;
+
+    // An address that is not a web page counts as none.
+    QString url = adPageAddress(m.raw);
+    if (!isWebPageAddress(url))
+        url.clear();
+    d.state.AdPageUrl = url;
+    IWebPane& panes = webPaneOr(d.platform.webPane);
+    if (!url.isEmpty()) {
+        d.state.GameAdUrl = url + QStringLiteral(".gamead");
+        panes.navigate(1, url);
+        panes.show(1);
+    }
+
+    const QString page = d.hooks.scaleX() == 1.0f ? QStringLiteral("ad/korrimj.php")
+                                                  : QStringLiteral("ad/addorva.php?cat=nqwqz");
+    panes.navigate(2, QStringLiteral("http://") + Operator().UpdateHost + u'/' + page);
+    panes.bringToFront(2);
+    panes.show(2);
+}
+
+void loginRefused(Dispatcher& d, const Message& m)
+{
+    PostToLobby(d.link, WM_GAME_LOGIN);
+    d.lines.clear();
+    d.lines.add(0, m.info.Value[3] == 2 ? QStringLiteral("启动游戏失败，请重新在大厅就座后进入游戏！")
+                                        : QStringLiteral("验证错误，请重新登陆游戏！"));
+    RestoreLobbyWindow(d.link);
+    d.platform.process->end(0);
+}
+
+} // namespace
 
 void OnLogin(Dispatcher& d, const Message& m)
 {
     PumpState& p = d.link.pump;
-    p.isLoginAwaited = false;
-    p.isHeartbeatMode = false;
+    // Every reply, a refused one too, starts the stay at the table afresh.
     p.isCigaretteHold = false;
     p.isCigaretteShowHold = false;
+    d.plugin.state.isPropReinitDue = false;
+    d.tournament.state.isLeaving = false;
     p.CigaretteHeld.fill(0);
     p.CigaretteShowHeld.fill(0);
+    p.isHeartbeatMode = false;
+    d.state.hasHandStarted = 0;
+    d.state.TableTotal.fill(0);
     p.TimerKeepAlive.setEnabled(true);
-    if (m.info.Value[3] == 1) {
-        p.isInGame = true;
-        p.g_bCanRecon = true;
-        PostToLobby(d.link, WM_GAME_LOGGED_IN);
-    } else {
-        PostToLobby(d.link, WM_GAME_LOGIN);
-    }
+    d.state.HandNumber = 0;
+    if (d.hooks.resetFirstGame)
+        d.hooks.resetFirstGame();
+    p.isLoginAwaited = false;
+
+    if (m.info.Value[3] == 1)
+        loginAccepted(d, m);
+    else
+        loginRefused(d, m);
 }
 
 void OnReconnectReply(Dispatcher& d, const Message& m)
 {
-    if (m.info.Value[3] == 1) {
-        d.link.pump.isInGame = true;
-        d.state.isReconnected = true;
-        d.link.transport.isSendPending = true;
-        if (d.plugin.state.PropState > 0 && d.plugin.state.rec_state)
-            d.plugin.state.rec_state(3, true, std::nullopt);
+    if (m.info.Value[3] != 1) {
+        ExitPropPlugin(d.plugin.state, 0);
+        d.platform.messageBox->show(QStringLiteral("重连服务器失败，退出后请重新入座！"), ProgramTitle, mb::OkOnly);
+        RestoreLobbyWindow(d.link);
+        d.platform.process->end(0);
     }
+    d.lines.showAlone(2, QStringLiteral("正在重连服务器，请等待...！"));
+    d.link.pump.isInGame = true;
+    d.state.isReconnected = true;
+    d.link.transport.isSendPending = true;
+    if (d.state.isCountdownAnimOn) {
+        d.state.Animation.Play(false, 1000, false);
+        d.state.isCountdownAnimOn = false;
+    }
+    if (d.plugin.state.PropState > 0 && d.plugin.state.rec_state)
+        d.plugin.state.rec_state(3, true, std::nullopt);
 }
 
 } // namespace cpq

@@ -15,4 +15,13 @@ void OnToPlugin(Dispatcher& d, const Message& m)
         Rec_MSG(d.plugin.state, m.raw);
 }
 
+// The plug-in's end-of-hand score may be asked for from now on.
+void OnPropsScore(Dispatcher& d, const Message& m)
+{
+    if (d.plugin.state.PropState > 0) {
+        d.plugin.state.Prop_ScoreAnnounced = true;
+        Rec_MSG(d.plugin.state, m.raw);
+    }
+}
+
 } // namespace cpq

@@ -1,6 +1,8 @@
 #pragma once
 // The props plug-in as the transport sees it: whether it is loaded, and its rec_state
 // method (kind 3 tells it the link is up or down).
+#include "protocol/Packet.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -13,6 +15,10 @@ struct PluginState {
     // The score sheet held back while the plug-in shows its end-of-hand phase.
     bool isPropContinueSeen = false;
     std::int16_t PropSheetStage = 0;
+    // Message 46 came while the plug-in ran: the pump may ask it for the end-of-hand score.
+    bool Prop_ScoreAnnounced = false;
+    // The plug-in is to be initialised again at the next user information.
+    bool isPropReinitDue = false;
 
     // 0 not loaded, -1 while registering or switched off, 1 or 2 once initialised; the
     // client calls the plug-in only while it is above 0.
@@ -33,6 +39,7 @@ struct PluginState {
     std::function<void(std::int16_t code)> InitExit; // 1 at program end, 0 when leaving a table
     std::function<void()> FixBuffPos;                // on every restore of the main window
     std::function<void(bool)> UpdataMyProp;          // False before the leave message
+    std::function<void(const Packet& raw)> Rec_MSG;  // a received block it handles itself
 };
 
 } // namespace cpq

@@ -21,7 +21,11 @@ void InitPropPlugin(PluginState& p)
         p.PropState = -1;
 }
 
-void Rec_MSG(PluginState&, const Packet&) {}
+void Rec_MSG(PluginState& p, const Packet& raw)
+{
+    if (p.PropState > 0 && p.Rec_MSG)
+        p.Rec_MSG(raw);
+}
 
 void ReleasePropObject(PluginState& p)
 {
@@ -32,6 +36,7 @@ void ReleasePropObject(PluginState& p)
     p.InitExit = {};
     p.FixBuffPos = {};
     p.UpdataMyProp = {};
+    p.Rec_MSG = {};
 }
 
 } // namespace cpq

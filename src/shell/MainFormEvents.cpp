@@ -97,7 +97,7 @@ void Form_Resize(Shell& c)
 
     bringToFront(*f);
     if (c.state.isBossKey) {
-        c.state.CountdownStart = 8;
+        c.link.pump.CountdownStart = 8;
         c.state.isBossKey = false;
     }
     guarded([&] {

@@ -21,9 +21,6 @@ struct ShellState {
 
     // The boss key is in force (the window was hidden by it).
     bool isBossKey = false;
-    // Seconds a turn countdown starts from: 8 until the login reply gives its own value, 0
-    // while the boss key is in force.
-    std::int16_t CountdownStart = 8;
     // The local player's turn time-outs in a row.
     std::int16_t TimeoutCount = 0;
     // The two title buttons show their normal pictures.
@@ -33,17 +30,11 @@ struct ShellState {
     bool isFirstGame = true;       // no game started yet at this table
     bool isAutoStartArmed = false; // the next-game countdown runs
 
-    // The hint picture img_tip is up.
-    bool isTipShown = false;
-
     // The seat-shuffle display.
     std::array<QString, 4> ShuffleCaptions;
     std::int16_t ShuffleCaptionIndex = 0;
     bool isShuffleArmed = false;
     bool isShuffling = false; // a random seat change is pending
-
-    // The start countdown animation runs.
-    bool isCountdownAnim = false;
 
 
     // The exit dialog while it is loaded.

@@ -48,7 +48,7 @@ TEST(ResizeTest, RestoringUndoesTheBossKeyAndPutsTheBubblesBack)
         int fixes = 0;
         t.c.plugin.state.PropState = k.propState;
         t.c.plugin.state.FixBuffPos = [&] { ++fixes; };
-        t.c.shell.state.CountdownStart = k.bossKey ? 0 : 5;
+        t.c.connection.pump.CountdownStart = k.bossKey ? 0 : 5;
         t.c.shell.state.isBossKey = k.bossKey;
         t.c.shell.state.TimeoutCount = 2;
         t.c.dispatcher.state.HandNumber = k.hands;
@@ -59,7 +59,7 @@ TEST(ResizeTest, RestoringUndoesTheBossKeyAndPutsTheBubblesBack)
         t.f.surface()->showNormal();
         Form_Resize(t.c.shell);
 
-        EXPECT_EQ(t.c.shell.state.CountdownStart, k.countdown);
+        EXPECT_EQ(t.c.connection.pump.CountdownStart, k.countdown);
         EXPECT_FALSE(t.c.shell.state.isBossKey);
         EXPECT_EQ(t.c.shell.state.TimeoutCount, 0);
         EXPECT_EQ(t.lobby.minimized, std::vector<WindowHandle>{t.lobbyWindow});

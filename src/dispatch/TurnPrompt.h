@@ -1,0 +1,20 @@
+#pragma once
+// What the handlers of the turn's messages (2, 5, 6, 7, 8, 10 and 11) share: the reset of
+// the turn prompt they begin with, and a seat's place at the table.
+#include <cstdint>
+
+namespace cpq {
+
+struct Dispatcher;
+
+// Stops the turn and show-hand countdowns, withdraws the discard, hides the countdown,
+// the claim buttons (disabled, their normal pictures), the tip, the show-hand dialog and
+// the piao choice.
+void TurnPromptReset(Dispatcher& d);
+
+// A seat's position at the table relative to the local player: 0 the local player, 1 the
+// seat drawn at the left edge, 2 the one at the right edge. `ownSeat` is the own seat bit;
+// `seat` a seat byte whose low nibble is the seat bit.
+std::uint8_t RelativePosition(std::uint8_t ownSeat, std::uint8_t seat);
+
+} // namespace cpq
