@@ -141,7 +141,7 @@ void loginAccepted(Dispatcher& d, const Message& m)
     if (!isWebPageAddress(url))
         url.clear();
     d.state.AdPageUrl = url;
-    IWebPane& panes = webPaneOr(d.platform.webPane);
+    IWebPane& panes = *d.platform.webPane;
     if (!url.isEmpty()) {
         d.state.GameAdUrl = url + QStringLiteral(".gamead");
         panes.navigate(1, url);

@@ -26,4 +26,10 @@ NullSound& nullSound()
     return s;
 }
 
+NullWebPane& nullWebPane()
+{
+    static NullWebPane p;
+    return p;
+}
+
 } // namespace cpq

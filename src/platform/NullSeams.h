@@ -6,6 +6,7 @@
 #include "platform/LobbyLink.h"
 #include "platform/Socket.h"
 #include "platform/SoundDevice.h"
+#include "platform/WebPane.h"
 
 namespace cpq {
 
@@ -54,10 +55,19 @@ public:
     int volume(int) override { return 0; }
 };
 
+// No browser engine: the panes stay empty.
+class NullWebPane : public IWebPane {
+public:
+    void navigate(int, const QString&) override {}
+    void show(int) override {}
+    void bringToFront(int) override {}
+};
+
 // One shared instance of each.
 NullLobbyLink& nullLobbyLink();
 NullSocket& nullSocket();
 NullHttp& nullHttp();
 NullSound& nullSound();
+NullWebPane& nullWebPane();
 
 } // namespace cpq

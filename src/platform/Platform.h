@@ -8,7 +8,6 @@
 
 namespace cpq {
 
-class IWebPane;
 class IPluginLoader;
 
 struct Platform {
@@ -23,7 +22,7 @@ struct Platform {
     ISocket* socket = &nullSocket();
     IHttp* http = &nullHttp();
     ISound* sound = &nullSound();
-    IWebPane* webPane = nullptr;
+    IWebPane* webPane = &nullWebPane();
     IPluginLoader* plugins = nullptr;
 };
 
