@@ -69,8 +69,6 @@ struct Dispatcher {
     Platform& platform;
     Connection& link;
     SystemLines& lines;
-    const ResourceIds& ids;
-    SoundState& sound;
     Plugin& plugin;
     Table& table;
     Chat& chat;
