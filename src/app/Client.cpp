@@ -54,6 +54,10 @@ Client::Client(Platform& p) : platform(p)
         RestoreLobbyWindow(connection);
         platform.process->end(0);
     };
+
+    // The tournaments.
+    tournament.hooks.scaleX = [this] { return shell.state.ScaleX; };
+    tournament.hooks.scaleY = [this] { return shell.state.ScaleY; };
 }
 
 VosSetHooks Client::vosSetHooks()

@@ -45,7 +45,7 @@ public:
     Results results;
     Spectator spectator{table};
     Rewards rewards{form.rewards};
-    Tournament tournament{form.match, form.table, form.rewards, connection};
+    Tournament tournament{form.match, form.table, form.rewards, rewards.goods, *form.chat.moveWord1, connection};
     Dispatcher dispatcher{platform, connection, lines, plugin, table, chat, claims, results, spectator, rewards, tournament,
                           resourceIds, sound};
     Shell shell{platform, form, mainWindow, connection, dispatcher, sound};

@@ -26,7 +26,7 @@
 namespace cpq {
 namespace {
 
-LayoutStarts layoutStarts(Client& c) { return {c.dispatcher.state, c.table.state, c.plugin.state}; }
+LayoutStarts layoutStarts(Client& c) { return {c.dispatcher.state, c.table.state, c.plugin.state, c.tournament.state}; }
 
 constexpr long long FullVoiceVolume = 3000;
 

@@ -16,7 +16,6 @@ struct DispatchState {
     bool isRoundOpen = false;
     bool isHandOpen = false;
     bool isGameRunning = false;
-    double CoinReserve = 0;
     QString WealthText;
     // The last operation prompt to the own seat.
     Packet PromptMsg{};

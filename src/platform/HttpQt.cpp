@@ -25,6 +25,7 @@ bool QtHttp::get(const QString& url, Done done)
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::PreferNetwork);
+    request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = manager_.get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
         reply->deleteLater();

@@ -10,6 +10,10 @@ class QtHttp : public IHttp {
 public:
     bool get(const QString& url, Done done) override;
 
+    // A transfer that has not completed after this long fails (the classic control's
+    // design-time setting); tests may shorten it.
+    int timeoutMs = 60000;
+
 private:
     QNetworkAccessManager manager_;
 };

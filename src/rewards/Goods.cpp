@@ -1,5 +1,6 @@
 #include "rewards/Goods.h"
 
+#include "media/XmlText.h"
 #include "platform/Error.h"
 #include "platform/Gbk.h"
 
@@ -21,24 +22,6 @@ namespace cpq {
 namespace {
 
 constexpr int ErrInvalidNull = 94; // a required attribute is missing
-
-// The catalogue's text: UTF-8 when the document says so (or starts with its byte-order
-// mark), GBK otherwise, which is what the lobby writes.
-QString decodeCatalogue(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    static const QRegularExpression decl(
-        QStringLiteral(R"(^\s*<\?xml[^>]*\bencoding\s*=\s*["']([^"']*)["'])"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = decl.match(QString::fromLatin1(bytes.left(256)));
-    if (m.hasMatch()) {
-        const QString enc = m.captured(1).trimmed().toLower();
-        if (enc == QLatin1String("utf-8") || enc == QLatin1String("utf8"))
-            return QString::fromUtf8(bytes);
-    }
-    return gbk::decode(bytes);
-}
 
 QDomElement child(const QDomElement& parent, const QString& name)
 {
@@ -67,48 +50,6 @@ double roundChecked(double v, double lo, double hi, const QString& what)
     if (std::isnan(r) || r < lo || r > hi)
         throw InternalError(ErrOverflow, "catalogue number out of range: " + what.toStdString());
     return r;
-}
-
-// The leading number of a text: leading blanks skipped, then an optional sign, digits with
-// an optional fraction and exponent; 0 when the text does not start with a number.
-double leadingNumber(const QString& text)
-{
-    const QByteArray s = text.toLatin1();
-    int i = 0;
-    const int n = s.size();
-    while (i < n && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
-        ++i;
-    std::string num;
-    if (i < n && (s[i] == '+' || s[i] == '-'))
-        num += s[i++];
-    bool digits = false;
-    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
-        num += s[i++];
-        digits = true;
-    }
-    if (i < n && s[i] == '.') {
-        num += s[i++];
-        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) {
-            num += s[i++];
-            digits = true;
-        }
-    }
-    if (!digits)
-        return 0.0;
-    if (i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        std::string exp = "e";
-        int j = i + 1;
-        if (j < n && (s[j] == '+' || s[j] == '-'))
-            exp += s[j++];
-        bool expDigits = false;
-        while (j < n && std::isdigit(static_cast<unsigned char>(s[j]))) {
-            exp += s[j++];
-            expDigits = true;
-        }
-        if (expDigits)
-            num += exp;
-    }
-    return std::strtod(num.c_str(), nullptr);
 }
 
 std::int32_t lenient32(const QDomElement& e, const QString& name)
@@ -225,7 +166,7 @@ GoodsLoad GetAllGoods(GoodsState& g)
         return GoodsLoad::Unusable;
     // A document that is not well-formed has no root element.
     QDomDocument doc;
-    if (!doc.setContent(decodeCatalogue(f.readAll())))
+    if (!doc.setContent(decodeXmlText(f.readAll())))
         return GoodsLoad::Unusable;
     const QDomElement root = doc.documentElement();
     if (root.isNull())

@@ -58,6 +58,8 @@ struct GoodsState {
     std::vector<QualityInfo> QualityList = std::vector<QualityInfo>(1);
     // The player's goods as the server reported them (written by the tournament decoder).
     std::vector<GoodsStack> GoodsInventory = std::vector<GoodsStack>(1);
+    // The bag's slots built from the inventory, at most 999999 of a goods each.
+    std::vector<GoodsStack> GoodsBag = std::vector<GoodsStack>(1);
 
     // Missing pictures, in catalogue order, element 0 empty; worked by the picture pump.
     std::vector<PicDownloadItem> PicQueue = std::vector<PicDownloadItem>(1);

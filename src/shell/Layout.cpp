@@ -238,7 +238,7 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
         f.table.Img_An(i).hide();
     f.match.lbl_matchtime->setCaption(QString());
     f.match.lbl_matchtime->hide();
-    s.dispatch.CoinReserve = 200;
+    s.tournament.roombase = 200;
 }
 
 void LayoutSeatInfo(MainForm& f, const ShellState& s)

@@ -9,6 +9,7 @@
 #include "shell/MainWindowState.h"
 #include "shell/ShellState.h"
 #include "dispatch/DispatchState.h"
+#include "tournament/TournamentState.h"
 #include "plugin/PluginState.h"
 #include "table/TableState.h"
 
@@ -24,6 +25,7 @@ struct LayoutStarts {
     DispatchState& dispatch;
     TableState& table;
     PluginState& plugin;
+    TournamentState& tournament;
 };
 
 // Sizes the window and the table picture box for a screen of `screenPixels` and sets the

@@ -389,7 +389,7 @@ void MainForm::buildMatchPanels()
                              QStringLiteral("醒目提醒剩余时间"), sans(18), White);
     match.LblShowName = &label(d, QStringLiteral("LblShowName"), 344, 40, 196, 24, Transparent | Centred,
                          QStringLiteral("当前查看"), sans(13.5, true), Yellow);
-    label(match.LblShowPage, 0, d, 104, 368, 51, 20, Transparent | Centred, QStringLiteral("10/100"), sans(12), White);
+    label(match.LblshowPage, 0, d, 104, 368, 51, 20, Transparent | Centred, QStringLiteral("10/100"), sans(12), White);
     label(match.LblShowTip, 0, d, 376, 64, 60, 13, AutoSized | Transparent, QStringLiteral("开赛时间："), DefaultFont, White);
     match.ImgMatchListName = &host(d, QStringLiteral("ImgMatchListName"), QStringLiteral("inode_pic"), 88, 80, 33, 41);
     match.LMatchShow = &pictureBox(d, QStringLiteral("LMatchShow"), Unit::Pixel, 16, 112, 324, 166, Hidden | AutoSized,
@@ -402,7 +402,7 @@ void MainForm::buildMatchPanels()
     image(match.ImgDownpage, 1, s, 312, 256, 17, 25);
     match.ImgRefresh = &image(s, QStringLiteral("ImgRefresh"), 560, 368, 49, 25);
     image(match.ImgUppage, 1, s, 312, 168, 17, 25);
-    label(match.LblShowPage, 1, s, 312, 200, 19, 44, Transparent | Centred, QStringLiteral("10/100"), sans(12), White);
+    label(match.LblshowPage, 1, s, 312, 200, 19, 44, Transparent | Centred, QStringLiteral("10/100"), sans(12), White);
     static const struct {
         double l, t, w;
         const char16_t* text;

@@ -46,7 +46,7 @@ struct MatchView {
     ControlArray<LabelItem> LblShowInfo{"LblShowInfo"};
     LabelItem* LblShowLeftTime = nullptr;
     LabelItem* LblShowName = nullptr;
-    ControlArray<LabelItem> LblShowPage{"LblShowPage"};
+    ControlArray<LabelItem> LblshowPage{"LblshowPage"};
     ControlArray<LabelItem> LblShowTip{"LblShowTip"};
     PictureBox* LMatchShow = nullptr;
     ControlArray<LabelItem> LblInfoLMatch{"LblInfoLMatch"};

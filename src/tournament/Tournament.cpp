@@ -1,25 +1,57 @@
 #include "tournament/Tournament.h"
 
+#include "controls/InodePic.h"
 
 namespace cpq {
 
+namespace {
+
+InodePic* hostButton(kit::HostBox* box)
+{
+    auto* pic = new InodePic;
+    box->setContent(pic);
+    return pic;
+}
+
+} // namespace
+
+Tournament::Tournament(MatchView& v, TableView& table, RewardsView& rewards, GoodsState& g, kit::HostBox& marquee,
+                       Connection& c)
+    : view(v), tableView(table), rewardsView(rewards), goods(g), moveWord1(marquee), link(c)
+{
+    showMatch = hostButton(view.ImgShowMatch);
+    showSort = hostButton(view.ImgShowSort);
+    matchListName = hostButton(view.ImgMatchListName);
+    matchZoom.leaving = [this] { return state.isLeaving; };
+    sortZoom.leaving = [this] { return state.isLeaving; };
+}
+
 void initMatchData(Tournament& t)
 {
-    const std::int16_t type = t.state.G_MatchType;
-    t.state = TournamentState{};
-    t.state.G_MatchType = type; // start-up sets it itself right after
+    TournamentState& s = t.state;
+    TournamentState fresh;
+    // What a new login keeps.
+    fresh.CurMatchName = s.CurMatchName;
+    fresh.lastShowMatch = s.lastShowMatch;
+    fresh.lastShowSort = s.lastShowSort;
+    fresh.isLeaving = s.isLeaving;
+    fresh.G_MatchType = s.G_MatchType;
+    fresh.G_MatchID = s.G_MatchID;
+    fresh.MatchRoster = s.MatchRoster;
+    fresh.roombase = s.roombase;
+    fresh.RoomChipCount = s.RoomChipCount;
+    fresh.RoomChipTable = std::move(s.RoomChipTable);
+    // A transfer still running belongs to the old login: its completion counts for nothing.
+    fresh.downloadGeneration = s.downloadGeneration + 1;
+    s = std::move(fresh);
+
+    t.goods.GoodsInventory.assign(1, GoodsStack{});
+    t.goods.GoodsBag.assign(1, GoodsStack{});
 }
 
 void MsgDecode_47(Tournament& t, const Message&)
 {
     t.link.pump.TimerKeepAlive.setEnabled(false);
-}
-
-void MatchMsgDecode(Tournament&, const Message&) {}
-
-std::int16_t GetMatchTypeById(const TournamentState&, std::int32_t)
-{
-    return 1; // no match definitions are kept yet
 }
 
 void ShowMainFormByMatchType(Tournament& t)

@@ -1,26 +1,58 @@
 #pragma once
-// The tournaments' owner and the entry points that start-up uses.
+// The tournaments' owner and the entry points that start-up, the dispatcher and the
+// window's handlers use.
 #include "connection/Connection.h"
 #include "protocol/Message.h"
+#include "rewards/GoodsState.h"
 #include "rewards/RewardsView.h"
 #include "table/TableView.h"
 #include "tournament/MatchView.h"
+#include "tournament/PanelZoom.h"
 #include "tournament/TournamentState.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace cpq {
 
+class InodePic;
+
+// What the tournaments need of the layers above them; each is set when the client is put
+// together and may stay empty in a test.
+struct TournamentHooks {
+    // The screen factors of the start-up layout (1 on a screen of 1024 × 768 or more).
+    std::function<float()> scaleX;
+    std::function<float()> scaleY;
+    // A line in the chat history and the system ticker.
+    std::function<void(const QString&)> showSysMsg;
+};
+
 struct Tournament {
-    Tournament(MatchView& v, TableView& table, RewardsView& rewards, Connection& c)
-        : view(v), tableView(table), rewardsView(rewards), link(c)
-    {
-    }
+    Tournament(MatchView& v, TableView& table, RewardsView& rewards, GoodsState& g, kit::HostBox& marquee,
+               Connection& c);
+    Tournament(const Tournament&) = delete;
+    Tournament& operator=(const Tournament&) = delete;
+
     MatchView& view;
     TableView& tableView;     // the seat panels' coin and level labels give way to the match's
     RewardsView& rewardsView; // the prize strip gives way to the match strip
+    GoodsState& goods;        // the catalogue's names for prizes and fees; the inventory
+    kit::HostBox& moveWord1;  // the ticker the tournament lays out and writes to
     Connection& link;
     TournamentState state;
+
+    // The image buttons inside the view's hosts.
+    InodePic* showMatch = nullptr;        // ImgShowMatch
+    InodePic* showSort = nullptr;         // ImgShowSort
+    InodePic* matchListName = nullptr;    // ImgMatchListName
+
+    // The opening animations of the match panel and the ranking panel.
+    PanelZoom matchZoom;
+    PanelZoom sortZoom;
+
+    TournamentHooks hooks;
+    float scaleX() const { return hooks.scaleX ? hooks.scaleX() : 1.0f; }
+    float scaleY() const { return hooks.scaleY ? hooks.scaleY() : 1.0f; }
 };
 
 // The match-table roster (command 47).
@@ -28,12 +60,10 @@ void MsgDecode_47(Tournament& t, const Message& m);
 // The tournament channel: commands 72 to 99.
 void MatchMsgDecode(Tournament& t, const Message& m);
 
-// Resets every tournament variable; no match definitions are known afterwards.
+// Resets every tournament variable as a new login finds it: no definitions, no instances,
+// no configuration, every switch off. The table kind, the leaving mark, the busy marks,
+// `roombase` and the room chips stay; the goods inventory and the bag are emptied.
 void initMatchData(Tournament& t);
-
-// The match type of the definition with that id: 1 (a normal table) when there are no
-// definitions or none has the id.
-std::int16_t GetMatchTypeById(const TournamentState& t, std::int32_t id);
 
 // Lays the main window out for the table's kind: a tournament table (G_MatchType above 1)
 // shows its match buttons; a normal table hides every tournament control.

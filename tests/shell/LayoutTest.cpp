@@ -20,7 +20,8 @@ struct Table {
     DispatchState dispatch;
     TableState table;
     PluginState plugin;
-    LayoutStarts start{dispatch, table, plugin};
+    TournamentState tournament;
+    LayoutStarts start{dispatch, table, plugin, tournament};
     ResourceIds ids;
     int frames = 0;
 
@@ -357,7 +358,7 @@ TEST_F(LayoutFull, AvatarsBadgesSpeechAndStartValues)
     EXPECT_TRUE(st.isRoundOpen);
     EXPECT_FALSE(st.isHandOpen || st.isGameRunning || st.isSeatInfoCounting || s.table.isVipAnimOn ||
                  s.plugin.isPropContinueSeen);
-    EXPECT_EQ(st.CoinReserve, 200);
+    EXPECT_EQ(s.tournament.roombase, 200);
     EXPECT_EQ(s.plugin.PropSheetStage, 0);
     EXPECT_EQ(st.WealthText, "");
 }

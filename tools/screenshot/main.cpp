@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     cpq::Platform platform; // nothing of the outside world is reached
     cpq::Client c(platform);
     cpq::MainForm& form = c.form;
-    const cpq::LayoutStarts starts{c.dispatcher.state, c.table.state, c.plugin.state};
+    const cpq::LayoutStarts starts{c.dispatcher.state, c.table.state, c.plugin.state, c.tournament.state};
     form.WebBrowser3->hide();
     cpq::applyScreenScaling(form, c.shell.state, screen, [&form] { cpq::DrawSkinFrame(form); });
     cpq::InitResourceIds(c.resourceIds, c.shell.state.ScaleX);

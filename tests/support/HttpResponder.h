@@ -1,0 +1,58 @@
+#pragma once
+// A loopback HTTP server for download tests: each path gets its own status and body, an
+// answer held back until the test releases it, or none at all; every other path gets 404.
+// It records the requests it was sent and how many were open at the same time.
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <vector>
+
+class QTcpSocket;
+
+namespace cpq::test {
+
+class HttpResponder {
+public:
+    enum class Mode { Answer, Late, Never };
+    struct Route {
+        int status = 200;
+        QByteArray body;
+        Mode mode = Mode::Answer;
+    };
+
+    HttpResponder();
+    ~HttpResponder();
+
+    void route(const QString& path, int status, const QByteArray& body, Mode mode = Mode::Answer);
+    QString url(const QString& path) const;
+    quint16 port() const;
+
+    // Paths in the order their requests arrived (the request line's target).
+    QStringList requests;
+    int openNow() const { return open_; }
+    int maxOpen() const { return maxOpen_; }
+
+    // Answers every request held back by a Late route.
+    void releaseLate();
+    // Runs the event loop until `count` requests have arrived or `ms` have passed.
+    bool waitForRequests(int count, int ms = 5000);
+
+private:
+    void onConnection();
+    void onRead(QTcpSocket* s);
+    void answer(QTcpSocket* s, const Route& r);
+
+    QTcpServer server_;
+    QHash<QString, Route> routes_;
+    QHash<QTcpSocket*, QByteArray> pending_;
+    std::vector<std::pair<QTcpSocket*, Route>> late_;
+    QSet<QTcpSocket*> openSockets_;
+    int open_ = 0;
+    int maxOpen_ = 0;
+};
+
+} // namespace cpq::test
