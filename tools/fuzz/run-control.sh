@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the receive side's fuzz target (ring, decoder, dispatcher and handlers on a whole
+# client) with clang, libFuzzer, AddressSanitizer and UBSan in a build folder of its own,
+# writes its seeds and runs it for a bounded time.
+# Usage: run-control.sh [seconds] [work folder]
+# Exits 77 (skipped) when clang or libFuzzer is not available.
+set -euo pipefail
+SECONDS_TO_RUN=${1:-60}
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+WORK=${2:-$(mktemp -d)}
+mkdir -p "$WORK/corpus" "$WORK/seeds"
+
+CXX=$(command -v clang++ || command -v clang++-14 || true)
+CC=$(command -v clang || command -v clang-14 || true)
+if [ -z "$CXX" ] || [ -z "$CC" ]; then
+  echo "fuzz: clang not found, skipped"
+  exit 77
+fi
+
+if ! cmake -S "$ROOT" -B "$WORK/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" -DCPQ_FUZZ=ON > "$WORK/configure.log" 2>&1; then
+  cat "$WORK/configure.log" >&2
+  exit 1
+fi
+if ! cmake --build "$WORK/build" --target control_fuzz > "$WORK/build.log" 2>&1; then
+  if grep -q "libclang_rt.fuzzer" "$WORK/build.log"; then
+    echo "fuzz: libFuzzer runtime missing, skipped"
+    exit 77
+  fi
+  tail -50 "$WORK/build.log" >&2
+  exit 1
+fi
+BIN="$WORK/build/tools/fuzz/control_fuzz"
+CPQ_FUZZ_SEEDS="$WORK/seeds" "$BIN"
+
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# Leaks at exit belong to the toolkit's globals, not to an input: they are not findings.
+"$BIN" -max_total_time="$SECONDS_TO_RUN" -max_len=8192 -rss_limit_mb=4096 -timeout=60 -detect_leaks=0 -print_final_stats=1 \
+  -artifact_prefix="$WORK/" "$WORK/corpus" "$WORK/seeds"
+echo "fuzz: no finding in ${SECONDS_TO_RUN}s"
