@@ -2,6 +2,7 @@
 #include "dispatch/Handlers.h"
 #include "dispatch/SeatRules.h"
 #include "dispatch/Seating.h"
+#include "dispatch/TurnPrompt.h"
 
 #include "connection/Lobby.h"
 #include "media/Utility.h"
@@ -147,7 +148,7 @@ void OnUserInfo(Dispatcher& d, const Message& m)
             seatDrawWhenDue(d);
             return;
         }
-        pos = seatPosition(t.custom[0].seat, seat);
+        pos = RelativePosition(t.custom[0].seat, seat);
     } else if (seat == 0) {
         // The first opponent panel without a name; the first one when both have one.
         pos = 1;

@@ -1,6 +1,5 @@
 #include "dispatch/SeatRules.h"
 
-#include "media/Utility.h"
 #include "protocol/Blocks.h"
 
 #include <algorithm>
@@ -30,8 +29,6 @@ int drawSlot(std::array<bool, 6>& used, int count, const std::function<double()>
 }
 
 } // namespace
-
-int seatPosition(std::uint8_t ownSeat, std::uint8_t seat) { return (BitIndex(ownSeat) + 3 - BitIndex(seat)) % 3; }
 
 std::optional<std::array<std::uint8_t, 3>> seatBitsFromNames(const std::array<QString, 3>& seatNames,
                                                              const QString& ownName)

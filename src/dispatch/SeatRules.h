@@ -13,10 +13,6 @@
 
 namespace cpq {
 
-// The table position of a seat bit seen from the own seat bit: (i_own + 3 - i_seat) mod 3,
-// i being the bit index (0 for the bits 0 and 1, 3 for 8).
-int seatPosition(std::uint8_t ownSeat, std::uint8_t seat);
-
 // The seat bits of positions 0..2 that the three player name messages settle, from the
 // announced names by seat index: the own seat is the highest index whose name equals the
 // own name exactly. No match gives nothing.

@@ -1,6 +1,7 @@
 #include "dispatch/Seating.h"
 
 #include "dispatch/SeatRules.h"
+#include "dispatch/TurnPrompt.h"
 #include "media/PictureLoad.h"
 #include "media/Utility.h"
 #include "platform/Error.h"
@@ -220,7 +221,7 @@ void show_detailinfo(Dispatcher& d)
             const std::uint8_t b = kept[j][packet::Seat];
             if (!ownIsSeat || b == own || (b != 1 && b != 2 && b != 4))
                 continue;
-            const int pos = seatPosition(own, b);
+            const int pos = RelativePosition(own, b);
             at(t.custom, pos).seat = b;
             at(t.custom, pos).name = found[j].loginname;
             at(t.Detail, pos) = found[j];

@@ -12,15 +12,8 @@ namespace {
 
 using Bits = std::array<std::uint8_t, 3>;
 
-TEST(SeatRulesTest, PositionsAndTheOwnSeatFromTheNames)
+TEST(SeatRulesTest, TheOwnSeatFromTheNames)
 {
-    struct Case {
-        std::uint8_t own, seat;
-        int pos;
-    } cases[] = {{1, 2, 2}, {1, 4, 1}, {1, 8, 0}, {0, 1, 0}, {0, 2, 2}, {0, 4, 1}, {2, 1, 1}, {2, 4, 2}, {4, 2, 1}};
-    for (const Case& c : cases)
-        EXPECT_EQ(seatPosition(c.own, c.seat), c.pos) << int(c.own) << " " << int(c.seat);
-
     EXPECT_EQ(seatBitsFromNames({"li", "abc", "wang"}, "abc"), (Bits{2, 1, 4}));
     EXPECT_EQ(seatBitsFromNames({"abc", "li", "wang"}, "abc"), (Bits{1, 4, 2}));
     EXPECT_EQ(seatBitsFromNames({"li", "wang", "abc"}, "abc"), (Bits{4, 2, 1}));
