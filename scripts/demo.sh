@@ -62,6 +62,8 @@ wait_for_line "$RUN/lobby.log" 100 "ready"
 
 # The goods catalogue of the demo site (its picture folder is made beside it).
 cp -r tools/demo/goods "$RUN/goods"
+# The rules window reads rule.ini beside the program.
+cp tools/demo/rule.ini "$BUILD/rule.ini"
 # shellcheck source=../tools/demo/command-line.sh
 source tools/demo/command-line.sh
 LINE=$(demo_command_line "$PORT" "$RUN/goods")

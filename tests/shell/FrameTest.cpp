@@ -116,3 +116,16 @@ TEST(RulesWindow, ReadsTheFileOnceAndAClickHidesIt)
     FrmRule none(empty.folder);
     EXPECT_TRUE(none.LblInfo->caption().isEmpty());
 }
+
+TEST(RulesWindow, ShowsTheDemosRules)
+{
+    test::FakePlatform fp;
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + "/tools/demo/rule.ini", fp.folder.file(QStringLiteral("/rule.ini"))));
+    FrmRule w(fp.folder);
+    EXPECT_TRUE(w.LblInfo->caption().startsWith(QStringLiteral("翠屏雀 玩法规则")));
+    EXPECT_TRUE(w.LblInfo->caption().contains(QStringLiteral("亮倒")));
+    if (const QByteArray dir = qgetenv("CPQ_SCREENSHOTS"); !dir.isEmpty()) {
+        w.show();
+        w.surface()->grab().save(QString::fromLocal8Bit(dir) + "/rules.png");
+    }
+}
