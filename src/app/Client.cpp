@@ -1,6 +1,7 @@
 #include "app/Client.h"
 
 #include "app/Leave.h"
+#include "tournament/MatchClock.h"
 #include "connection/Lobby.h"
 #include "shell/FrmExit.h"
 #include "shell/Frame.h"
@@ -58,6 +59,15 @@ Client::Client(Platform& p) : platform(p)
     // The tournaments.
     tournament.hooks.scaleX = [this] { return shell.state.ScaleX; };
     tournament.hooks.scaleY = [this] { return shell.state.ScaleY; };
+    tournament.hooks.showSysMsg = [this](const QString& line) { lines.add(0, line); };
+    tournament.hooks.ownNickname = [this] { return table.state.Detail[0].username; };
+    tournament.hooks.toggleExchange = [this] {
+        rewards.windows.exchangeFrmLoaded = true;
+        rewards.windows.exchangeFrmVisible = !rewards.windows.exchangeFrmVisible;
+    };
+    // The tournament clock is the first of the steps before the send step.
+    auto& early = connection.pump.steps.beforeSend;
+    early.insert(early.begin(), [this] { RefreshMatchTimer(tournament); });
 }
 
 VosSetHooks Client::vosSetHooks()

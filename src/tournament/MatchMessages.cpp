@@ -76,22 +76,8 @@ void MatchMsgDecode(Tournament& t, const Message& m)
 }
 
 // The branches that later work fills; each receives its block and does nothing yet.
-void OnMatchSignup(Tournament&, const Message&) {}
-void OnMatchWithdraw(Tournament&, const Message&) {}
-void OnMatchMySignups(Tournament&, const Message&) {}
-void OnMatchState(Tournament&, const Message&) {}
-void OnMatchLiveRank(Tournament&, const Message&) {}
-void OnMatchFinalRank(Tournament&, const Message&) {}
-void OnMatchRanking(Tournament&, const Message&) {}
-void OnServerTime(Tournament&, const Message&) {}
-void OnMatchList(Tournament&, const Message&) {}
-void OnMatchNextSession(Tournament&, const Message&) {}
 void OnItemList(Tournament&, const Message&) {}
 void OnItemCount(Tournament&, const Message&) {}
-void OnMatchUpdate(Tournament&, const Message&) {}
-void OnMatchUpdate2(Tournament&, const Message&) {}
-void OnMatchBroadcast(Tournament&, const Message&) {}
-void OnMatchAutoSignup(Tournament&, const Message&) {}
 void OnGoldChange(Tournament&, const Message&) {}
 void OnGoldChangeNamed(Tournament&, const Message&) {}
 void OnAnnounce(Tournament&, const Message&) {}

@@ -61,6 +61,13 @@ struct MatchInstance {
     std::int16_t Place = 0;
     std::vector<NamedValue> RankList = std::vector<NamedValue>(1);
     std::int32_t SignTick = 0;
+    // The starts in seconds since 1970 beside their texts: the texts are keys and what is
+    // shown, the seconds what "later", "elapsed" and "until" are measured with (a text
+    // without a date cannot tell a run after midnight from one before).
+    std::int32_t StratSecs = 0;
+    std::int32_t NextSecs = 0;
+    std::int32_t EndedStratSecs = 0;
+    std::int32_t LStratSecs = 0;
 };
 
 // The records part of the tournament state. Every list is addressed 1..N; element 0

@@ -1,6 +1,8 @@
 #include "tournament/Tournament.h"
 
 #include "controls/InodePic.h"
+#include "controls/MoveWord.h"
+#include "tournament/MatchControls.h"
 
 namespace cpq {
 
@@ -24,6 +26,10 @@ Tournament::Tournament(MatchView& v, TableView& table, RewardsView& rewards, Goo
     matchListName = hostButton(view.ImgMatchListName);
     matchZoom.leaving = [this] { return state.isLeaving; };
     sortZoom.leaving = [this] { return state.isLeaving; };
+    // The tournament ticker, unless the table has given the marquee its control already.
+    if (!moveWord1.content())
+        moveWord1.setContent(new MoveWord(link.platform.waits));
+    wireMatchControls(*this);
 }
 
 void initMatchData(Tournament& t)

@@ -25,6 +25,10 @@ struct TournamentHooks {
     std::function<float()> scaleY;
     // A line in the chat history and the system ticker.
     std::function<void(const QString&)> showSysMsg;
+    // The local player's nickname (the ranking finds the own place by it).
+    std::function<QString()> ownNickname;
+    // Shows the jade exchange window, or hides it when it is shown.
+    std::function<void()> toggleExchange;
 };
 
 struct Tournament {

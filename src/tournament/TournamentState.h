@@ -43,6 +43,7 @@ struct TournamentState : MatchRecords {
     std::int32_t ServerTimeSyncTick = 0;
     std::int32_t ServerTimeStepTick = 0;
     std::int32_t TimeRequestTick = 0;
+    bool ServerTimeStepped = false; // a pass has run since the last server-time message
 
     std::vector<QString> TickerTexts = std::vector<QString>(1);
     std::int32_t TickerTick = 0;
@@ -80,6 +81,19 @@ struct TournamentState : MatchRecords {
     // Which configuration download is the current one: a newer announcement makes the
     // completion of an older transfer count for nothing.
     int downloadGeneration = 0;
+
+    // The pointer's place inside a panel at the press that starts a drag (both panels).
+    double DragX = 0;
+    double DragY = 0;
+
+    // What the last drawing of the ranking put on its panel: place, colour and text.
+    struct SortText {
+        double x = 0;
+        double y = 0;
+        QString text;
+        std::int32_t colour = 0;
+    };
+    std::vector<SortText> SortDrawn;
 };
 
 } // namespace cpq

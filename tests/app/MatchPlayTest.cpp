@@ -1,0 +1,402 @@
+// Playing a tournament through the channel: the instance list and the sign-ups, a run's
+// start, places and end, the ranking pages, the champion, the server clock's pass and the
+// panels' buttons.
+#include "MatchFixture.h"
+
+#include "tournament/MatchClock.h"
+#include "tournament/MatchControls.h"
+#include "tournament/MatchRanking.h"
+#include "tournament/MatchTime.h"
+
+#include <gtest/gtest.h>
+
+namespace cpq::test {
+namespace {
+
+constexpr std::uint32_t T0 = 1700000000;    // 22:13:20
+constexpr std::uint32_t Start = 1700000400; // 22:20:00
+
+struct Run {
+    std::uint32_t id, start, duration, rate;
+    bool absent = false;
+};
+
+Packet list82(std::initializer_list<Run> runs)
+{
+    BlockBuilder b(82);
+    b.byte(16, static_cast<int>(runs.size()));
+    int p = 17;
+    for (const Run& r : runs) {
+        b.u32le(p, r.id).u32le(p + 4, r.start).u32le(p + 8, r.duration).byte(p + 12, r.rate & 0xFF).byte(p + 13, r.rate >> 8);
+        if (r.absent)
+            b.byte(p + 7, 0x80);
+        p += 14;
+    }
+    return b.packet();
+}
+
+Packet mine74(std::initializer_list<std::array<std::uint32_t, 3>> entries)
+{
+    BlockBuilder b(74);
+    b.byte(16, static_cast<int>(entries.size()));
+    int p = 17;
+    for (const auto& e : entries) {
+        b.u32le(p, e[0]).u32le(p + 4, e[1]).byte(p + 8, static_cast<int>(e[2]));
+        p += 9;
+    }
+    return b.packet();
+}
+
+Packet signup72(std::uint32_t id, std::uint32_t start, int result, int count, std::uint32_t mult, const QString& text)
+{
+    return BlockBuilder(72).u32le(16, id).u32le(20, start).byte(24, result).byte(25, count & 0xFF).byte(26, count >> 8)
+        .u32le(27, mult).gbk(31, text).packet();
+}
+
+Packet state75(std::uint32_t id, std::uint32_t start, int state, const QString& text = {})
+{
+    return BlockBuilder(75).u32le(16, id).u32le(20, start).byte(24, state).gbk(25, text).packet();
+}
+
+Packet rank77(int cmd, std::uint32_t id, std::uint32_t start, std::uint32_t place, std::int32_t score)
+{
+    return BlockBuilder(cmd).u32le(16, id).u32le(20, start).u32le(24, place).u32le(28, static_cast<std::uint32_t>(score)).packet();
+}
+
+Packet ranking79(std::uint32_t id, std::uint32_t start, int first, const std::vector<std::pair<QString, int>>& rows)
+{
+    BlockBuilder b(79);
+    b.u32le(16, id).u32le(20, start).byte(24, first & 0xFF).byte(25, first >> 8).byte(26, static_cast<int>(rows.size()));
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        b.gbk(28 + 36 * static_cast<int>(j), rows[j].first);
+        b.u32le(60 + 36 * static_cast<int>(j), static_cast<std::uint32_t>(rows[j].second));
+    }
+    return b.packet();
+}
+
+// The configuration, two instances (257 at 22:20, 258 at 22:50) and the own sign-ups in:
+// the list shown, the server clock at T0.
+struct PlayFixture : MatchFixture {
+    std::vector<QString> lines;
+    PlayFixture()
+    {
+        t.hooks.showSysMsg = [this](const QString& l) { lines.push_back(l); };
+        t.hooks.ownNickname = [] { return QStringLiteral("我"); };
+        loadConfig();
+        send(list82({{257, Start, 1800, 3}, {258, Start + 1800, 600, 2}}));
+        send(mine74({}));
+        send(BlockBuilder(81).u32le(16, T0).packet());
+        c.connection.pump.isInGame = true;
+    }
+    MatchInstance& inst(int i) { return s.CurMatch.at(static_cast<std::size_t>(i)); }
+    QString lastLine() const { return lines.empty() ? QString() : lines.back(); }
+    int sent(int cmd)
+    {
+        int n = 0;
+        ByteRing copy = c.connection.transport.SendRing;
+        Packet p{};
+        while (copy.popBlock(p))
+            n += p[3] == cmd;
+        return n;
+    }
+};
+
+TEST(MatchPlay, TheListComesTogether)
+{
+    PlayFixture f;
+    EXPECT_TRUE(f.s.MatchListShown);
+    ASSERT_EQ(f.s.CurMatchNum, 2);
+    EXPECT_EQ(f.inst(1).StratTime, "22:20:00");
+    EXPECT_EQ(f.inst(1).StrDuration, QStringLiteral("30分"));
+    EXPECT_EQ(f.inst(1).PrizeRate, 3);
+    EXPECT_TRUE(f.v.ImgShowMatch->isVisible());
+    EXPECT_EQ(f.v.ImgOpenMatchBtn->pictureId(), 1564);
+    EXPECT_EQ(f.inst(1).PrizeTab[0][1], QStringLiteral("500金币+6个翡翠"));
+    // An instance without a start makes no row; N = 0 switches the feature off.
+    f.send(list82({{257, 0, 60, 0, true}}));
+    EXPECT_EQ(f.inst(1).StratTime, "");
+    f.send(list82({}));
+    EXPECT_FALSE(f.s.MatchFileLoaded || f.s.MatchListShown || f.s.MatchDownloading);
+    EXPECT_FALSE(f.v.ImgShowMatch->isVisible() || f.v.ImgShowSort->isVisible() || f.v.ImgOpenMatchBtn->isVisible());
+}
+
+TEST(MatchPlay, SignupAnswers)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t start;
+        bool next;
+        QString stratTime;
+        std::uint8_t signFlg;
+    } cases[] = {
+        {"the current run", Start, false, "22:20:00", 1},
+        {"the announced next run", Start + 3600, true, "23:20:00", 1},
+        {"a later run", Start + 7200, false, "00:20:00", 1},
+        {"an earlier run", Start - 600, false, "22:20:00", 0},
+    };
+    for (const Case& c : cases) {
+        PlayFixture f;
+        if (c.next) {
+            f.inst(1).NextTime = "23:20:00";
+            f.inst(1).NextSecs = Start + 3600;
+        }
+        f.send(signup72(257, c.start, 1, 5, 10, "报名成功"));
+        EXPECT_EQ(f.inst(1).StratTime, c.stratTime) << c.what;
+        EXPECT_EQ(f.inst(1).SignFlg, c.signFlg) << c.what;
+        if (c.signFlg) {
+            EXPECT_EQ(f.inst(1).SignNum, 5) << c.what;
+            EXPECT_EQ(f.inst(1).PrizeTab[0][1], QStringLiteral("500金币+20个翡翠")) << c.what;
+        }
+        if (c.next)
+            EXPECT_EQ(f.inst(1).NextTime, "23:20:00");
+        EXPECT_EQ(f.lastLine(), QStringLiteral("报名(") + TimeNumToStr(c.start, 1, 1) + QStringLiteral(")：报名成功"));
+    }
+    PlayFixture f;
+    f.send(signup72(257, Start, 0, 5, 10, "人满了"));
+    EXPECT_EQ(f.inst(1).SignFlg, 0);
+    EXPECT_EQ(f.lastLine(), QStringLiteral("报名(22:20:00)：人满了"));
+    f.inst(1).SignFlg = 1;
+    f.send(BlockBuilder(73).u32le(16, 257).u32le(20, 1).byte(24, 1).gbk(25, "已退出").packet());
+    EXPECT_EQ(f.inst(1).SignFlg, 0);
+    EXPECT_EQ(f.lastLine(), QStringLiteral("已退出"));
+    f.s.MatchListShown = false;
+    f.send(signup72(257, Start, 1, 5, 10, "x"));
+    EXPECT_FALSE(f.s.MatchFileLoaded);
+}
+
+TEST(MatchPlay, OwnSignups)
+{
+    PlayFixture f;
+    f.send(mine74({{257, Start - 3600, 0}, {258, Start + 1800, 2}}));
+    EXPECT_EQ(f.inst(1).StratTime, "21:20:00");
+    EXPECT_EQ(f.inst(1).NextTime, "22:20:00");
+    EXPECT_EQ(f.inst(1).NextDuration, 1800);
+    EXPECT_EQ(f.inst(1).NextStrDuration, QStringLiteral("30分"));
+    EXPECT_EQ(f.inst(2).State, 1);
+    EXPECT_TRUE(f.v.ImgShowSort->isVisible());
+    EXPECT_EQ(f.v.ListSort->tag, "258");
+    // A new instance list clears every sign-up.
+    f.send(list82({{257, Start, 1800, 3}}));
+    EXPECT_EQ(f.inst(1).SignFlg, 0);
+}
+
+TEST(MatchPlay, NextRunAndUpdates)
+{
+    PlayFixture f;
+    f.s.getCmd75_3 = 1;
+    f.send(BlockBuilder(83).u32le(16, 257).u32le(20, Start + 3600).u32le(24, 900).packet());
+    EXPECT_EQ(f.inst(1).StratTime, "22:20:00");
+    EXPECT_EQ(f.inst(1).NextTime, "23:20:00");
+    EXPECT_EQ(f.s.getCmd75_3, 0);
+    f.inst(1).SignFlg = 1;
+    f.send(BlockBuilder(83).u32le(16, 257).u32le(20, Start + 7200).u32le(24, 900).packet());
+    EXPECT_EQ(f.inst(1).StratTime, "00:20:00");
+    EXPECT_EQ(f.inst(1).SignFlg, 0);
+    EXPECT_EQ(f.inst(1).Duration, 900);
+    f.send(BlockBuilder(87).u32le(16, 258).u32le(20, Start).byte(24, 9).u32le(26, 0).packet());
+    EXPECT_EQ(f.inst(2).NextSignNum, 9);
+    f.send(BlockBuilder(90).u32le(16, 120).packet());
+    EXPECT_EQ(f.s.AutoSignupLead, 120);
+}
+
+TEST(MatchPlay, ARunFromStartToEnd)
+{
+    PlayFixture f;
+    f.send(signup72(257, Start, 1, 5, 0, "报名成功"));
+    f.inst(1).NextTime = "23:20:00";
+    f.inst(1).NextSecs = Start + 3600;
+    f.inst(1).NextDuration = 600;
+    f.send(state75(257, Start, 1, "开始"));
+    EXPECT_EQ(f.inst(1).State, 1);
+    EXPECT_TRUE(f.v.ImgShowSort->isVisible());
+    EXPECT_EQ(f.v.ListSort->tag, "257");
+    EXPECT_EQ(f.lines[f.lines.size() - 2], QStringLiteral("22:20:00比赛开始了！"));
+
+    f.send(rank77(77, 257, Start, 3, 120));
+    EXPECT_EQ(f.v.LblSortInfo(0).caption(), "3/5");
+    EXPECT_EQ(f.v.LblSortInfo(1).caption(), "120");
+    f.send(rank77(77, 257, Start, 0, -30));
+    EXPECT_EQ(f.inst(1).Place, 3);
+    EXPECT_EQ(f.v.LblSortInfo(1).caption(), "-30");
+
+    f.send(ranking79(257, Start, 1, {{"甲", 300}, {"乙", 200}, {"我", 120}}));
+    EXPECT_EQ(f.inst(1).RankList.size(), 4u);
+    f.send(rank77(77, 257, Start, 3, 120));
+    EXPECT_EQ(f.v.LblSortInfo(2).caption(), "180");
+
+    f.lines.clear();
+    f.send(rank77(78, 257, Start, 1, 300));
+    ASSERT_GE(f.lines.size(), 2u);
+    EXPECT_EQ(f.lines[0], QStringLiteral("恭喜您在22:20:00开始的比赛中取得第1名!"));
+    EXPECT_EQ(f.lines[1], QStringLiteral("获得500金币+6个翡翠!"));
+    f.lines.clear();
+    f.send(rank77(78, 257, Start, 0, 0));
+    EXPECT_EQ(f.v.LblSortInfo(0).caption(), QStringLiteral("无排名"));
+    EXPECT_TRUE(f.lines.empty());
+
+    f.send(state75(257, Start, 2));
+    EXPECT_EQ(f.lines.front(), QStringLiteral("22:20:00比赛结束了！"));
+    EXPECT_EQ(f.inst(1).EndedStratTime, "22:20:00");
+    EXPECT_EQ(f.inst(1).StratTime, "23:20:00");
+    EXPECT_EQ(f.inst(1).State, 0);
+    EXPECT_EQ(f.inst(1).SignFlg, 0);
+
+    // The champion: three lines, the run listed as finished with its card.
+    f.lines.clear();
+    f.send(BlockBuilder(89).u32le(16, 257).u32le(20, Start).gbk(24, "雀神").gbk(56, "500金币").packet());
+    ASSERT_EQ(f.lines.size(), 3u);
+    EXPECT_EQ(f.lines[0], QStringLiteral("冠军(22:20:00)：雀神"));
+    EXPECT_EQ(f.lines[1], QStringLiteral("冠军奖励：500金币"));
+    EXPECT_TRUE(f.inst(1).CLastFlg);
+    EXPECT_EQ(f.s.CurMatchShowNum, 3);
+
+    // State 3 takes the ranking button away.
+    f.send(state75(257, Start + 3600, 3));
+    EXPECT_FALSE(f.v.ImgShowSort->isVisible());
+}
+
+TEST(MatchPlay, StartWithoutSignupDropsTheRun)
+{
+    PlayFixture f;
+    f.send(state75(257, Start, 1));
+    EXPECT_EQ(f.inst(1).StratTime, "");
+    EXPECT_EQ(f.s.getCmd75_3, 0);
+    f.send(BlockBuilder(83).u32le(16, 257).u32le(20, Start + 3600).u32le(24, 900).packet());
+    EXPECT_EQ(f.inst(1).StratTime, "23:20:00");
+    f.send(state75(258, Start + 1800, 4));
+    EXPECT_EQ(f.inst(2).State, 4);
+    EXPECT_EQ(f.s.getCmd75_3, 4);
+}
+
+TEST(MatchPlay, ClockPasses)
+{
+    PlayFixture f;
+    f.fp.clock.ms = 100000;
+    f.send(BlockBuilder(81).u32le(16, T0).packet());
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.v.LblServerTime->caption(), "2023-11-14 22:13:20");
+    f.fp.clock.ms += 1999;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.s.ServerTime, static_cast<std::int32_t>(T0 + 1));
+    f.fp.clock.ms += 1;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.s.ServerTime, static_cast<std::int32_t>(T0 + 2)); // the 999 ms carried
+    // No pass outside a game.
+    f.c.connection.pump.isInGame = false;
+    f.fp.clock.ms += 5000;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.s.ServerTime, static_cast<std::int32_t>(T0 + 2));
+}
+
+TEST(MatchPlay, AutomaticSignupAtItsLead)
+{
+    PlayFixture f;
+    f.fp.clock.ms = 100000;
+    f.send(BlockBuilder(90).u32le(16, 400).packet());
+    f.send(BlockBuilder(81).u32le(16, T0 - 1).packet());
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.sent(72), 0); // 401 s before the start
+    f.fp.clock.ms += 1000;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.sent(72), 1); // exactly the lead
+    f.fp.clock.ms += 1000;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.sent(72), 1); // once
+}
+
+TEST(MatchPlay, RankingPages)
+{
+    PlayFixture f;
+    f.send(signup72(257, Start, 1, 5, 0, "ok"));
+    f.send(state75(257, Start, 1));
+    f.v.Pic_sortDetail->show();
+    std::vector<std::pair<QString, int>> six;
+    for (int k = 1; k <= 6; ++k)
+        six.push_back({QStringLiteral("p%1").arg(k), 100 - k});
+    f.send(ranking79(257, Start, 1, six));
+    EXPECT_FALSE(f.v.ImgDownpage(1).isVisible());
+    f.send(ranking79(257, Start, 7, six));
+    EXPECT_EQ(f.inst(1).RankList.size(), 13u);
+    EXPECT_TRUE(f.v.ImgDownpage(1).isVisible());
+    EXPECT_EQ(f.v.LblshowPage(1).caption(), "1/2");
+    // The header and the colours of places 1, 2, 3 and 4.
+    ASSERT_GE(f.s.SortDrawn.size(), 15u);
+    EXPECT_EQ(f.s.SortDrawn[0].text, QStringLiteral("名次"));
+    EXPECT_DOUBLE_EQ(f.s.SortDrawn[0].x, 25);
+    EXPECT_DOUBLE_EQ(f.s.SortDrawn[1].x, 80);
+    EXPECT_DOUBLE_EQ(f.s.SortDrawn[2].x, 240);
+    EXPECT_EQ(f.s.SortDrawn[0].colour, 0xFFFE00);
+    EXPECT_EQ(f.s.SortDrawn[3].colour, 0xE5FF);
+    EXPECT_EQ(f.s.SortDrawn[6].colour, 0xFF03);
+    EXPECT_EQ(f.s.SortDrawn[9].colour, 0xFFFE00);
+    EXPECT_EQ(f.s.SortDrawn[12].colour, 0xFFFFFF);
+    ImgDownpage_Click(f.t, 1);
+    EXPECT_EQ(f.v.LblshowPage(1).caption(), "2/2");
+    EXPECT_EQ(f.s.SortDrawn[3].text, "11");
+    // Places 1-6 again cut the list to six.
+    f.send(ranking79(257, Start, 1, six));
+    EXPECT_EQ(f.inst(1).RankList.size(), 7u);
+    // The own nickname found at place 7.
+    f.send(ranking79(257, Start, 7, {{"我", 42}}));
+    EXPECT_EQ(f.inst(1).Place, 7);
+    EXPECT_EQ(f.inst(1).MyScore, 42);
+}
+
+TEST(MatchPlay, PanelButtons)
+{
+    PlayFixture f;
+    ImgShowMatch_MouseDown(f.t);
+    for (int i = 0; i < 10; ++i)
+        f.t.matchZoom.step();
+    EXPECT_TRUE(f.v.Pic_matchDetail->isVisible());
+    EXPECT_EQ(f.s.lastShowMatch, 0);
+    EXPECT_EQ(f.v.LblShowName->tag, "1");
+    ImgSign_Click(f.t);
+    EXPECT_EQ(f.sent(72), 1);
+    EXPECT_FALSE(f.v.ImgSign->isEnabled());
+    EXPECT_EQ(f.v.ImgSign->pictureId(), 1544);
+    EXPECT_EQ(f.v.ImgSign->tag, "2");
+    ImgShowMatch_MouseDown(f.t);
+    EXPECT_FALSE(f.v.Pic_matchDetail->isVisible());
+    // The toggle hides the entry button and takes its place.
+    ImgOpenMatchBtn_MouseUp(f.t);
+    EXPECT_FALSE(f.v.ImgShowMatch->isVisible());
+    EXPECT_DOUBLE_EQ(f.v.ImgOpenMatchBtn->left(), 3);
+    EXPECT_EQ(f.v.ImgOpenMatchBtn->pictureId(), 1562);
+    ImgOpenMatchBtn_MouseUp(f.t);
+    EXPECT_TRUE(f.v.ImgShowMatch->isVisible());
+    EXPECT_DOUBLE_EQ(f.v.ImgOpenMatchBtn->left(), 97);
+}
+
+// The ranking panel as the player sees it, opened by its button during a run. Set
+// CPQ_SHOT_DIR to keep the picture.
+TEST(MatchPlay, RankingPanelRender)
+{
+    PlayFixture f;
+    f.send(signup72(257, Start, 1, 12, 0, "ok"));
+    f.send(state75(257, Start, 1));
+    std::vector<std::pair<QString, int>> rows;
+    for (int k = 1; k <= 6; ++k)
+        rows.push_back({k == 3 ? QStringLiteral("我") : QStringLiteral("玩家%1").arg(k), 400 - 20 * k});
+    f.send(ranking79(257, Start, 1, rows));
+    f.send(ranking79(257, Start, 7, rows));
+    f.send(rank77(77, 257, Start, 3, 340));
+    ImgShowSort_MouseDown(f.t);
+    for (int i = 0; i < 10; ++i)
+        f.t.sortZoom.step();
+    EXPECT_TRUE(f.v.Pic_sortDetail->isVisible());
+    EXPECT_EQ(f.s.lastShowSort, 0);
+    EXPECT_EQ(f.v.LblshowPage(1).caption(), "1/2");
+    EXPECT_EQ(f.v.LblSortInfo(0).caption(), "3/12");
+    EXPECT_EQ(f.v.LblSortInfo(4).caption(), QStringLiteral("比赛规则：积分高者胜"));
+    EXPECT_EQ(f.v.ImgRefresh->pictureId(), 1554);
+    EXPECT_EQ(f.sent(79), 1);
+    const QString dir = qEnvironmentVariable("CPQ_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        f.c.form.show();
+        EXPECT_TRUE(f.c.form.surface()->grab().save(dir + "/ranking-panel.png"));
+    }
+}
+
+} // namespace
+} // namespace cpq::test
