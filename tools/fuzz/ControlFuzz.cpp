@@ -44,7 +44,7 @@ using namespace cpq::test;
 void layOut(Client& c)
 {
     MainForm& form = c.form;
-    const LayoutStarts starts{c.dispatcher.state, c.table.state, c.plugin.state};
+    const LayoutStarts starts{c.dispatcher.state, c.table.state, c.plugin.state, c.tournament.state};
     applyScreenScaling(form, c.shell.state, QSize(1024, 768));
     InitResourceIds(c.resourceIds, c.shell.state.ScaleX);
     LayoutTableControls(form, c.shell.state, c.mainWindow, starts, c.resourceIds);
@@ -147,6 +147,30 @@ void writeSeeds(const QString& dir)
             if (f.open(QIODevice::WriteOnly))
                 f.write(seed);
         }
+
+    // A spectator's table: the watched table's three seats (the watched player at seat 2),
+    // a hand start, deals, draws, discards, a pung of the left seat and a kong of the watched
+    // seat with its replacement.
+    QByteArray watch(1, 1);
+    watch += arrival(login);
+    const std::pair<int, int> seats[] = {{1, 7}, {2, 0}, {4, 9}};
+    for (const auto& [seat, id] : seats)
+        watch += arrival(BlockBuilder(20).seat(seat).bytes(168, QByteArray("p") + QByteArray::number(seat))
+                             .u64le(96, 5000).u64le(226, static_cast<std::uint64_t>(id)).packet());
+    watch += arrival(BlockBuilder(4).seat(2).values({0, 3, 4, 0}).packet());
+    for (int round = 0; round < 2; ++round)
+        for (int seat : {2, 1, 4})
+            watch += arrival(BlockBuilder(1).seat(seat).values({0x11, 0x14, 0x14, 0x23}).packet());
+    const std::array<std::pair<int, std::array<int, 4>>, 8> moves{{{5, {0, 0, 0, 0x29}}, {2, {0, 0, 0, 0x29}},
+                                                                    {5, {0, 0, 0, 0}}, {2, {0, 0, 0, 0x23}},
+                                                                    {7, {8, 0x23, 0x23, 0x23}}, {2, {0, 0, 0, 0x14}},
+                                                                    {7, {0x10, 0x14, 0x14, 0x14}}, {5, {0x35, 0, 0, 0}}}};
+    const int movers[] = {2, 2, 4, 4, 1, 1, 2, 2};
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        watch += arrival(BlockBuilder(moves[i].first).seat(movers[i]).values(moves[i].second).packet());
+    QFile f(QStringLiteral("%1/seed-spectator-table").arg(dir));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(watch);
 }
 
 } // namespace
