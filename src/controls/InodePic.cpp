@@ -24,7 +24,9 @@ void InodePic::setIState(quint8 state)
 
 void InodePic::setEnabled(bool on)
 {
-    enabled_ = on;
+    // One enabled state, the widget's: a disabled button takes no mouse input, which then
+    // reaches the container beneath it.
+    QWidget::setEnabled(on);
     refresh();
 }
 
@@ -76,7 +78,7 @@ void InodePic::setMouseOriPic(const kit::Picture& p)
 const kit::Picture& InodePic::chosenPicture() const
 {
     static const kit::Picture none;
-    if (!enabled_)
+    if (!isEnabled())
         return disabledPic_;
     switch (state_) {
     case Normal: return normalPic_;
@@ -115,7 +117,7 @@ void InodePic::refresh(bool)
 
 void InodePic::init()
 {
-    enabled_ = true;
+    QWidget::setEnabled(true);
     clearCanvas();
     caption_.clear();
     fontName_ = QStringLiteral("宋体");
@@ -129,7 +131,7 @@ void InodePic::init()
 
 void InodePic::MouseIn()
 {
-    if (enabled_ && state_ == Normal && !mouseInPic_.isNull()) {
+    if (isEnabled() && state_ == Normal && !mouseInPic_.isNull()) {
         state_ = MouseInState;
         refresh();
     }
@@ -137,7 +139,7 @@ void InodePic::MouseIn()
 
 void InodePic::SelectItem()
 {
-    if (!enabled_)
+    if (!isEnabled())
         return;
     if (state_ != Selected && !selectPic_.isNull()) {
         state_ = Selected;
@@ -149,7 +151,7 @@ void InodePic::SelectItem()
 
 void InodePic::MouseOut()
 {
-    if (enabled_ && state_ == MouseInState && !normalPic_.isNull()) {
+    if (isEnabled() && state_ == MouseInState && !normalPic_.isNull()) {
         state_ = Normal;
         refresh();
     }
@@ -157,7 +159,7 @@ void InodePic::MouseOut()
 
 void InodePic::onMouseMove(const kit::MouseEvent& e)
 {
-    if (!enabled_)
+    if (!isEnabled())
         return;
     if (events.mouseMove)
         events.mouseMove(e);
@@ -166,7 +168,7 @@ void InodePic::onMouseMove(const kit::MouseEvent& e)
 
 void InodePic::onMouseDown(const kit::MouseEvent& e)
 {
-    if (!enabled_)
+    if (!isEnabled())
         return;
     if (events.mouseDown)
         events.mouseDown(e);
@@ -175,7 +177,7 @@ void InodePic::onMouseDown(const kit::MouseEvent& e)
 
 void InodePic::onMouseUp(const kit::MouseEvent& e)
 {
-    if (!enabled_)
+    if (!isEnabled())
         return;
     if (events.mouseUp)
         events.mouseUp(e);
@@ -183,7 +185,7 @@ void InodePic::onMouseUp(const kit::MouseEvent& e)
 
 void InodePic::onDoubleClick()
 {
-    if (enabled_ && events.dblClick)
+    if (isEnabled() && events.dblClick)
         events.dblClick();
 }
 

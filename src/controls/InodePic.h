@@ -26,7 +26,7 @@ public:
     void setAlignment(qint32 v) { alignment_ = v; } // kept, no effect on the drawing
     quint8 iState() const { return state_; }
     void setIState(quint8 state);
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return isEnabled(); }
     void setEnabled(bool on);
     const QString& iCaption() const { return caption_; }
     void setICaption(const QString& text);
@@ -94,7 +94,6 @@ private:
     quint32 textColor_ = 0;
     kit::Picture normalPic_, mouseInPic_, selectPic_, disabledPic_, mouseIcon_;
     qint32 alignment_ = 0;
-    bool enabled_ = true;
 };
 
 } // namespace cpq

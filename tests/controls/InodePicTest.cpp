@@ -156,6 +156,40 @@ TEST_F(ImageButton, DisabledShowsTheDisabledPictureAndIgnoresTheMouse)
     EXPECT_GT(otherPixels(button->canvas(), Qt::white), 0);
 }
 
+// One enabled state: the widget's. A disabled button lets the mouse through to its
+// container, whose own move handler then runs over it.
+TEST_F(ImageButton, DisabledPassesTheMouseToItsContainer)
+{
+    std::vector<std::string> hostLog;
+    struct Host : QWidget {
+        std::vector<std::string>* log;
+        void mouseMoveEvent(QMouseEvent*) override { log->push_back("host move"); }
+        void mousePressEvent(QMouseEvent*) override { log->push_back("host press"); }
+    };
+    Host behind;
+    behind.log = &hostLog;
+    behind.setMouseTracking(true);
+    behind.resize(100, 100);
+    button->setParent(&behind);
+    behind.show();
+
+    button->setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->Enabled());
+    test::hover(button, {12, 5});
+    test::press(button, {12, 5});
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(hostLog, (std::vector<std::string>{"host move", "host press"}));
+
+    // Enabled through either name, the button takes the mouse again.
+    static_cast<QWidget*>(button)->setEnabled(true);
+    EXPECT_TRUE(button->Enabled());
+    hostLog.clear();
+    test::press(button, {12, 5});
+    EXPECT_EQ(take(), (std::vector<std::string>{"down1", "click"}));
+    EXPECT_TRUE(hostLog.empty());
+}
+
 TEST_F(ImageButton, AnUnknownStateDrawsOnlyTheCaptionCentred)
 {
     button->resizeOwn(200, 40);
