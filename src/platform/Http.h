@@ -21,6 +21,10 @@ public:
     virtual bool get(const QString& url, Done done) = 0;
 };
 
+// The largest answer a transfer takes (a picture or the match configuration is far
+// smaller): a longer one fails the transfer.
+inline constexpr qint64 HttpAnswerMax = 8 * 1024 * 1024;
+
 // True for an absolute http or https address with a host.
 bool isHttpUrl(const QString& url);
 

@@ -4,6 +4,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <memory>
+
 namespace cpq {
 
 bool isHttpUrl(const QString& url)
@@ -27,12 +29,20 @@ bool QtHttp::get(const QString& url, Done done)
                          QNetworkRequest::PreferNetwork);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = manager_.get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+    auto tooLong = std::make_shared<bool>(false);
+    // An answer that announces or delivers more than the limit is cut off at once.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLong](qint64 received, qint64 total) {
+        if (!*tooLong && (received > HttpAnswerMax || total > HttpAnswerMax)) {
+            *tooLong = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLong, done = std::move(done)] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // A redirect to another scheme ends here too: only http and https are read.
-        const bool ok = reply->error() == QNetworkReply::NoError && status < 400 &&
-                        isHttpUrl(reply->url().toString());
+        const bool ok = !*tooLong && reply->error() == QNetworkReply::NoError && status < 400 &&
+                        isHttpUrl(reply->url().toString()) && reply->bytesAvailable() <= HttpAnswerMax;
         if (done)
             done(ok, ok ? reply->readAll() : QByteArray());
     });

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 using cpq::isHttpUrl;
 using cpq::QtHttp;
@@ -113,7 +114,21 @@ TEST(Http, TransfersOverLoopback)
          "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
          false, ""},
     };
-    for (const Case& c : cases) {
+    const QByteArray big(cpq::HttpAnswerMax + 1, 'x');
+    const QByteArray justFits(cpq::HttpAnswerMax, 'y');
+    const Case more[] = {
+        {"an answer beyond the limit",
+         "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(big.size()) + "\r\nConnection: close\r\n\r\n" + big,
+         false, ""},
+        {"beyond the limit without a length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big, false, ""},
+        {"exactly the limit",
+         "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(justFits.size()) + "\r\nConnection: close\r\n\r\n" +
+             justFits,
+         true, justFits},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(more), std::end(more));
+    for (const Case& c : all) {
         OneAnswerServer server(c.response);
         const std::optional<Result> r = fetch(server.url("/a.gif"));
         ASSERT_TRUE(r.has_value()) << c.what;
