@@ -3,14 +3,16 @@
 #include "platform/Gbk.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <cstdlib>
 #include <string>
 
 namespace cpq {
 
-// UTF-8 when the document says so (or starts with its byte-order mark), GBK otherwise,
-// which is what the lobby and the servers write.
+// The text in the encoding the declaration names: GBK (what the lobby and the servers
+// write) when it names none, UTF-8 after a byte-order mark. An encoding that cannot be read
+// gives no text, so the document is unusable rather than misread.
 QString decodeXmlText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -19,12 +21,19 @@ QString decodeXmlText(const QByteArray& bytes)
         QStringLiteral(R"(^\s*<\?xml[^>]*\bencoding\s*=\s*["']([^"']*)["'])"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = decl.match(QString::fromLatin1(bytes.left(256)));
-    if (m.hasMatch()) {
-        const QString enc = m.captured(1).trimmed().toLower();
-        if (enc == QLatin1String("utf-8") || enc == QLatin1String("utf8"))
-            return QString::fromUtf8(bytes);
-    }
-    return gbk::decode(bytes);
+    if (!m.hasMatch())
+        return gbk::decode(bytes);
+    const QString enc = m.captured(1).trimmed().toLower();
+    if (enc == QLatin1String("gbk") || enc == QLatin1String("gb2312") || enc == QLatin1String("cp936") ||
+        enc == QLatin1String("gb18030") || enc == QLatin1String("x-gbk"))
+        return gbk::decode(bytes);
+    QStringDecoder decoder(enc.toLatin1().constData());
+    if (!decoder.isValid())
+        return {};
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return {};
+    return text;
 }
 
 // The leading number of a text: leading blanks skipped, then an optional sign, digits with

@@ -5,7 +5,8 @@
 
 namespace cpq {
 
-// UTF-8 when the document says so (or starts with its byte-order mark), GBK otherwise.
+// The text in the encoding the declaration names (GBK when none; UTF-8 after a byte-order
+// mark); empty for an encoding that cannot be read.
 QString decodeXmlText(const QByteArray& bytes);
 
 // The leading number of a text: leading blanks skipped, then an optional sign, digits

@@ -141,6 +141,12 @@ void readGoods(GoodsState& g, const QDomElement& item)
 
 bool InitGoodsPicPaths(GoodsState& g, const QString& baseFolder, std::int16_t siteNumber)
 {
+    // An empty base would put the picture folder at the root of the file system.
+    if (baseFolder.trimmed().isEmpty()) {
+        g.GoodsPicFolder.clear();
+        g.GoodsXmlPath.clear();
+        return false;
+    }
     g.GoodsBaseFolder = baseFolder;
     g.SiteNumber = siteNumber;
     g.GoodsPicFolder = baseFolder + QStringLiteral("/res/");

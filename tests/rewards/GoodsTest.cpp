@@ -227,6 +227,30 @@ TEST_F(GoodsFixture, AGbkCatalogueHasItsNamesDecoded)
     EXPECT_EQ(g.GoodsList[1].un, QStringLiteral("包"));
 }
 
+TEST_F(GoodsFixture, TheDeclaredEncodingIsHonoured)
+{
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"ENC\"?><root><download res=\"http://x/\"/>"
+        "<item n=\"1\"><i1 id=\"1\" na=\"Caf\u00e9\" des=\"d\" un=\"u\" sid1=\"s\" "
+        "qlt=\"1\" exchange=\"1\" price2=\"10\"/></item></root>");
+    // Latin-1 bytes are not GBK: read as GBK, the name would come out wrong.
+    write(2, QString(xml).replace("ENC", "ISO-8859-1").toLatin1());
+    ASSERT_EQ(load(2), GoodsLoad::Loaded);
+    EXPECT_EQ(g.GoodsList[1].na, QStringLiteral("Caf\u00e9"));
+    // An encoding that cannot be read makes the catalogue unusable, not misread.
+    write(2, QString(xml).replace("ENC", "no-such-encoding").toLatin1());
+    EXPECT_EQ(load(2), GoodsLoad::Unusable);
+}
+
+TEST_F(GoodsFixture, AnEmptyBaseFolderIsTheFailurePathNeverTheRoot)
+{
+    for (const QString empty : {QString(), QStringLiteral("  ")}) {
+        EXPECT_EQ(LoadGoodsCatalogue(g, empty, 1), GoodsLoad::Broken);
+        EXPECT_FALSE(g.GoodsPicFolder.startsWith("/res")) << g.GoodsPicFolder.toStdString();
+        EXPECT_EQ(g.GoodsCount, 0);
+    }
+}
+
 TEST_F(GoodsFixture, APictureThatDoesNotDecodeIsQueuedAgain)
 {
     write(2, catalogue(item(1, 4, "price2=\"1\"", "bad"), 1));
