@@ -29,6 +29,9 @@ bool SdlSound::open()
 {
     if (open_)
         return true;
+    // SDL would install its own SIGINT and SIGTERM handlers, which nothing here reads: the
+    // client handles those signals itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
