@@ -99,7 +99,8 @@ void LeaveByExitDialog(Client& c)
     UnloadFrmExit(c.shell);
     UnloadReconnectWindow(c.connection);
 
-    if (!FindLobby(c.connection))
+    // A blank title names no lobby to go back to; that never ends the process.
+    if (!c.connection.commandLine.LobbyTitle.trimmed().isEmpty() && !FindLobby(c.connection))
         c.platform.process->end(0);
     MinimizeMainWindow(c.form);
     RestoreLobbyWindow(c.connection);

@@ -99,7 +99,7 @@ void loadGoods(Client& c)
         return; // a spectator goes on without goods
     if (r == GoodsLoad::Unusable) {
         c.platform.messageBox->show(GoodsMissingText, StartupWarningTitle, mb::OkOnly);
-        c.platform.process->end(0);
+        c.platform.process->end(ExitOnError);
     }
     throw InternalError(ErrFileNotFound, "the goods catalogue is broken");
 }
@@ -219,7 +219,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
     } catch (const InternalError& e) {
         ShowSocketError(c.platform, LobbyCalls(c.connection), e.number());
         RestoreLobbyWindow(c.connection);
-        c.platform.process->end(0);
+        c.platform.process->end(ExitOnError);
     }
 }
 

@@ -37,30 +37,30 @@ std::optional<double> number(const QString& text)
     return v;
 }
 
-[[noreturn]] void notANumber(const char* what)
+[[noreturn]] void notANumber(const QString& what)
 {
-    throw InternalError(ErrTypeMismatch, std::string(what) + " is not a number");
+    throw BadCommandLine(ErrTypeMismatch, what);
 }
 
 // Converts like the classic whole-number conversion: halves round to even; a value
 // outside [lo, hi] overflows.
-long long wholeNumber(const QString& text, long long lo, long long hi, const char* what)
+long long wholeNumber(const QString& text, long long lo, long long hi, const QString& what)
 {
     const std::optional<double> v = number(text);
     if (!v)
         notANumber(what);
     const double r = std::nearbyint(*v); // the default rounding: to nearest, halves to even
     if (r < static_cast<double>(lo) || r > static_cast<double>(hi))
-        throw InternalError(ErrOverflow, std::string(what) + " is out of range");
+        throw BadCommandLine(ErrOverflow, what);
     return static_cast<long long>(r);
 }
 
-std::int16_t int16Field(const QString& text, const char* what)
+std::int16_t int16Field(const QString& text, const QString& what)
 {
     return static_cast<std::int16_t>(wholeNumber(text, -32768, 32767, what));
 }
 
-std::uint16_t portField(const QString& text, const char* what)
+std::uint16_t portField(const QString& text, const QString& what)
 {
     return static_cast<std::uint16_t>(wholeNumber(text, 0, 65535, what));
 }
@@ -75,12 +75,14 @@ double leadingValue(const QString& text)
     return m.captured(1).toDouble();
 }
 
-std::uint8_t lengthField(const QString& text, const char* what)
+std::uint8_t lengthField(const QString& text, const QString& what)
 {
     if (text.size() > 255)
-        throw InternalError(ErrOverflow, std::string(what) + " is longer than 255 characters");
+        throw BadCommandLine(ErrOverflow, what);
     return static_cast<std::uint8_t>(text.size());
 }
+
+const QString SiteField = QStringLiteral("站点编号");
 
 } // namespace
 
@@ -109,51 +111,59 @@ CommandLine ParseCommandLine(const QString& raw)
         cl.fieldsTaken = field;
         switch (field) {
         case 1: cl.ownName = gbk::nameFromBytes(gbk::encode(text)); break;
-        case 2: cl.loginTicket = gbk::encode(text); break;
+        case 2:
+            cl.loginTicket = gbk::encode(text);
+            if (cl.loginTicket.size() > LoginTicketMax) {
+                cl.loginTicket.fill('\0');
+                throw BadCommandLine(ErrOverflow, QStringLiteral("登录票据"));
+            }
+            break;
         case 3: cl.ServerHost = text; break;
-        case 4: cl.ServerPort = portField(text, "server port"); break;
+        case 4: cl.ServerPort = portField(text, QStringLiteral("服务器端口")); break;
         case 5: cl.Location = text; break;
-        case 6: cl.ProxyMode = int16Field(text, "proxy mode"); break;
+        case 6: cl.ProxyMode = int16Field(text, QStringLiteral("代理方式")); break;
         case 7: cl.ProxyHost = text; break;
-        case 8: cl.ProxyPort = portField(text, "proxy port"); break;
+        case 8: cl.ProxyPort = portField(text, QStringLiteral("代理端口")); break;
         case 9:
             cl.ProxyUser = text;
-            cl.ProxyUserLen = lengthField(text, "proxy user");
+            cl.ProxyUserLen = lengthField(text, QStringLiteral("代理用户名"));
             break;
         case 10:
             cl.ProxyPassword = text;
-            cl.ProxyPasswordLen = lengthField(text, "proxy password");
+            cl.ProxyPasswordLen = lengthField(text, QStringLiteral("代理密码"));
             break;
         case 11: cl.isTitleGiven = leadingValue(text) == 1.0; break;
         case 12: cl.LobbyTitle = text; break;
         case 13: cl.OwnCaption = text; break;
-        case 14: cl.Prop_swicth = int16Field(text, "plug-in switch"); break;
-        case 15: cl.PropInitArg = int16Field(text, "plug-in argument"); break;
+        case 14: cl.Prop_swicth = int16Field(text, QStringLiteral("道具开关")); break;
+        case 15: cl.PropInitArg = int16Field(text, QStringLiteral("道具参数")); break;
         }
         if (field == 5 && cl.isSpectator) {
             // A spectator's line ends with the watched user's id; nothing further is read.
             const std::optional<double> id = number(rest);
             if (!id)
-                notANumber("spectator user id");
+                notANumber(QStringLiteral("旁观用户编号"));
             cl.spectatorUserId = *id;
             break;
         }
     }
-    if (!cl.isTitleGiven)
-        cl.LobbyTitle = DefaultLobbyTitle;
-
     // The goods catalogue's site and folder, counted from the end of the line.
     const QStringList elements = line.split(u'$');
     const long long u = elements.size() - 1;
+    if (u < 2)
+        throw BadCommandLine(ErrSubscript, SiteField);
     cl.GoodsBaseDir = at(elements, u - 1);
     if (!cl.isSpectator) {
-        cl.SiteNumber = int16Field(at(elements, u - 2), "site number");
+        cl.SiteNumber = int16Field(at(elements, u - 2), SiteField);
     } else {
         // A spectator's line has no goods fields: the element there is the server port,
-        // which need not fit a site number. The spectator goes on without goods anyway.
+        // which need not fit a site number. The spectator goes on without goods anyway;
+        // only a number beyond 16 bits is let through, anything else is a bad line.
         try {
-            cl.SiteNumber = int16Field(at(elements, u - 2), "site number");
-        } catch (const InternalError&) {
+            cl.SiteNumber = int16Field(at(elements, u - 2), SiteField);
+        } catch (const InternalError& e) {
+            if (e.number() != ErrOverflow)
+                throw;
             cl.SiteNumber = 0;
         }
     }

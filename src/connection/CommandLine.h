@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Error.h"
+
 #include <cstdint>
 
 namespace cpq {
@@ -20,6 +22,25 @@ namespace cpq {
 inline const QString DefaultLobbyTitle = QStringLiteral("栎舟山庄");
 inline const QString NoCommandLineText = QStringLiteral("本游戏需从游戏大厅中启动！");
 inline const QString StartupWarningTitle = QStringLiteral("警告");
+
+// A field of the lobby's line that cannot be used: the message names it.
+class BadCommandLine : public InternalError {
+public:
+    BadCommandLine(int number, const QString& fieldName)
+        : InternalError(number, "the lobby's line is not valid: " + fieldName.toStdString()), field(fieldName)
+    {
+    }
+    QString field;
+};
+
+// The message for a line that cannot be used, naming the field.
+inline QString BadCommandLineText(const QString& field)
+{
+    return QStringLiteral("游戏大厅传来的启动参数无效（%1），请从游戏大厅重新进入游戏！").arg(field);
+}
+
+// The longest login ticket the login block holds (bytes 32 to the end of the block).
+inline constexpr int LoginTicketMax = 240;
 
 // The two ways of reaching the game server that ProxyMode names; any other mode connects
 // nowhere until the lobby asks.
@@ -63,7 +84,8 @@ QString JoinArguments(const QStringList& args);
 // with isEmpty set. A field that does not convert (a port outside 0-65535 or not a
 // number, another number outside 16 bits, a proxy user or password over 255 characters,
 // a spectator's user id that is not a number, a line too short for the two elements
-// counted from the end) throws InternalError; start-up then takes its error path.
+// counted from the end, a ticket longer than the login block holds) throws BadCommandLine
+// naming the field; start-up then shows it and ends.
 CommandLine ParseCommandLine(const QString& line);
 
 // The font size of the location label for a location text: 10 on a reduced screen, and

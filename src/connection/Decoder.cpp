@@ -38,6 +38,8 @@ std::optional<Message> ReceiveMessage(Connection& c)
     Message m;
     if (!t.RecvRing.popBlock(m.raw))
         return std::nullopt;
+    if (!t.RecvBlockTicks.empty())
+        t.RecvBlockTicks.pop_front();
     m.info = decodeRecord(m.raw);
     try {
         if (m.info.cmd == CMD_PLAYER_NAME) {

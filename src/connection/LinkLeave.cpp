@@ -1,6 +1,7 @@
 #include "connection/LinkLeave.h"
 
 #include "connection/Connection.h"
+#include "connection/Socks5.h"
 #include "media/Utility.h"
 #include "platform/Socket.h"
 #include "protocol/Commands.h"
@@ -14,6 +15,9 @@ void PutLinkAtRest(Connection& c)
     c.pump.isLoginPending = false;
     c.pump.isLinkWatch = false;
     c.pump.LinkCheckTicks = 0;
+    // A proxy attempt still under way belongs to the table being left: its answer time
+    // must not run out in the lobby.
+    EndProxyAttempt(c);
 }
 
 void SendLeaveBlock(Connection& c)
@@ -39,6 +43,9 @@ void CloseLink(Connection& c)
     c.pump.TimerBong.setEnabled(false);
     c.pump.TimerKeepAlive.setEnabled(false);
     c.pump.isHeartbeatMode = false;
+    // A closed link has no accepted login, and nothing to reconnect to.
+    c.pump.isInGame = false;
+    c.pump.g_bCanRecon = false;
     if (ISocket* s = c.platform.socket) {
         s->close();
         c.pump.isLoginAwaited = false;

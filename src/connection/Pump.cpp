@@ -27,6 +27,10 @@ void sendStep(Connection& c)
     PumpState& p = c.pump;
     if (!t.isSendPending || t.SendIdleTicks < 1)
         return;
+    // Until the login (or reconnect) block has gone out, no other block may: the server
+    // must hear who is speaking first.
+    if (p.isLoginPending || !t.isProxyDone)
+        return;
     Packet block;
     if (t.SendRing.waiting() < PacketSize || !IsConnected(c.platform.socket) || !t.SendRing.popBlock(block)) {
         t.isSendPending = false;
@@ -47,16 +51,20 @@ void sendStep(Connection& c)
 }
 
 // Step 5: at most one block from the receive ring to the dispatcher, once the socket has
-// been quiet for two ticks.
+// been quiet for two ticks, or when the oldest whole block has waited RecvOverdueTicks (a
+// server that sends faster than two ticks apart would otherwise get nothing decoded).
 void receiveStep(Connection& c)
 {
     TransportState& t = c.transport;
     c.host.beforeReceive();
-    if (!t.isRecvPending || t.RecvIdleTicks < 2)
+    const bool quiet = t.isRecvPending && t.RecvIdleTicks >= 2;
+    const bool overdue = !t.RecvBlockTicks.empty() && t.PumpTick - t.RecvBlockTicks.front() >= RecvOverdueTicks;
+    if (!quiet && !overdue)
         return;
     if (std::optional<Message> m = ReceiveMessage(c))
         c.host.deliver(*m);
-    t.RecvIdleTicks = t.RecvRing.waiting() < PacketSize ? 0 : 1;
+    if (quiet)
+        t.RecvIdleTicks = t.RecvRing.waiting() < PacketSize ? 0 : 1;
 }
 
 // Step 6: the lobby hears that the login is due; once connected the login block goes out.
@@ -95,7 +103,14 @@ void linkCheck(Connection& c)
             p.isInGame = false;
             p.isLinkWatch = false;
             p.LinkCheckTicks = 0;
-            LoadReconnectWindow(c);
+            // A window still loaded goes on counting its attempts towards the give-up.
+            if (!c.reconnect.isLoaded)
+                LoadReconnectWindow(c);
+        } else if (!p.isInGame) {
+            // Lost before the server accepted the login: no reconnect is allowed, so this
+            // is a connection that failed, as one at start-up.
+            p.isLinkWatch = false;
+            Winsock1_Error(c, sckerr::Shutdown);
         }
     }
     p.LinkCheckTicks = 0;
@@ -144,6 +159,7 @@ void TimerBong_Timer(Connection& c)
     p.TimerBong.setEnabled(false);
     PumpOnAgain again{p.TimerBong};
 
+    ++t.PumpTick;
     ++t.SendIdleTicks;
     ++t.RecvIdleTicks;
     ++p.LoginTicks;
@@ -182,10 +198,8 @@ void Winsock1_DataArrival(Connection& c)
         return;
     const Arrival a =
         AppendArrival(c.transport, reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()));
-    if (a == Arrival::Overflow) {
-        RestoreLobbyWindow(c);
-        c.platform.process->end(0);
-    }
+    if (a == Arrival::Overflow)
+        EndOnRingOverflow(c);
     if (a == Arrival::ProxyStored)
         OnProxyData(c);
 }
@@ -195,7 +209,7 @@ void Winsock1_Close(Connection& c)
     // A proxy that hangs up before its reply is complete will never answer: the attempt
     // fails now, as it would when the answer time runs out.
     if (c.proxy.isAttemptRunning && !c.transport.isProxyDone) {
-        ProxyAnswerTimedOut(c);
+        ProxyPeerClosed(c);
         return;
     }
     if (c.platform.socket)

@@ -6,6 +6,10 @@ namespace cpq {
 
 struct Connection;
 
+// A whole block that has waited this many ticks (half a second) is decoded at the next
+// tick even while the socket is never quiet.
+inline constexpr int RecvOverdueTicks = 10;
+
 // Wires the timers' ticks, the socket's events and the lobby's messages to the connection.
 // Called once, before the first connection.
 void InitTransport(Connection& c);

@@ -75,7 +75,7 @@ void frmReconnect_TimerCount_Timer(Connection& c)
         } else {
             c.platform.messageBox->show(ReconnectGiveUpText, ProgramTitle, mb::OkOnly);
             RestoreLobbyWindow(c);
-            c.platform.process->end(0);
+            c.platform.process->end(ExitOnError);
         }
         return;
     }

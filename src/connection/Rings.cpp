@@ -1,5 +1,9 @@
 #include "connection/Rings.h"
 
+#include "connection/Connection.h"
+#include "connection/Lobby.h"
+#include "connection/SocketError.h"
+
 #include <algorithm>
 
 namespace cpq {
@@ -8,6 +12,7 @@ void ResetRings(TransportState& t)
 {
     t.RecvRing.reset();
     t.SendRing.reset();
+    t.RecvBlockTicks.clear();
 }
 
 bool AppendSendBlock(TransportState& t, const Packet& block)
@@ -28,7 +33,17 @@ Arrival AppendArrival(TransportState& t, const std::uint8_t* data, int n)
         return Arrival::Overflow;
     t.isRecvPending = true;
     t.RecvIdleTicks = 0;
+    const auto whole = static_cast<std::size_t>(t.RecvRing.waiting() / PacketSize);
+    while (t.RecvBlockTicks.size() < whole)
+        t.RecvBlockTicks.push_back(t.PumpTick);
     return Arrival::Stored;
+}
+
+void EndOnRingOverflow(Connection& c)
+{
+    c.platform.messageBox->show(RingOverflowText, ProgramTitle, mb::OkOnly);
+    RestoreLobbyWindow(c);
+    c.platform.process->end(ExitOnError);
 }
 
 } // namespace cpq

@@ -27,4 +27,13 @@ enum class Arrival {
 // else to the receive ring.
 Arrival AppendArrival(TransportState& t, const std::uint8_t* data, int n);
 
+struct Connection;
+
+inline const QString RingOverflowText =
+    QStringLiteral("服务器发来的数据过多，游戏无法继续，请您退出游戏并重新登陆！");
+
+// An arrival the ring had no room for: the message, the lobby window restored, the end
+// (with an error status).
+void EndOnRingOverflow(Connection& c);
+
 } // namespace cpq

@@ -38,7 +38,7 @@ void ShowSocketError(Platform& p, const LobbyWindowCalls& lobby, int number)
     p.messageBox->show(message, SocketErrorTitle, mb::OkOnly | mb::Information);
     if (lobby.restore)
         lobby.restore();
-    p.process->end(0);
+    p.process->end(ExitOnError);
 }
 
 } // namespace cpq

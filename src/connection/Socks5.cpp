@@ -6,6 +6,7 @@
 #include "connection/SocketError.h"
 #include "platform/Socket.h"
 #include "connection/Connection.h"
+#include "connection/Reconnect.h"
 
 #include <QStringList>
 
@@ -238,10 +239,8 @@ void OnProxyData(Connection& c)
         // Game bytes that came with the reply belong to the game stream.
         if (!surplus.isEmpty()) {
             if (AppendArrival(t, reinterpret_cast<const std::uint8_t*>(surplus.constData()),
-                              static_cast<int>(surplus.size())) == Arrival::Overflow) {
-                RestoreLobbyWindow(c);
-                c.platform.process->end(0);
-            }
+                              static_cast<int>(surplus.size())) == Arrival::Overflow)
+                EndOnRingOverflow(c);
         }
         return;
     }
@@ -261,7 +260,51 @@ void ProxyAnswerTimedOut(Connection& c)
     endAttempt(c);
     if (c.platform.socket)
         c.platform.socket->close();
+    // A silent reconnect tries again on its own: its window goes on counting.
+    if (c.reconnect.isLoaded)
+        return;
     Winsock1_Error(c, sckerr::ConnectionRefused);
+}
+
+void ProxyPeerClosed(Connection& c)
+{
+    ProxyHandshake& h = c.proxy;
+    TransportState& t = c.transport;
+    if (!h.isAttemptRunning)
+        return;
+    // The first two bytes of the step's reply are judged even when the rest never came: a
+    // proxy that refuses and hangs up has said why.
+    if (proxyWaiting(t) >= 2) {
+        const std::uint8_t b0 = proxyByte(t, 0);
+        const std::uint8_t b1 = proxyByte(t, 1);
+        const QString* text = nullptr;
+        switch (h.ProxyState) {
+        case 2:
+            if (b0 != 5 || (b1 != 0 && b1 != 2))
+                text = &ProxyRequestFailedText;
+            break;
+        case 4:
+            if (b0 != 1 || b1 != 0)
+                text = &ProxyAuthFailedText;
+            break;
+        case 6:
+            if (b0 != 5 || b1 != 0)
+                text = &ProxyConnectFailedText;
+            break;
+        default: break;
+        }
+        if (text) {
+            ResetProxyBuffer(c);
+            fail(c, *text);
+            return;
+        }
+    }
+    ProxyAnswerTimedOut(c);
+}
+
+void EndProxyAttempt(Connection& c)
+{
+    endAttempt(c);
 }
 
 } // namespace cpq

@@ -58,7 +58,16 @@ QByteArray ProxyGreeting();
 QByteArray ProxyAuthRequest(const QString& user, const QString& password);
 QByteArray ProxyConnectRequest(const QString& host, int port);
 
-// The time-out: the attempt ends like a refused connection.
+// The time-out: the attempt ends like a refused connection, except during a silent
+// reconnect, whose window tries again.
 void ProxyAnswerTimedOut(Connection& c);
+
+// The proxy hung up during an attempt: a reply whose first two bytes arrived is judged as
+// if complete, and a failure shows its step's text and leaves the client idle; with
+// nothing to judge (or a reply that said yes) the attempt ends like the time-out.
+void ProxyPeerClosed(Connection& c);
+
+// Ends a running attempt and its answer timer without a word (leaving the table).
+void EndProxyAttempt(Connection& c);
 
 } // namespace cpq

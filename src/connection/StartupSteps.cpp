@@ -3,15 +3,23 @@
 #include "connection/CommandLine.h"
 #include "connection/LoginBlock.h"
 #include "connection/Connection.h"
+#include "connection/Lobby.h"
 
 namespace cpq {
 
 void TakeCommandLine(Connection& c, const QString& line)
 {
-    CommandLine cl = ParseCommandLine(line);
+    CommandLine cl;
+    try {
+        cl = ParseCommandLine(line);
+    } catch (const BadCommandLine& e) {
+        c.platform.messageBox->show(BadCommandLineText(e.field), StartupWarningTitle, mb::OkOnly);
+        RestoreLobbyWindow(c);
+        c.platform.process->end(ExitOnError);
+    }
     if (cl.isEmpty) {
         c.platform.messageBox->show(NoCommandLineText, StartupWarningTitle, mb::OkOnly);
-        c.platform.process->end(0);
+        c.platform.process->end(ExitOnError);
     }
     c.commandLine = std::move(cl);
 }

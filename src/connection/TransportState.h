@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,12 @@ struct TransportState {
     bool isRecvPending = false; // bytes have arrived on the socket
     int RecvIdleTicks = 0;      // ticks since the last arrival
     bool isProxyDone = false;   // arriving bytes belong to the game, not the proxy handshake
+
+    // The pump's tick count, and the tick at which each whole block waiting in the receive
+    // ring became whole (oldest first): a block that has waited too long is decoded even
+    // while the socket is never quiet.
+    int PumpTick = 0;
+    std::deque<int> RecvBlockTicks;
 
     // Player names from the player-name messages, by seat index; one byte per character.
     std::array<QString, 3> SeatNames;

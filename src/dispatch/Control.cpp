@@ -120,7 +120,7 @@ void Control(Dispatcher& d, const Message& m)
         d.platform.messageBox->show(QStringLiteral("fail control ") + QString::number(m.info.cmd) + u' ', ProgramTitle,
                                     mb::OkOnly);
         RestoreLobbyWindow(d.link);
-        d.platform.process->end(0);
+        d.platform.process->end(ExitOnError);
     }
 }
 

@@ -72,6 +72,9 @@ struct ProcessEnded {
     int code;
 };
 
+// The exit status of every end on an error path (a normal end is 0).
+inline constexpr int ExitOnError = 1;
+
 class IProcess {
 public:
     virtual ~IProcess() = default;

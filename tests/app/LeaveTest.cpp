@@ -3,6 +3,7 @@
 #include "StartupFixture.h"
 
 #include "app/Leave.h"
+#include "connection/Lobby.h"
 #include "protocol/UserDetail.h"
 #include "shell/FrmExit.h"
 #include "shell/MainFormEvents.h"
@@ -222,6 +223,58 @@ TEST(LeaveTest, TwoLeavesInARowAreHarmless)
     EXPECT_EQ(t.socket.sent.size(), 1u) << "the second leave finds the socket closed";
     EXPECT_EQ(t.socket.state(), sck::Closed);
     EXPECT_EQ(t.c.dispatcher.state.HandNumber, 0);
+    EXPECT_EQ(t.fp.process.endCalls, 0);
+}
+
+} // namespace
+} // namespace cpq::test
+
+namespace cpq::test {
+namespace {
+
+// A proxy attempt that has not been answered yet belongs to the table: every way of
+// leaving ends it and its answer time, so nothing fires in the lobby 20 seconds later.
+TEST(LeaveTest, EveryLeaveEndsARunningProxyAttempt)
+{
+    struct Path {
+        const char* name;
+        std::function<void(TableFixture&)> leave;
+    };
+    const Path paths[] = {
+        {"exitBianma", [](TableFixture& t) { exitBianma(t.c); }},
+        {"DisconnectAndReset", [](TableFixture& t) { DisconnectAndReset(t.c); }},
+        {"lobby quit", [](TableFixture& t) { t.lobby.send(WM_GAME_QUIT, t.lobbyWindow); }},
+        {"lobby close query", [](TableFixture& t) { t.lobby.send(WM_GAME_CLOSE_QUERY, t.lobbyWindow); }},
+        {"exit dialog", [](TableFixture& t) {
+             ShowFrmExit(t.c.shell);
+             FrmExit_pbCloseMe_Click(t.c.shell);
+         }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        TableFixture t;
+        t.load(t.playerLine(5));
+        ASSERT_TRUE(t.c.connection.proxy.isAttemptRunning);
+        ASSERT_TRUE(t.c.connection.proxy.TimerProxyAnswer.enabled());
+        p.leave(t);
+        EXPECT_FALSE(t.c.connection.proxy.isAttemptRunning);
+        EXPECT_FALSE(t.c.connection.proxy.TimerProxyAnswer.enabled());
+        // Even a tick that was already due does nothing.
+        EXPECT_NO_THROW(t.c.connection.proxy.TimerProxyAnswer.fire());
+        EXPECT_TRUE(t.fp.messageBox.shown.empty());
+    }
+}
+
+// One rule for a blank lobby title: it names no window to go back to, and that never
+// ends the process, whether the link check or the exit dialog looks.
+TEST(LeaveTest, TheExitDialogWithABlankLobbyTitleDoesNotEndTheProcess)
+{
+    TableFixture t;
+    t.load(t.playerLine());
+    t.socket.peerAccepts();
+    t.c.connection.commandLine.LobbyTitle = QStringLiteral("  ");
+    ShowFrmExit(t.c.shell);
+    EXPECT_NO_THROW(FrmExit_pbCloseMe_Click(t.c.shell));
     EXPECT_EQ(t.fp.process.endCalls, 0);
 }
 

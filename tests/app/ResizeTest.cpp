@@ -78,12 +78,21 @@ TEST(ResizeTest, RestoringUndoesTheBossKeyAndPutsTheBubblesBack)
 
 TEST(ResizeTest, ShowingTheWindowAtStartUpMinimisesTheLobby)
 {
-    TableFixture t;
-    WireMainFormEvents(t.c.shell);
-    t.load(t.playerLine());
-    EXPECT_FALSE(t.lobby.minimized.empty());
-    for (WindowHandle w : t.lobby.minimized)
-        EXPECT_EQ(w, t.lobbyWindow);
+    // Until the window has been shown the lobby is the one the line's title field names;
+    // without a title flag the default title replaces it only afterwards.
+    for (const QString title : {DefaultLobbyTitle, QStringLiteral("另一个大厅")}) {
+        SCOPED_TRACE(title.toStdString());
+        TableFixture t;
+        const WindowHandle named = title == DefaultLobbyTitle ? t.lobbyWindow : t.lobby.addWindow(title, 0x300);
+        WireMainFormEvents(t.c.shell);
+        QString line = t.playerLine();
+        line.replace(QStringLiteral("$0$$$0$0$1$"), QStringLiteral("$0$") + title + QStringLiteral("$$0$0$1$"));
+        t.load(line);
+        EXPECT_FALSE(t.lobby.minimized.empty());
+        for (WindowHandle w : t.lobby.minimized)
+            EXPECT_EQ(w, named);
+        EXPECT_EQ(t.c.connection.commandLine.LobbyTitle, DefaultLobbyTitle);
+    }
 }
 
 TEST(ResizeTest, RestoringWithTheLobbyGoneEnds)

@@ -78,7 +78,7 @@ TEST(StartupTest, EmptyLineShowsItsMessageAndEndsWithoutTheLobby)
 {
     for (const QString line : {QString(), QStringLiteral("   ")}) {
         TableFixture t;
-        EXPECT_EQ(t.loadEnds(line), 0);
+        EXPECT_EQ(t.loadEnds(line), ExitOnError);
         ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
         EXPECT_EQ(t.fp.messageBox.shown[0].text, "本游戏需从游戏大厅中启动！");
         EXPECT_EQ(t.fp.messageBox.shown[0].title, "警告");
@@ -103,7 +103,7 @@ TEST(StartupTest, PlayerWithoutAUsableCatalogueIsToldAndEnds)
         QFile::remove(t.goodsBase() + "/site1/iteminfo.xml");
         if (k.xml)
             t.writeCatalogue(QString::fromUtf8(k.xml));
-        EXPECT_EQ(t.loadEnds(t.playerLine()), 0);
+        EXPECT_EQ(t.loadEnds(t.playerLine()), ExitOnError);
         ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
         EXPECT_EQ(t.fp.messageBox.shown[0].text, "请检查栎舟大厅配置文件！");
         EXPECT_EQ(t.fp.messageBox.shown[0].title, "警告");
@@ -152,19 +152,23 @@ TEST(StartupTest, ProxyModeWithoutConnectionShowsConnectingAndConnectsNowhere)
 
 TEST(StartupTest, FailuresOfItsOwnStepsTakeTheErrorPath)
 {
-    // A field that does not convert (the lobby title is not known yet, so there is no
-    // lobby to restore), and a catalogue broken inside (the title is known by then).
+    // A field that does not convert: the player is told which (the lobby title is not
+    // known yet, so there is no lobby to restore); a catalogue broken inside (the title
+    // given in the line is known by then; its default only comes when the window shows).
     {
         TableFixture t;
-        EXPECT_EQ(t.loadEnds(t.playerLine(0, QStringLiteral("port"))), 0);
-        EXPECT_TRUE(t.fp.messageBox.shown.empty()) << "only socket errors have a message";
+        EXPECT_EQ(t.loadEnds(t.playerLine(0, QStringLiteral("port"))), ExitOnError);
+        ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
+        EXPECT_EQ(t.fp.messageBox.shown[0].text, BadCommandLineText(QStringLiteral("服务器端口")));
         EXPECT_EQ(t.socket.connectCalls, 0);
         EXPECT_EQ(t.steps.back(), "command line");
     }
     {
         TableFixture t;
         t.writeCatalogue(QStringLiteral("<root><download res=\"http://x/\"/><quality n=\"-2\"/></root>"));
-        EXPECT_EQ(t.loadEnds(t.playerLine()), 0);
+        QString line = t.playerLine();
+        line.replace(QStringLiteral("$0$$$0$0$1$"), QStringLiteral("$0$栎舟山庄$$0$0$1$"));
+        EXPECT_EQ(t.loadEnds(line), ExitOnError);
         EXPECT_TRUE(t.fp.messageBox.shown.empty());
         EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{t.lobbyWindow});
         EXPECT_EQ(t.socket.connectCalls, 0);

@@ -49,7 +49,7 @@ TEST(CommandLine, SpectatorLineTakesTheUserIdAndNothingFurther)
     EXPECT_DOUBLE_EQ(cl.spectatorUserId, 123456789.0);
     EXPECT_EQ(cl.ProxyMode, 0);
     EXPECT_FALSE(cl.isTitleGiven);
-    EXPECT_EQ(cl.LobbyTitle, DefaultLobbyTitle);
+    EXPECT_TRUE(cl.LobbyTitle.isEmpty()); // the default comes when the window is shown
     // Counted from the end, the catalogue's elements are the location and the port.
     EXPECT_EQ(cl.GoodsBaseDir, QStringLiteral("东区"));
     EXPECT_EQ(cl.SiteNumber, 4000);
@@ -80,7 +80,7 @@ TEST(CommandLine, FewerThanFifteenFieldsLeaveTheRestAtTheirStart)
     EXPECT_EQ(cl.ProxyUserLen, 0);
     EXPECT_TRUE(cl.ProxyPassword.isEmpty());
     EXPECT_FALSE(cl.isTitleGiven);
-    EXPECT_EQ(cl.LobbyTitle, DefaultLobbyTitle);
+    EXPECT_TRUE(cl.LobbyTitle.isEmpty());
     EXPECT_TRUE(cl.OwnCaption.isEmpty());
     EXPECT_EQ(cl.Prop_swicth, 0);
     EXPECT_EQ(cl.PropInitArg, 0);
@@ -144,6 +144,43 @@ TEST(CommandLine, OverlongProxyCredentialsAndShortLinesAreErrors)
     EXPECT_THROW(ParseCommandLine(line("u", longText)), InternalError);
     // Too short for the two elements counted from the end.
     EXPECT_THROW(ParseCommandLine(QStringLiteral("me$")), InternalError);
+}
+
+// Every line that cannot be used names the field that failed.
+TEST(CommandLine, BadLinesNameTheirField)
+{
+    struct Case {
+        const char* name;
+        QString line;
+        QString field;
+    };
+    const QString full = QString(kPlayerLine);
+    QString dollars;
+    for (int i = 0; i < 100; ++i)
+        dollars += "x$";
+    const Case cases[] = {
+        {"one field", QStringLiteral("x$"), QStringLiteral("站点编号")},
+        {"x$ a hundred times", dollars, QStringLiteral("服务器端口")},
+        {"port abc", QStringLiteral("me$tk$host$abc$loc$0$$0$$$0$$$0$0$1$dir$"), QStringLiteral("服务器端口")},
+        {"port 70000", QStringLiteral("me$tk$host$70000$loc$0$$0$$$0$$$0$0$1$dir$"), QStringLiteral("服务器端口")},
+        {"spectator id abc", QStringLiteral("me$tk$host$4000$loc$abc"), QStringLiteral("旁观用户编号")},
+        {"a spectator's short line", QStringLiteral("me$tk$7"), QStringLiteral("站点编号")},
+        {"ticket of 100 KB", QStringLiteral("me$") + QString(100 * 1024, u't') + QStringLiteral("$host$4000$loc$0$$0$$$0$$$0$0$1$dir$"),
+         QStringLiteral("登录票据")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        try {
+            ParseCommandLine(k.line);
+            ADD_FAILURE() << "no error";
+        } catch (const BadCommandLine& e) {
+            EXPECT_EQ(e.field, k.field);
+            EXPECT_TRUE(BadCommandLineText(e.field).contains(k.field));
+        }
+    }
+    // A spectator's port beyond a site number's 16 bits is let through; the spectator goes
+    // on without goods.
+    EXPECT_EQ(ParseCommandLine(QStringLiteral("me$tk$host$40000$loc$7")).SiteNumber, 0);
 }
 
 TEST(CommandLine, ArgumentsJoinWithOneBlank)

@@ -204,6 +204,7 @@ TEST_F(PumpTest, LinkLossOpensTheHiddenReconnectWindowOnlyWhenAllowed)
 
     sock.st = sck::Closed;
     c.pump.g_bCanRecon = false;
+    c.pump.isInGame = true; // the server said goodbye (a continue message), no reconnect
     tick(3);
     EXPECT_FALSE(c.reconnect.isLoaded);
     EXPECT_TRUE(c.pump.isLinkWatch); // checked again every tick
@@ -242,8 +243,146 @@ TEST_F(PumpTest, ReceiveRingOverflowRestoresTheLobbyAndEnds)
 {
     sock.arrive(QByteArray(RingSize - 1, '\0')); // 139,263 bytes wait: accepted
     EXPECT_EQ(c.transport.RecvRing.waiting(), RingSize - 1);
-    EXPECT_THROW(sock.arrive(QByteArray(1, '\0')), ProcessEnded);
+    try {
+        sock.arrive(QByteArray(1, '\0'));
+        ADD_FAILURE() << "the process did not end";
+    } catch (const ProcessEnded& e) {
+        EXPECT_NE(e.code, 0) << "an end on an error path reports it";
+    }
+    ASSERT_EQ(fp.messageBox.shown.size(), 1u) << "the player is told why";
+    EXPECT_EQ(fp.messageBox.shown[0].text, RingOverflowText);
     EXPECT_EQ(lobby.restored, std::vector<WindowHandle>{lobbyWin});
+}
+
+// A server that never pauses two ticks between blocks: the quiet-tick rule alone would
+// decode nothing until the ring overflowed.
+TEST_F(PumpTest, ASteadyStreamIsDecodedInOrderWithinASecond)
+{
+    struct Case {
+        int perSecond;
+        int seconds;
+    };
+    for (const Case k : {Case{15, 120}, Case{20, 60}}) {
+        SCOPED_TRACE(k.perSecond);
+        host.delivered.clear();
+        std::vector<int> arrivedAtTick;
+        std::vector<int> decodedAtTick;
+        host.onDeliver = [&](const Message&) { decodedAtTick.push_back(t.PumpTick); };
+        int sent = 0;
+        const int ticks = k.seconds * 20;
+        for (int tk = 0; tk < ticks; ++tk) {
+            const long long now = tk * 50LL;
+            while (sent * 1000LL / k.perSecond <= now && sent * 1000LL / k.perSecond < k.seconds * 1000LL) {
+                sock.arrive(serverBlock(5, 0, {0, 0, (sent >> 8) & 0xFF, sent & 0xFF}));
+                arrivedAtTick.push_back(t.PumpTick);
+                ++sent;
+            }
+            ASSERT_NO_THROW(tick());
+        }
+        tick(40); // the stream has ended: the rest go out at the quiet pace
+        ASSERT_EQ(host.delivered.size(), static_cast<size_t>(sent));
+        int worst = 0;
+        for (int i = 0; i < sent; ++i) {
+            const Message& m = host.delivered[static_cast<size_t>(i)];
+            ASSERT_EQ((m.info.Value[2] & 0xFF) * 256 + (m.info.Value[3] & 0xFF), i & 0xFFFF);
+            worst = std::max(worst, decodedAtTick[static_cast<size_t>(i)] - arrivedAtTick[static_cast<size_t>(i)]);
+        }
+        EXPECT_LE(worst, 20) << "no block waits more than a second";
+        host.onDeliver = {};
+    }
+}
+
+TEST_F(PumpTest, ABurstIsDecodedInOrderOnePerTickAfterTwoQuietTicks)
+{
+    QByteArray burst;
+    for (int i = 0; i < 400; ++i)
+        burst += serverBlock(5, 0, {0, 0, (i >> 8) & 0xFF, i & 0xFF});
+    sock.arrive(burst);
+    tick();
+    EXPECT_TRUE(host.delivered.empty()); // one quiet tick so far: pacing as before
+    tick();
+    EXPECT_EQ(host.delivered.size(), 1u);
+    tick(450);
+    ASSERT_EQ(host.delivered.size(), 400u);
+    for (int i = 0; i < 400; ++i)
+        EXPECT_EQ((host.delivered[i].info.Value[2] & 0xFF) * 256 + (host.delivered[i].info.Value[3] & 0xFF), i);
+}
+
+// Before the server has accepted the login there is no reconnect: a lost link is a failed
+// connection, told and ended as one at start-up.
+TEST_F(PumpTest, LinkLostBeforeTheLoginReplyEndsLikeAFailedConnection)
+{
+    ConnectAtStartup(c);
+    sock.st = sck::Connected;
+    tick(4); // the login block goes out
+    ASSERT_TRUE(c.pump.isLinkWatch);
+    sock.st = sck::Closed;
+    try {
+        tick();
+        ADD_FAILURE() << "the client stayed idle";
+    } catch (const ProcessEnded& e) {
+        EXPECT_NE(e.code, 0);
+    }
+    ASSERT_EQ(fp.messageBox.shown.size(), 1u);
+    EXPECT_EQ(fp.messageBox.shown[0].text, SocketErrorMessage(10058));
+    EXPECT_EQ(lobby.restored, std::vector<WindowHandle>{lobbyWin});
+}
+
+// After a reconnect the reconnect block is the first on the new connection, even when a
+// keep-alive was queued while the link was down.
+TEST_F(PumpTest, TheReconnectBlockGoesBeforeAnyQueuedBlock)
+{
+    c.transport.isProxyDone = true;
+    c.pump.isLinkWatch = true;
+    c.pump.g_bCanRecon = true;
+    c.pump.isInGame = true;
+    sock.st = sck::Closed;
+    tick();
+    ASSERT_TRUE(c.reconnect.isLoaded);
+    c.reconnect.TimerReconnect.fire();
+    sock.stateAfterConnect = sck::Connected;
+    for (int phase = 0; phase < 4; ++phase) {
+        SCOPED_TRACE(phase);
+        sock.sent.clear();
+        TimerKeepAlive_Timer(c); // queued while down
+        c.reconnect.TimerCount.fire(); // the attempt: connected at once
+        tick(8);
+        ASSERT_GE(sock.sent.size(), 2u);
+        EXPECT_EQ(sock.sent[0][3], 28) << "the reconnect block first";
+        EXPECT_EQ(sock.sent[1][3], 24);
+        sock.st = sck::Closed;
+        c.pump.isLinkWatch = true;
+        if (!c.reconnect.isLoaded) {
+            tick();
+            c.reconnect.TimerReconnect.fire();
+        }
+    }
+}
+
+// A link that keeps dropping while the reconnect window is loaded does not start the
+// count again: the 2001 attempts run out and the client gives up.
+TEST_F(PumpTest, AFlappingLinkStillGivesUp)
+{
+    c.pump.isLinkWatch = true;
+    c.pump.g_bCanRecon = true;
+    c.pump.isInGame = true;
+    sock.st = sck::Closed;
+    tick();
+    ASSERT_TRUE(c.reconnect.isLoaded);
+    c.reconnect.TimerReconnect.fire();
+    c.reconnect.ReconnectTries = 1500;
+    // The connection is made and lost again before the window's next look.
+    sock.st = sck::Closed;
+    c.pump.isLinkWatch = true;
+    tick();
+    EXPECT_EQ(c.reconnect.ReconnectTries, 1500);
+    c.reconnect.ReconnectTries = 2001;
+    try {
+        c.reconnect.TimerCount.fire();
+        ADD_FAILURE() << "no give-up";
+    } catch (const ProcessEnded& e) {
+        EXPECT_NE(e.code, 0);
+    }
 }
 
 TEST_F(PumpTest, PeerCloseClosesTheSocket)

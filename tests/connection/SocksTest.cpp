@@ -3,6 +3,7 @@
 #include "support/TransportFixture.h"
 
 #include "connection/SocketError.h"
+#include "connection/Reconnect.h"
 #include "connection/Socks5.h"
 
 namespace cpq::test {
@@ -153,6 +154,60 @@ TEST_F(SocksTest, AProxyThatClosesBeforeItsReplyIsCompleteFailsAtOnce)
     ASSERT_EQ(fp.messageBox.shown.size(), 1u);
     EXPECT_EQ(fp.messageBox.shown[0].text, SocketErrorMessage(10061));
     EXPECT_FALSE(c.proxy.TimerProxyAnswer.enabled());
+}
+
+TEST_F(SocksTest, AShortFailureReplyFollowedByAHangUpIsJudged)
+{
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> replies;
+        QString text; // empty: the refused path
+    };
+    const Case cases[] = {
+        {"connect refused, cut short", {hexBytes("0500"), hexBytes("0501")}, ProxyConnectFailedText},
+        {"method refused", {hexBytes("05ff")}, ProxyRequestFailedText},
+        {"one byte of a connect reply", {hexBytes("0500"), hexBytes("05")}, QString()},
+        {"a yes cut short", {hexBytes("0500"), hexBytes("0500")}, QString()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fp.messageBox.shown.clear();
+        lobby.restored.clear();
+        start();
+        for (const auto& r : k.replies)
+            sock.arrive(r);
+        if (!k.text.isEmpty()) {
+            if (fp.messageBox.shown.empty()) // a reply judged complete already failed
+                EXPECT_NO_THROW(sock.peerCloses());
+            ASSERT_EQ(fp.messageBox.shown.size(), 1u);
+            EXPECT_EQ(fp.messageBox.shown[0].text, k.text);
+            EXPECT_EQ(fp.process.endCalls, 0) << "the client stays idle for the lobby";
+            EXPECT_TRUE(lobby.restored.empty());
+        } else {
+            EXPECT_THROW(sock.peerCloses(), ProcessEnded);
+            ASSERT_EQ(fp.messageBox.shown.size(), 1u);
+            EXPECT_EQ(fp.messageBox.shown[0].text, SocketErrorMessage(10061));
+            fp.process.endCalls = 0;
+        }
+        EXPECT_FALSE(c.proxy.isAttemptRunning);
+        EXPECT_FALSE(c.proxy.TimerProxyAnswer.enabled());
+    }
+}
+
+TEST_F(SocksTest, DuringASilentReconnectAFailedAttemptLeavesTheWindowCounting)
+{
+    LoadReconnectWindow(c);
+    c.reconnect.TimerReconnect.fire();
+    ASSERT_TRUE(c.reconnect.TimerCount.enabled());
+    start();
+    EXPECT_NO_THROW(sock.peerCloses()); // nothing to judge
+    EXPECT_NO_THROW(c.proxy.TimerProxyAnswer.fire());
+    start();
+    EXPECT_NO_THROW(c.proxy.TimerProxyAnswer.fire()); // no answer in time
+    EXPECT_EQ(fp.process.endCalls, 0);
+    EXPECT_TRUE(c.reconnect.isLoaded);
+    EXPECT_TRUE(c.reconnect.TimerCount.enabled());
+    EXPECT_FALSE(c.proxy.isAttemptRunning);
 }
 
 TEST_F(SocksTest, ANewAttemptReplacesARunningOne)
