@@ -32,10 +32,12 @@ if ! cmake --build "$WORK/build" --target control_fuzz > "$WORK/build.log" 2>&1;
   exit 1
 fi
 BIN="$WORK/build/tools/fuzz/control_fuzz"
+# Memory the toolkit keeps in its globals until exit is not a finding: LeakSanitizer's check at
+# the end of the run is off (libFuzzer's -detect_leaks=0 covers only the inputs).
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 CPQ_FUZZ_SEEDS="$WORK/seeds" "$BIN"
 
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-# Leaks at exit belong to the toolkit's globals, not to an input: they are not findings.
 "$BIN" -max_total_time="$SECONDS_TO_RUN" -max_len=8192 -rss_limit_mb=4096 -timeout=60 -detect_leaks=0 -print_final_stats=1 \
   -artifact_prefix="$WORK/" "$WORK/corpus" "$WORK/seeds"
 echo "fuzz: no finding in ${SECONDS_TO_RUN}s"
