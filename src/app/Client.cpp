@@ -8,6 +8,8 @@
 #include "media/PictureLoad.h"
 #include "platform/Error.h"
 #include "shell/MainFormEvents.h"
+#include "rewards/JadeTask.h"
+#include "table/HandStartAnimations.h"
 
 namespace cpq {
 
@@ -68,6 +70,7 @@ Client::Client(Platform& p) : platform(p)
     // The tournament clock is the first of the steps before the send step.
     auto& early = connection.pump.steps.beforeSend;
     early.insert(early.begin(), [this] { RefreshMatchTimer(tournament); });
+    wireTable();
 }
 
 VosSetHooks Client::vosSetHooks()
@@ -79,6 +82,65 @@ VosSetHooks Client::vosSetHooks()
     };
     h.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
     return h;
+}
+
+// What the table reads of the window and clears of the subsystems above it.
+void Client::wireTable()
+{
+    TableHooks& h = table.hooks;
+    h.ScaleX = [this] { return shell.state.ScaleX; };
+    h.ScaleY = [this] { return shell.state.ScaleY; };
+    h.pic1Size = [this] { return QSizeF(form.Pic1->width() / 15.0, form.Pic1->height() / 15.0); };
+    h.paintTable = [this] { form.Pic1->surface()->repaint(); };
+    h.resetGameData = [this] {
+        DispatchState& d = dispatcher.state;
+        for (auto& row : d.HandResultTable)
+            row[16] = 0;
+        results.state.HandAmount.fill(0);
+        claims.state.isDiscardAllowed = false;
+        d.SeatInfoCount = 0;
+        d.SettleCount = 0;
+        d.isPlaying = false;
+    };
+    h.clearTable = [this] {
+        claims.state.isShowHandChoosing = false;
+        claims.state.AnDaoChosenCount = 0;
+        claims.state.AnDaoChosen = {};
+        for (int i = 0; i < 3; ++i)
+            form.chat.tsSpeak(i).hide();
+    };
+    h.resetTableLayout = [this] {
+        for (int i = 0; i < 3; ++i)
+            form.chat.Speak(i).hide();
+        form.chat.Words->hide();
+        chat.windows.Talk.visible = false;
+        DispatchState& d = dispatcher.state;
+        d.CoinCapFlags.fill(false);
+        d.HandCoins.fill(0);
+        d.isPiaoPrompt = false;
+        d.KongVoiceFlag = 0;
+        d.WinVoiceKind = 0;
+    };
+    h.wallBuilt = [this] {
+        ClaimsState& cl = claims.state;
+        cl.HiddenKongImages.fill(0);
+        cl.HiddenKongCodes.fill(0);
+        cl.HiddenKongSeatPos.fill(0);
+        cl.HiddenKongCount = 0;
+        cl.isShowHandPending = false;
+        cl.isShowHandChoosing = false;
+        connection.pump.isShowHandCountdown = false;
+        dispatcher.state.ResultCount = 0;
+        if (claims.state.isTipShown) {
+            claims.state.isTipShown = false;
+            form.table.img_tip->hide();
+        }
+    };
+    h.wealthMultiple = [this] { return dispatcher.state.isWealthMutiple; };
+    h.chosenTriplets = [this] { return static_cast<int>(claims.state.AnDaoChosenCount); };
+    h.HideJadeTaskPanel = [this] { HideJadeTaskPanel(rewards); };
+    form.TimerShuffle.setTick(
+        [this] { TimerShuffle_Timer(*form.LblShuffle, shell.state.ShuffleCaptions, shell.state.ShuffleCaptionIndex); });
 }
 
 void Client::deliver(const Message& m) { DeliverMessage(dispatcher, m); }

@@ -39,7 +39,7 @@ public:
     SystemMessages lines{mainWindow, form};
     Connection connection{platform, *this};
     Plugin plugin{form.props};
-    Table table{form.table};
+    Table table{form.table, platform, connection, sound, plugin};
     Chat chat{form.chat};
     Claims claims{table};
     Results results;
@@ -65,6 +65,9 @@ public:
     bool isMatchTable() const override;
     void leaveTable(bool closeQuery) override;
     void connectingAgain() override;
+
+private:
+    void wireTable();
 };
 
 } // namespace cpq

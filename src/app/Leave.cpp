@@ -90,9 +90,7 @@ void LeaveByExitDialog(Client& c)
     }
     c.dispatcher.state.isTableCleared = false;
     DisconnectAndReset(c);
-    ResetGameDataKeepDiscard(c.table.state);
-    for (QString& n : c.connection.transport.SeatNames)
-        n.clear();
+    ResetGameDataKeepDiscard(c.table);
     ResetTableLayout(c.table);
     if (FrmExit* w = FindFrmExit(c.shell))
         w->Label2->hide();

@@ -14,7 +14,7 @@ constexpr int kShowHandListAt = 20;
 
 bool SendClaimRecord(TransportState& t, const MsgRecord& rec, ClaimsState& claims)
 {
-    if ((rec.cmd & 0xFF) != CMD_OPERATION || !claims.isShowHandPending || claims.isShowHandSelectMode)
+    if ((rec.cmd & 0xFF) != CMD_OPERATION || !claims.isShowHandPending || claims.isShowHandChoosing)
         return Bianma(t, rec);
     claims.isShowHandPending = false;
     const int n = std::clamp<int>(claims.AnDaoChosenCount, 0, static_cast<int>(claims.AnDaoChosen.size()));

@@ -6,7 +6,7 @@
 namespace cpq {
 
 // Queues `rec` like the encoder does; an operation (command 7) carries the show-hand list
-// once while isShowHandPending is set and isShowHandSelectMode is not, and clears
+// once while isShowHandPending is set and isShowHandChoosing is not, and clears
 // isShowHandPending: byte 16 = 1, byte 17 the count (0-4), the kept triplets' tile codes
 // from byte 20 (a code that is not a byte is left 0). False only when the send ring was
 // full.

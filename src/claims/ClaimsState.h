@@ -16,7 +16,7 @@ struct ClaimsState {
     // A show-hand declaration with chosen triplets waits for the next operation message.
     bool isShowHandPending = false;
     // The local player is choosing the show-hand discard; no list goes out meanwhile.
-    bool isShowHandSelectMode = false;
+    bool isShowHandChoosing = false;
     // The triplets kept covered with the show-hand, entries 0 to AnDaoChosenCount - 1.
     std::array<ConcealedTriplet, 4> AnDaoChosen{};
     std::int16_t AnDaoChosenCount = 0;
@@ -26,6 +26,11 @@ struct ClaimsState {
     bool isDiscardAllowed = false;
     // The hint picture img_tip is up; whoever hides it clears this.
     bool isTipShown = false;
+    // The concealed kongs of the hand, in the order shown: image, code and seat position.
+    std::array<std::int16_t, 16> HiddenKongImages{};
+    std::array<std::int16_t, 16> HiddenKongCodes{};
+    std::array<std::uint8_t, 16> HiddenKongSeatPos{};
+    std::uint8_t HiddenKongCount = 0;
 };
 
 } // namespace cpq

@@ -24,6 +24,15 @@ struct DispatchState {
     // the latest just before a hand start or a login reply is handled.
     std::deque<Message> ParkedUserLeft;
 
+    // The hand, as the per-hand resets of the table clear it.
+    std::int16_t SettleCount = 0;      // settlement messages of the hand
+    std::array<std::array<std::int16_t, 101>, 3> HandResultTable{}; // by seat position
+    std::int16_t ResultCount = 0;      // hand-result messages of the hand
+    std::array<bool, 4> CoinCapFlags{}; // per seat, from the settlement
+    std::array<double, 4> HandCoins{};
+    std::int16_t KongVoiceFlag = 0;    // bytes 116 and 117 of the claim result being handled
+    std::int16_t WinVoiceKind = 0;
+
     bool isPlaying = false;          // a hand is in progress (hand start to its end or the leave)
     bool isReconnected = false;      // the server accepted a reconnect at this table
     std::int16_t HandNumber = 0;      // hands started at this table

@@ -12,9 +12,11 @@
 namespace cpq {
 
 struct PluginState {
-    // The score sheet held back while the plug-in shows its end-of-hand phase.
-    bool isPropContinueSeen = false;
-    std::int16_t PropSheetStage = 0;
+    // Per table: close the plug-in after the score sheet; the state of the props score
+    // sheet; the prop icons were reset for this table.
+    bool Prop_ExitDeferred = false;
+    std::int16_t Prop_SheetPhase = 0;
+    bool Prop_IconsReset = false;
     // Message 46 came while the plug-in ran: the pump may ask it for the end-of-hand score.
     bool Prop_ScoreAnnounced = false;
     // The plug-in is to be initialised again at the next user information.

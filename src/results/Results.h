@@ -1,6 +1,7 @@
 #pragma once
 // The owner of the hand results: the Score and history windows.
 #include "results/ResultWindows.h"
+#include "results/ResultsState.h"
 
 #include <QString>
 
@@ -17,6 +18,7 @@ struct HistoryPlayer {
 struct Results {
     ResultWindows windows;
     std::array<HistoryPlayer, 4> HistoryPlayers; // by seat position; entry 3 is never used
+    ResultsState state;
 };
 
 } // namespace cpq

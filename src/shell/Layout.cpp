@@ -220,8 +220,8 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
 
     // 13.
     s.dispatch.isGameRunning = false;
-    s.plugin.isPropContinueSeen = false;
-    s.plugin.PropSheetStage = 0;
+    s.plugin.Prop_ExitDeferred = false;
+    s.plugin.Prop_SheetPhase = 0;
 
     // 14. Props store button.
     if (k.small()) {
@@ -333,8 +333,8 @@ void LayoutTablePanels(MainForm& f, const ShellState& shell, LayoutStarts s, con
 
     // 5. Dice picture holders.
     for (int i = 1; i <= 15; ++i)
-        load(at(ids.DicePicIds, i), f.SZ_Image.load(i));
-    load(at(ids.DicePicIds, 0), f.SZ_Image(0));
+        load(at(ids.DicePicIds, i), f.table.SZ_Image.load(i));
+    load(at(ids.DicePicIds, 0), f.table.SZ_Image(0));
 
     // 6.-7. System message lists, chat-history button, multiplier plates.
     ListBox& sys0 = f.Sysmsg(0);
@@ -442,9 +442,9 @@ void LayoutTablePanels(MainForm& f, const ShellState& shell, LayoutStarts s, con
     }
 
     // 19.
-    f.hp_Image->setStretch(true);
-    f.hp_Image->setGeometry(k.X(536), k.Y(648), k.X(57), k.Y(41));
-    f.hp_Image->hide();
+    f.table.hp_Image->setStretch(true);
+    f.table.hp_Image->setGeometry(k.X(536), k.Y(648), k.X(57), k.Y(41));
+    f.table.hp_Image->hide();
 }
 
 } // namespace cpq

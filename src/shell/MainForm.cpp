@@ -181,7 +181,7 @@ void MainForm::buildWindow()
                       song(10.5, true), QColor(255, 0, 0));
     image(Res_Image, 0, *this, 960, 600, 375, 615, Stretched, QStringLiteral("Res_Image"));
     Skin = &image(*this, QStringLiteral("Skin"), 2490, 780, 690, 3300, Hidden, QStringLiteral("Skin"));
-    image(SZ_Image, 0, *this, 240, 720, 450, 450, Stretched, QStringLiteral("SZ_Image"));
+    image(table.SZ_Image, 0, *this, 240, 720, 450, 450, Stretched, QStringLiteral("SZ_Image"));
     // The table covers the window; it is a windowed control, so it lies above every image
     // and label placed directly on the window.
     Pic1 = &pictureBox(*this, QStringLiteral("Pic1"), Unit::Pixel, 0, -120, 15360, 11520, AutoSized,
@@ -215,7 +215,7 @@ void MainForm::buildTable()
         for (int i = 0; i < 5; ++i)
             image(table.Gang, i, p, 600, 328 - 24 * i, 33, 25, Hidden | Stretched);
     }
-    hp_Image = &image(p, QStringLiteral("hp_Image"), 512, 592, 97, 41);
+    table.hp_Image = &image(p, QStringLiteral("hp_Image"), 512, 592, 97, 41);
     table.img_tip = &image(p, QStringLiteral("img_tip"), 600, 380, 223, 136, Hidden | Stretched, QStringLiteral("img_tip"));
     image(table.img_vip, 0, p, 64, 728, 41, 35, Hidden, QStringLiteral("img_vip"));
     image(table.img_vip, 1, p, 56, 80, 41, 35, Hidden, QStringLiteral("img_vip"));

@@ -37,12 +37,10 @@ public:
     PictureBox* Pic1 = nullptr;
     ControlArray<ImageItem> Res_Image{"Res_Image"};
     ImageItem* Skin = nullptr;
-    ControlArray<ImageItem> SZ_Image{"SZ_Image"};
 
     // --- In the table picture box Pic1 (pixels) ---
     ControlArray<ImageItem> AnNiu{"AnNiu"};
     ImageItem* Bird = nullptr;
-    ImageItem* hp_Image = nullptr;
     ImageItem* imgAd2 = nullptr;
     ImageItem* imgDinglan = nullptr;
     ImageItem* imgLocation = nullptr;

@@ -1,23 +1,15 @@
 #pragma once
-// The table model's per-hand reset of the three player records.
-#include "table/TableState.h"
-
+// The per-hand resets of the seat records and the hand's state.
 namespace cpq {
 
-// Empties the three seats' tile slots and hand counters for a new hand; names and seat bits
-// stay. The last discarded tile is kept.
-inline void ResetGameDataKeepDiscard(TableState& t)
-{
-    for (PlayerRecord& p : t.custom) {
-        p.tileSlots = {};
-        p.meldCursor = 0;
-        p.firstConcealed = 0;
-        p.selectFirst = 0;
-        p.sum = 0;
-        p.sum2 = 0;
-        p.kongTopCount = 0;
-        p.kongTopCount2 = 0;
-    }
-}
+struct Table;
+
+// Every slot empty (state 0, no image; the codes stay for ClearTable), the hand counters and
+// lists cleared, meldCursor 3 for the own seat and 4 for the others, firstConcealed 4,
+// DealState -1, the last discarded tile 0; the dispatcher's and results' per-hand values
+// through the hook; the jade-task panel hidden last.
+void ResetGameData(Table& t);
+// The same, keeping the last discarded tile.
+void ResetGameDataKeepDiscard(Table& t);
 
 } // namespace cpq

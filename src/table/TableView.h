@@ -38,6 +38,9 @@ struct TableView {
     ImageItem* Picture_ani2 = nullptr;
     ImageItem* Picture_ani3 = nullptr;
     ControlArray<ImageItem> Sai_Image{"Sai_Image"};
+    // Dice pictures never shown themselves: faces 1..6 in 0..5, the rolling frames in 6..15.
+    ControlArray<ImageItem> SZ_Image{"SZ_Image"};
+    ImageItem* hp_Image = nullptr;
     ControlArray<ImageItem> Tou{"Tou"};
     ControlArray<LabelItem> Cash{"Cash"};
     ControlArray<LabelItem> lbfont{"lbfont"};

@@ -55,7 +55,7 @@ TEST_F(ClaimSendTest, NoShowHandListWhileChoosingTheDiscard)
 {
     ClaimsState cl;
     cl.isShowHandPending = true;
-    cl.isShowHandSelectMode = true;
+    cl.isShowHandChoosing = true;
     cl.AnDaoChosenCount = 1;
     cl.AnDaoChosen[0].code = 0x11;
     MsgRecord op = record(7);

@@ -234,9 +234,9 @@ TEST_F(LayoutFull, ClaimButtonsTileImagesAndDiceHolders)
         EXPECT_EQ(tile->geometry(), QRectF(148, 128, 41, 57));
     }
     for (int i = 0; i <= 15; ++i) {
-        EXPECT_EQ(f.SZ_Image(i).pictureId(), 161 + i);
-        EXPECT_EQ(f.SZ_Image(i).container(), static_cast<const kit::Container*>(&f)) << "on the window itself";
-        EXPECT_EQ(f.SZ_Image(i).isVisible(), i == 0);
+        EXPECT_EQ(f.table.SZ_Image(i).pictureId(), 161 + i);
+        EXPECT_EQ(f.table.SZ_Image(i).container(), static_cast<const kit::Container*>(&f)) << "on the window itself";
+        EXPECT_EQ(f.table.SZ_Image(i).isVisible(), i == 0);
     }
     for (int i = 1; i <= 2; ++i)
         EXPECT_FALSE(f.table.OK(i).isVisible());
@@ -357,8 +357,8 @@ TEST_F(LayoutFull, AvatarsBadgesSpeechAndStartValues)
     const DispatchState& st = s.dispatch;
     EXPECT_TRUE(st.isRoundOpen);
     EXPECT_FALSE(st.isHandOpen || st.isGameRunning || st.isSeatInfoCounting || s.table.isVipAnimOn ||
-                 s.plugin.isPropContinueSeen);
+                 s.plugin.Prop_ExitDeferred);
     EXPECT_EQ(s.tournament.roombase, 200);
-    EXPECT_EQ(s.plugin.PropSheetStage, 0);
+    EXPECT_EQ(s.plugin.Prop_SheetPhase, 0);
     EXPECT_EQ(st.WealthText, "");
 }
