@@ -40,6 +40,7 @@ Client::Client(Platform& p) : platform(p)
     };
     h.scaleX = [this] { return static_cast<double>(shell.state.ScaleX); };
     h.scaleY = [this] { return static_cast<double>(shell.state.ScaleY); };
+    h.showSeatDraw = [this](int wind) { ShowSeatDraw(table, wind); };
     h.resetFirstGame = [this] { shell.state.isFirstGame = true; };
 
     // The spectator's table.
@@ -139,6 +140,7 @@ void Client::wireTable()
     h.wealthMultiple = [this] { return dispatcher.state.isWealthMutiple; };
     h.chosenTriplets = [this] { return static_cast<int>(claims.state.AnDaoChosenCount); };
     h.HideJadeTaskPanel = [this] { HideJadeTaskPanel(rewards); };
+    form.table.Timer_ani.setTick([this] { Timer_ani_Timer(dispatcher.state.Animation); });
     form.TimerShuffle.setTick(
         [this] { TimerShuffle_Timer(*form.LblShuffle, shell.state.ShuffleCaptions, shell.state.ShuffleCaptionIndex); });
 }

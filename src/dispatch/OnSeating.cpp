@@ -18,8 +18,9 @@ namespace {
 // The table cleared for the coming hand. The reset also ends the count of the seat draw.
 void clearTableForComingHand(Dispatcher& d)
 {
+    ClearTable(d.table);
     ResetTableLayout(d.table);
-    ResetGameDataKeepDiscard(d.table.state);
+    ResetGameDataKeepDiscard(d.table);
     d.state.SeatInfoCount = 0;
     d.state.isTableCleared = true;
 }

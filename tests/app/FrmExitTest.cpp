@@ -68,7 +68,9 @@ TEST(FrmExitTest, ConfirmWithTheLobbyLeavesTheClientMinimisedAndEmpty)
     EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{t.lobbyWindow});
     EXPECT_EQ(FindFrmExit(t.c.shell), nullptr);
     EXPECT_TRUE(t.c.table.state.custom[1].name.isEmpty());
-    EXPECT_EQ(t.c.table.state.custom[0].tileSlots[0].code, 0);
+    // The per-hand reset empties the slots; their codes wait for the next table clearing.
+    EXPECT_EQ(t.c.table.state.custom[0].tileSlots[0].state, SLOT_EMPTY);
+    EXPECT_EQ(t.c.table.state.custom[0].tileSlots[0].image, -1);
     EXPECT_EQ(t.fp.process.endCalls, 0);
 }
 
