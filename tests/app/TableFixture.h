@@ -29,7 +29,7 @@ struct LaidTable {
         fp.platform.sound = &sound;
         client = std::make_unique<Client>(fp.platform);
         Client& c = *client;
-        const LayoutStarts starts{c.dispatcher.state, c.table.state, c.plugin.state};
+        const LayoutStarts starts{c.dispatcher.state, c.table.state, c.plugin.state, c.tournament.state};
         applyScreenScaling(c.form, c.shell.state, screen);
         InitResourceIds(c.resourceIds, c.shell.state.ScaleX);
         // Start-up's steps that shape the table, in their order.
