@@ -5,7 +5,15 @@ namespace cpq {
 
 void InitPrizeChip(Rewards& r, float ScaleX, float ScaleY)
 {
-    r.windows.SkipChipRefresh = true;
+    // The pool's roll and the stake's state (the room maximum is computed at first need).
+    PrizeState& s = r.prize;
+    s.PoolRollTime = 0;
+    s.PoolRolling = false;
+    s.PoolRollDigit = 0;
+    s.PoolRollStep = 0;
+    s.SkipChipRefresh = true;
+    s.NewPrizePool = 0;
+    s.RoomChipMax = 0;
     RewardsView* f = &r.view;
     // The strip's places and the panels' start state; the pool, chip and roll logic
     // comes with the prize pool itself.

@@ -12,7 +12,6 @@ struct RewardWindows {
     bool exchangeFrmVisible = false;
 
     // Prize pool and chips.
-    bool SkipChipRefresh = false;
     std::array<std::int32_t, 2> CigaretteOrderCounters{};
 };
 

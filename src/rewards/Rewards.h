@@ -2,6 +2,7 @@
 // The owner of goods, prizes and rewards: the goods catalogue, the reward windows and the
 // prize, chip and jade controls on the main window.
 #include "rewards/GoodsState.h"
+#include "rewards/PrizePool.h"
 #include "rewards/RewardWindows.h"
 #include "rewards/RewardsView.h"
 
@@ -12,6 +13,7 @@ struct Rewards {
     RewardsView& view;
     GoodsState goods;
     RewardWindows windows;
+    PrizeState prize;
 };
 
 } // namespace cpq
