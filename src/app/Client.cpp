@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "shell/MainFormEvents.h"
 #include "rewards/JadeTask.h"
+#include "rewards/PrizePool.h"
 #include "table/HandStartAnimations.h"
 
 namespace cpq {
@@ -71,6 +72,11 @@ Client::Client(Platform& p) : platform(p)
     // The tournament clock is the first of the steps before the send step.
     auto& early = connection.pump.steps.beforeSend;
     early.insert(early.begin(), [this] { RefreshMatchTimer(tournament); });
+    // The pool's digits roll on the pump's ticks.
+    early.push_back([this] {
+        if (rewards.prize.PoolRolling)
+            RollPrizePool(rewards.prize, poolLabels(rewards.view), platform.clock->monotonicMs());
+    });
     wireTable();
 }
 

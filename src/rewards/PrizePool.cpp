@@ -148,7 +148,7 @@ Packet PoolRequestBlock()
     return b;
 }
 
-void SendMatchMsg(TransportState& t, const Packet& block)
+void queueItemBlock(TransportState& t, const Packet& block)
 {
     if (!AppendSendBlock(t, block))
         return;

@@ -52,8 +52,9 @@ void SaveUserChip(const QString& iniPath, const QString& name, std::int16_t amou
 Packet ItemUseBlock(std::uint8_t kind, std::int32_t id, std::int32_t amount);
 Packet PoolRequestBlock();
 
-// Appends a block to the send ring as it stands (no echo stamp); a later tick sends it.
-void SendMatchMsg(TransportState& t, const Packet& block);
+// Appends a block to the send ring as it stands (no echo stamp); a later tick sends it
+// (the way the match channel sends 93 and 95).
+void queueItemBlock(TransportState& t, const Packet& block);
 
 // The digits of a number as the rolls write them: its plain decimal text.
 QString prizeDigits(double v);

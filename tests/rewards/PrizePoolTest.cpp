@@ -85,7 +85,7 @@ TEST(PrizePool, ItemUseAndPoolRequestBlocks)
 
     TransportState t;
     t.EchoStamp = {0x12, 0x34};
-    SendMatchMsg(t, b);
+    queueItemBlock(t, b);
     EXPECT_TRUE(t.isSendPending);
     ASSERT_EQ(t.SendRing.waiting(), PacketSize);
     EXPECT_EQ(t.SendRing.peek(260), 0) << "queued as it stands";
