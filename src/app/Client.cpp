@@ -78,6 +78,7 @@ Client::Client(Platform& p) : platform(p)
             RollPrizePool(rewards.prize, poolLabels(rewards.view), platform.clock->monotonicMs());
     });
     wireTable();
+    wireChat();
 }
 
 VosSetHooks Client::vosSetHooks()
@@ -120,7 +121,7 @@ void Client::wireTable()
         for (int i = 0; i < 3; ++i)
             form.chat.Speak(i).hide();
         form.chat.Words->hide();
-        chat.windows.Talk.visible = false;
+        HideChatWindows(chat, true, false, false);
         DispatchState& d = dispatcher.state;
         d.CoinCapFlags.fill(false);
         d.HandCoins.fill(0);
@@ -151,6 +152,40 @@ void Client::wireTable()
         [this] { TimerShuffle_Timer(*form.LblShuffle, shell.state.ShuffleCaptions, shell.state.ShuffleCaptionIndex); });
 }
 
+void Client::wireChat()
+{
+    ChatHooks& h = chat.hooks;
+    h.person = [this](int seat) {
+        const UserDetail& d = at(table.state.Detail, seat);
+        ChatPerson p;
+        p.username = d.username;
+        p.bracketTag = d.tag;
+        p.voiceSet = d.voiceset;
+        p.voiceSub = d.voicesub;
+        p.sex = d.sex;
+        p.voiceByte = d.voicevariant;
+        p.coins = d.gold;
+        return p;
+    };
+    h.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
+    h.isSpeakBoxOn = [this] { return dispatcher.state.isGameRunning; };
+    h.isBlinkOn = [this] { return dispatcher.state.HandNumber > 0; };
+    h.place = [this] {
+        ChatPlace p;
+        p.mainWindow = QRectF(form.left(), form.top(), form.width(), form.height());
+        p.pic1 = QRectF(form.Pic1->left(), form.Pic1->top(), form.Pic1->width(), form.Pic1->height());
+        p.minimised = IsMainWindowMinimized(form);
+        p.ScaleX = shell.state.ScaleX;
+        p.ScaleY = shell.state.ScaleY;
+        return p;
+    };
+    h.historyButtonPicture = [this](int entry) {
+        LoadResGif(at(resourceIds.AnNiuPicIds, entry), PictureResourceType, form.AnNiu(1));
+    };
+    connection.pump.steps.afterLogin.push_back([this] { ChatBlinkStep(chat); });
+    connection.pump.steps.afterLinkCheck.push_back([this] { EmoticonEndStep(chat); });
+}
+
 void Client::deliver(const Message& m) { DeliverMessage(dispatcher, m); }
 
 void Client::beforeReceive()
@@ -159,11 +194,7 @@ void Client::beforeReceive()
         ReleaseParkedUserLeft(dispatcher);
 }
 
-void Client::chatBlock(Message&)
-{
-    // The chat display is not wired yet: a received chat block shows nothing, and the
-    // record keeps the sender's seat bit.
-}
+void Client::chatBlock(Message& m) { ShowChatMsg(chat, m); }
 
 void Client::showSystemLineAlone(int lists, const QString& line) { lines.showAlone(lists, line); }
 

@@ -40,7 +40,7 @@ public:
     Connection connection{platform, *this};
     Plugin plugin{form.props};
     Table table{form.table, platform, connection, sound, plugin};
-    Chat chat{form.chat};
+    Chat chat{form.chat, platform, connection, lines, table, plugin, sound};
     Claims claims{table};
     Results results;
     Spectator spectator{table};
@@ -68,6 +68,7 @@ public:
 
 private:
     void wireTable();
+    void wireChat();
 };
 
 } // namespace cpq

@@ -169,7 +169,7 @@ void ResetTableAfterLeave(Client& c)
         f->chat.Speak(1).hide();
         f->chat.Words->hide();
     }
-    c.chat.windows.Talk.Text1.clear();
+    ClearChatHistory(c.chat);
 
     c.dispatcher.state.isPlaying = false;
     c.shell.state.TimeoutCount = 0;

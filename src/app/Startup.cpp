@@ -157,6 +157,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
         InitResourceIds(c.resourceIds, c.shell.state.ScaleX);
         step("LayoutTableControls");
         LayoutTableControls(f, c.shell.state, c.mainWindow, layoutStarts(c), c.resourceIds);
+        WireAvatarClicks(c.chat);
 
         c.dispatcher.state.HandNumber = 0;
         c.dispatcher.state.isHandOpen = false;

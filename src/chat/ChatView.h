@@ -23,6 +23,8 @@ struct ChatView {
     ControlArray<ImageItem> tsSpeak{"tsSpeak"};
     ImageItem* Words = nullptr;
     LabelItem* Lbchat = nullptr;
+    ImageItem* imgword1 = nullptr; // the emoticon button
+    ImageItem* imgword2 = nullptr; // the quick-reply button
     TextBox* Chat = nullptr;
     HostBox* moveWord1 = nullptr;
     ControlArray<HostBox> ucAni_BBQS{"ucAni_BBQS"};

@@ -24,7 +24,6 @@ constexpr int kAdPageMax = 100;
 constexpr int kEditionAt = 268;
 
 // The largest phrase count a list takes.
-constexpr int kMaxPhrases = 32767;
 
 // The advertisement page of bytes 16-115: one character per byte up to the first zero.
 QString adPageAddress(const Packet& raw)
@@ -49,62 +48,7 @@ bool isWebPageAddress(const QString& url)
     return (scheme == u"http" || scheme == u"https") && !u.host().isEmpty();
 }
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// The number a phrase count's text begins with (blanks, a sign, digits, a point, digits,
-// an exponent), rounded half to even and kept within 0 to 32767; 0 without a number.
-int phraseCount(const QString& text)
-{
-    const int n = static_cast<int>(text.size());
-    int k = 0;
-    while (k < n && (text[k] == u' ' || text[k] == u'\t'))
-        ++k;
-    const int from = k;
-    if (k < n && (text[k] == u'+' || text[k] == u'-'))
-        ++k;
-    int digits = 0;
-    for (; k < n && isAsciiDigit(text[k]); ++k)
-        ++digits;
-    if (k < n && text[k] == u'.')
-        for (++k; k < n && isAsciiDigit(text[k]); ++k)
-            ++digits;
-    if (digits == 0)
-        return 0;
-    if (k < n && (text[k] == u'e' || text[k] == u'E')) {
-        int e = k + 1;
-        if (e < n && (text[e] == u'+' || text[e] == u'-'))
-            ++e;
-        const int eFrom = e;
-        while (e < n && isAsciiDigit(text[e]))
-            ++e;
-        if (e > eFrom)
-            k = e;
-    }
-    bool ok = false;
-    const double v = text.mid(from, k - from).toDouble(&ok);
-    if (!ok || std::isnan(v))
-        return 0;
-    return static_cast<int>(std::nearbyint(std::clamp(v, 0.0, static_cast<double>(kMaxPhrases))));
-}
-
-// The quick phrases of the edition's phrase file. Both lists start empty, so a second
-// login does not list a phrase twice.
-void loadPhrases(HuifuWindow& huifu, const QString& path)
-{
-    huifu.List1.clear();
-    huifu.List2.clear();
-    if (!QFileInfo::exists(path))
-        return;
-    classIniFile ini;
-    ini.setINIFileName(path);
-    const auto fill = [&ini](const QString& section, QStringList& list) {
-        const int n = phraseCount(ini.GetIniKey(section, QStringLiteral("num")));
-        for (int i = 1; i <= n; ++i)
-            list << ini.GetIniKey(section, QString::number(i));
-    };
-    fill(QStringLiteral("Phrase1"), huifu.List1);
-    fill(QStringLiteral("Phrase2"), huifu.List2);
-}
 
 void loginAccepted(Dispatcher& d, const Message& m)
 {
@@ -121,8 +65,7 @@ void loginAccepted(Dispatcher& d, const Message& m)
     d.lines.add(1, (second ? QStringLiteral("欢迎进入北岭翠屏雀") : QStringLiteral("欢迎进入翠屏雀")) + u' ' +
                        Operator().SiteAddress);
 
-    loadPhrases(d.chat.windows.huifu,
-                d.platform.folder->file(second ? QStringLiteral("chatp.ini") : QStringLiteral("chat.ini")));
+    LoadPhrases(d.chat, d.platform.folder->file(second ? QStringLiteral("chatp.ini") : QStringLiteral("chat.ini")));
 
     initMatchData(d.tournament);
     MatchView& mv = d.tournament.view;

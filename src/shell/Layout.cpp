@@ -273,7 +273,7 @@ void LayoutSeatInfo(MainForm& f, const ShellState& s)
         ImageItem* image;
         double left;
         int picture;
-    } buttons[2] = {{f.imgword1, 640, 660}, {f.imgword2, 668, 664}};
+    } buttons[2] = {{f.chat.imgword1, 640, 660}, {f.chat.imgword2, 668, 664}};
     for (const Button& b : buttons) {
         b.image->setLeft(k.X(b.left));
         b.image->setTop(k.Y(660));

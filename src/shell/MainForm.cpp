@@ -236,8 +236,8 @@ void MainForm::buildTable()
     image(table.imgTing, 2, p, 410, 150, 120, 8, Hidden | Stretched, QStringLiteral("imgTing_bar"), ting);
     image(table.imgTing, 3, p, 742, 322, 168, 156, Hidden, QStringLiteral("imgTing_mark"), ting);
     table.Imgwealth = &image(p, QStringLiteral("Imgwealth"), 24, 616, 120, 32, Hidden, QStringLiteral("Imgwealth"));
-    imgword1 = &image(p, QStringLiteral("imgword1"), 632, 656, 25, 37, OwnCursor);
-    imgword2 = &image(p, QStringLiteral("imgword2"), 660, 656, 25, 37, OwnCursor);
+    chat.imgword1 = &image(p, QStringLiteral("imgword1"), 632, 656, 25, 37, OwnCursor);
+    chat.imgword2 = &image(p, QStringLiteral("imgword2"), 660, 656, 25, 37, OwnCursor);
     image(table.MJ_Image, 0, p, 148, 128, 41, 57, Hidden | Stretched | OwnCursor, QStringLiteral("MJ_Image"));
     image(table.OK, 0, p, 416, 630, 51, 55, Hidden | Stretched, QStringLiteral("OK"));
     image(table.Operation, 0, p, 362, 352, 65, 33, OwnCursor);

@@ -45,8 +45,6 @@ public:
     ImageItem* imgDinglan = nullptr;
     ImageItem* imgLocation = nullptr;
     ImageItem* ImgShuffle = nullptr;
-    ImageItem* imgword1 = nullptr;
-    ImageItem* imgword2 = nullptr;
     LabelItem* Label1 = nullptr;
     LabelItem* LblShuffle = nullptr;
     LabelItem* Location = nullptr;

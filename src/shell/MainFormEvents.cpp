@@ -89,8 +89,7 @@ void Form_Resize(Shell& c)
 {
     MainForm* f = &c.form;
     if (IsMainWindowMinimized(*f)) {
-        for (SpeakBox& b : c.game.chat.windows.speakBoxes)
-            b.visible = false;
+        HideSpeakBoxes(c.game.chat);
         hideExchangeWindow(c);
         return;
     }
@@ -113,12 +112,7 @@ void Form_Resize(Shell& c)
     });
     if (c.game.state.HandNumber > 0) {
         // The bubbles exist above the window but show nothing until their next phrase.
-        for (SpeakBox& b : c.game.chat.windows.speakBoxes) {
-            b.fadeTimerOn = false;
-            b.alpha = 0;
-            b.visible = true;
-            b.topmost = true;
-        }
+        RestoreSpeakBoxes(c.game.chat);
     }
     hideExchangeWindow(c);
 }
@@ -136,7 +130,7 @@ void Form_Unload(Shell& c)
         StopVoice(c.sound, c.platform.sound);
     c.frmRule.reset();
     c.game.rewards.windows.FrmGoodsLoaded = false;
-    c.game.chat.windows.frmBiaoqingLoaded = false;
+    UnloadFrmBiaoqing(c.game.chat);
     c.game.rewards.windows.FrmVipLoaded = false;
     c.platform.process->end(0);
 }

@@ -49,7 +49,7 @@ struct SeatedFixture : TableFixture {
         }
         c.results.windows.Hero.Num << "1";
         c.results.windows.Hero.visible = true;
-        c.chat.windows.Talk.Text1 << "p1: 你好";
+        Talk(c.chat).Text1->addItem("p1: 你好");
         f.Sysmsg(1).addItem("系统消息");
         c.dispatcher.state.HandNumber = 3;
         c.dispatcher.state.isPlaying = true;
@@ -188,7 +188,7 @@ TEST(LeaveTest, ResetEmptiesTheTableAndKeepsTheIdentityOfTheDetails)
     EXPECT_FALSE(t.f.table.lbwealth->isVisible());
     EXPECT_EQ(t.f.Sysmsg(0).listCount(), 0);
     EXPECT_EQ(t.f.Sysmsg(1).listCount(), 0);
-    EXPECT_TRUE(t.c.chat.windows.Talk.Text1.isEmpty());
+    EXPECT_EQ(Talk(t.c.chat).Text1->listCount(), 0);
     EXPECT_FALSE(t.c.results.windows.Hero.visible);
     EXPECT_TRUE(t.c.results.windows.Hero.Num.isEmpty());
     for (int i = 0; i < 3; ++i) {

@@ -164,19 +164,19 @@ TEST(LoginReply, QuickPhrasesFromTheEditionsFile)
                                            "[Phrase2]\r\nnum=3\r\n1=再见\r\n3=第三\r\n"));
     t.writePhrases("chatp.ini", gbk::encode("[Phrase2]\r\nnum=1\r\n1=北岭\r\n"));
     t.dispatch(accepted().packet());
-    const HuifuWindow& h = t.c.chat.windows.huifu;
-    EXPECT_EQ(h.List1, (QStringList{"你好", "快点吧"})); // 2.5 rounds to 2
-    EXPECT_EQ(h.List2, (QStringList{"再见", "", "第三"}));
+    HuifuForm& h = Huifu(t.c.chat);
+    EXPECT_EQ(h.List1->allItems(), (QStringList{"你好", "快点吧"})); // 2.5 rounds to 2
+    EXPECT_EQ(h.List2->allItems(), (QStringList{"再见", "", "第三"}));
 
     // A second login lists each phrase once.
     t.dispatch(accepted().packet());
-    EXPECT_EQ(h.List1.size(), 2);
-    EXPECT_EQ(h.List2.size(), 3);
+    EXPECT_EQ(h.List1->listCount(), 2);
+    EXPECT_EQ(h.List2->listCount(), 3);
 
     // The second edition's file has no Phrase1 section.
     t.dispatch(accepted().byte(268, 1).packet());
-    EXPECT_TRUE(h.List1.isEmpty());
-    EXPECT_EQ(h.List2, QStringList{"北岭"});
+    EXPECT_EQ(h.List1->listCount(), 0);
+    EXPECT_EQ(h.List2->allItems(), QStringList{"北岭"});
 }
 
 TEST(LoginReply, PhraseCounts)
@@ -191,17 +191,17 @@ TEST(LoginReply, PhraseCounts)
         LoginFixture t;
         t.writePhrases("chat.ini", QByteArray("[Phrase1]\nnum=") + k.num + "\n");
         t.dispatch(accepted().packet());
-        EXPECT_EQ(t.c.chat.windows.huifu.List1.size(), k.count);
+        EXPECT_EQ(Huifu(t.c.chat).List1->listCount(), k.count);
     }
 }
 
 TEST(LoginReply, WithoutAPhraseFileTheListsStayEmpty)
 {
     LoginFixture t;
-    t.c.chat.windows.huifu.List1 << "old";
+    Huifu(t.c.chat).List1->addItem("old");
     t.dispatch(accepted().packet());
-    EXPECT_TRUE(t.c.chat.windows.huifu.List1.isEmpty());
-    EXPECT_TRUE(t.c.chat.windows.huifu.List2.isEmpty());
+    EXPECT_EQ(Huifu(t.c.chat).List1->listCount(), 0);
+    EXPECT_EQ(Huifu(t.c.chat).List2->listCount(), 0);
 }
 
 TEST(LoginReply, ResetsTheTournamentAndHidesTheMatchPanels)

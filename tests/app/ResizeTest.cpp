@@ -15,7 +15,11 @@ struct OpenTable : TableFixture {
     OpenTable()
     {
         load(playerLine());
-        c.chat.windows.speakBoxes = {SpeakBox{1, true, true, 200, true}, SpeakBox{2, true, false, 255, true}};
+        for (int seat : {1, 2}) {
+            SpeakBoxForm* b = CreateSpeakBox(c.chat, seat);
+            showMe(c.chat, *b, seat, QStringLiteral("快点吧"), 210, 8, 4, 2000);
+            SetWindowAlpha(*b, 200);
+        }
         c.rewards.windows.exchangeFrmLoaded = true;
         c.rewards.windows.exchangeFrmVisible = true;
     }
@@ -26,8 +30,9 @@ TEST(ResizeTest, MinimisingHidesTheBubblesAndTheExchangeWindow)
     OpenTable t;
     WireMainFormEvents(t.c.shell);
     MinimizeMainWindow(t.f);
-    for (const SpeakBox& b : t.c.chat.windows.speakBoxes)
-        EXPECT_FALSE(b.visible);
+    ASSERT_EQ(t.c.chat.windows.speakBoxes.size(), 2u);
+    for (const auto& b : t.c.chat.windows.speakBoxes)
+        EXPECT_FALSE(b->isVisible());
     EXPECT_FALSE(t.c.rewards.windows.exchangeFrmVisible);
     EXPECT_TRUE(t.lobby.minimized.empty()) << "minimising leaves the lobby alone";
 }
@@ -54,8 +59,8 @@ TEST(ResizeTest, RestoringUndoesTheBossKeyAndPutsTheBubblesBack)
         t.c.dispatcher.state.HandNumber = k.hands;
         MinimizeMainWindow(t.f);
         Form_Resize(t.c.shell);
-        for (SpeakBox& b : t.c.chat.windows.speakBoxes)
-            b.visible = false;
+        for (const auto& b : t.c.chat.windows.speakBoxes)
+            b->hide();
         t.f.surface()->showNormal();
         Form_Resize(t.c.shell);
 
@@ -65,12 +70,13 @@ TEST(ResizeTest, RestoringUndoesTheBossKeyAndPutsTheBubblesBack)
         EXPECT_EQ(t.lobby.minimized, std::vector<WindowHandle>{t.lobbyWindow});
         EXPECT_EQ(fixes, k.fixBuffPos);
         EXPECT_FALSE(t.c.rewards.windows.exchangeFrmVisible);
-        for (const SpeakBox& b : t.c.chat.windows.speakBoxes) {
-            EXPECT_EQ(b.visible, k.bubbles);
+        ASSERT_EQ(t.c.chat.windows.speakBoxes.size(), 2u);
+        for (const auto& b : t.c.chat.windows.speakBoxes) {
+            EXPECT_EQ(b->isVisible(), k.bubbles);
             if (k.bubbles) {
-                EXPECT_EQ(b.alpha, 0);
-                EXPECT_FALSE(b.fadeTimerOn) << "a fading bubble does not go on fading";
-                EXPECT_TRUE(b.topmost);
+                EXPECT_EQ(b->opacity(), 0);
+                EXPECT_FALSE(b->tmrFadeIn.enabled()) << "a fading bubble does not go on fading";
+                EXPECT_TRUE(b->isTopMost());
             }
         }
     }

@@ -1,6 +1,7 @@
 // The table model's state, pictures, wall and hand-start animations on a laid-out table.
 #include "TableFixture.h"
 
+#include "chat/Chat.h"
 #include "table/GameDataReset.h"
 #include "table/HandStartAnimations.h"
 #include "table/TableLayout.h"
@@ -334,7 +335,7 @@ TEST(TableLayoutTest, ResetsTheHandsFlagsOfOtherSubsystems)
     lt.s().HintTiles[2][4] = 0x33;
     lt.s().DrawnTileImage = 5;
     c.form.chat.Speak(0).show();
-    c.chat.windows.Talk.visible = true;
+    Talk(c.chat).show();
     c.plugin.view.Bank->hide();
     ResetTableLayout(t);
     EXPECT_FALSE(c.dispatcher.state.isPiaoPrompt);
@@ -345,7 +346,7 @@ TEST(TableLayoutTest, ResetsTheHandsFlagsOfOtherSubsystems)
     EXPECT_EQ(lt.s().HintTiles[2][4], 0);
     EXPECT_EQ(lt.s().DrawnTileImage, -1);
     EXPECT_FALSE(c.form.chat.Speak(0).isVisible());
-    EXPECT_FALSE(c.chat.windows.Talk.visible);
+    EXPECT_FALSE(Talk(c.chat).isVisible());
     EXPECT_TRUE(c.plugin.view.Bank->isVisible());
 }
 

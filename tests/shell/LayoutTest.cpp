@@ -150,15 +150,15 @@ TEST_F(LayoutFull, SeatLabelsAndLocationButtons)
             EXPECT_TRUE((*c.array)(i).isVisible());
         }
     EXPECT_EQ(f.table.Nid(2).left() - f.match.lbl_score(2).left(), 343);
-    for (auto [img, id, left] : {std::tuple{f.imgword1, 660, 640.0}, std::tuple{f.imgword2, 664, 668.0}}) {
+    for (auto [img, id, left] : {std::tuple{f.chat.imgword1, 660, 640.0}, std::tuple{f.chat.imgword2, 664, 668.0}}) {
         EXPECT_EQ(img->tag, "0");
         EXPECT_EQ(img->pictureId(), id);
         expectAt(*img, left, 660);
     }
     // The strip lies behind its buttons and its label.
     const kit::Container& p = *f.Pic1;
-    EXPECT_LT(zIndex(p, f.imgLocation), zIndex(p, f.imgword1));
-    EXPECT_LT(zIndex(p, f.imgLocation), zIndex(p, f.imgword2));
+    EXPECT_LT(zIndex(p, f.imgLocation), zIndex(p, f.chat.imgword1));
+    EXPECT_LT(zIndex(p, f.imgLocation), zIndex(p, f.chat.imgword2));
     EXPECT_LT(zIndex(p, f.imgLocation), zIndex(p, f.Location));
 }
 

@@ -599,6 +599,42 @@ QImage bubble(int w, int h, int tail, int style, const QString& text)
     return img;
 }
 
+// The chat's speech bubble: a rounded cream body with a tail (0 down, 1 to the left, 2 to the
+// right) on a flat key colour. The window takes its shape from every pixel that differs from
+// the corner's colour, so the outline is drawn without smoothing: no pixel outside the
+// bubble differs from the key, and none inside equals it.
+QImage speakBubble(int w, int h, int tail)
+{
+    const QColor key(255, 0, 255);
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(key);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QRectF body;
+    QPolygonF t;
+    if (tail == 0) {
+        body = QRectF(1, 1, w - 3, h - 22);
+        t << QPointF(w * 0.22, body.bottom() - 6) << QPointF(w * 0.12, h - 2) << QPointF(w * 0.38, body.bottom() - 6);
+    } else if (tail == 1) {
+        body = QRectF(24, 1, w - 27, h - 3);
+        t << QPointF(body.left() + 6, h * 0.45) << QPointF(1, h * 0.62) << QPointF(body.left() + 6, h * 0.7);
+    } else {
+        body = QRectF(1, 1, w - 27, h - 3);
+        t << QPointF(body.right() - 6, h * 0.45) << QPointF(w - 2, h * 0.62) << QPointF(body.right() - 6, h * 0.7);
+    }
+    QPainterPath path;
+    path.addRoundedRect(body, 18, 18);
+    QPainterPath tp;
+    tp.addPolygon(t);
+    tp.closeSubpath();
+    path = path.united(tp);
+    p.setPen(QPen(QColor(150, 110, 40), 2));
+    p.setBrush(QColor(255, 250, 226));
+    p.drawPath(path);
+    p.end();
+    return img;
+}
+
 QImage vipCard(int w, int h, int level)
 {
     QImage img = blank(w, h);
@@ -1687,6 +1723,7 @@ QImage drawDesign(const DesignSpec& d)
     case Art::MultiplierPlate: return multiplierPlate(d.width, d.height, text);
     case Art::TipCard: return tipCard(d.width, d.height);
     case Art::WindowBack: return windowBack(d.width, d.height, d.a, text);
+    case Art::SpeakBubble: return speakBubble(d.width, d.height, d.a);
     case Art::FrameMark: return frameMark(d.width, d.height, d.a);
     case Art::TileFace:
         // The design's tile image: a dragon face at the design size.

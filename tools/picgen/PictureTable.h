@@ -43,6 +43,7 @@ enum class Art {
     // Design art
     Felt, TopBar, FrameSkin, WindowIcon, Panel, Plain, ReadyMark, TingBar, TingMark,
     Clock, FlipDigit, DealerPanel, LocationBar, Shuffle, MultiplierPlate, TipCard, JadePanel,
+    SpeakBubble,   // a chat speech bubble on a key colour; a: tail 0 down, 1 left, 2 right
     WindowBack,    // a side window's background; a: layout (see drawDesign), text: title|lines
     FrameMark,     // a red frame with a transparent inside
 };
@@ -400,6 +401,9 @@ inline std::vector<DesignSpec> designTable()
         {"FrmRule", 345, 537, Art::WindowBack, 0, 0, "规则", "rules window"},
         {"Talk", 317, 170, Art::WindowBack, 0, 0, "聊天记录", "chat history"},
         {"TalkSmall", 248, 134, Art::WindowBack, 0, 0, "聊天记录", "chat history, small screens"},
+        {"imgSpeakBox0", 174, 92, Art::SpeakBubble, 0, 0, "", "speech bubble, own seat"},
+        {"imgSpeakBox1", 208, 104, Art::SpeakBubble, 1, 0, "", "speech bubble, left seat"},
+        {"imgSpeakBox2", 208, 104, Art::SpeakBubble, 2, 0, "", "speech bubble, right seat"},
         {"frmBiaoqing", 349, 215, Art::WindowBack, 0, 0, "表情", "emoticon picker"},
         {"FrmGoods", 435, 310, Art::WindowBack, 6, 0, "我的道具", "goods bag"},
         {"FrmGoods_selected", 58, 71, Art::FrameMark, 1, 0, "", "goods selection frame"},

@@ -8,7 +8,7 @@ namespace cpq::kit {
 QString substituteFamily(const QString& name)
 {
     const QString n = name.trimmed();
-    if (n.isEmpty() || n == QStringLiteral("宋体") || n == QStringLiteral("新宋体") ||
+    if (n.isEmpty() || n == QStringLiteral("宋体") || n == QStringLiteral("新宋体") || n == QStringLiteral("华文新魏") ||
         n.compare(QStringLiteral("SimSun"), Qt::CaseInsensitive) == 0 ||
         n.compare(QStringLiteral("MS Sans Serif"), Qt::CaseInsensitive) == 0)
         return CjkFamily;

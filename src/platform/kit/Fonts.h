@@ -1,7 +1,7 @@
 #pragma once
 // Fonts as the window descriptions name them.
 //
-// The Windows faces "宋体" and "MS Sans Serif" map to the installed CJK face; sizes are
+// The Windows faces "宋体", "华文新魏" and "MS Sans Serif" map to the installed CJK face; sizes are
 // points at 96 DPI, so a font is always the same number of pixels high whatever the
 // screen's reported resolution.
 #include <QFont>

@@ -1,5 +1,12 @@
 #include "platform/kit/Window.h"
 
+#include <QGuiApplication>
+
+#include <algorithm>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace cpq::kit {
 
 Window::Window(const QString& name, Unit unit) : Container(unit, nullptr), name_(name) {}
@@ -54,5 +61,53 @@ void Window::apply()
 bool Window::isVisible() const { return surface()->isVisible(); }
 void Window::show() { surface()->show(); }
 void Window::hide() { surface()->hide(); }
+
+void Window::setMaskRegion(const QRegion& region)
+{
+    mask_ = region;
+    if (region.isEmpty())
+        surface()->clearMask();
+    else
+        surface()->setMask(region);
+}
+
+void Window::setOpacity(int alpha)
+{
+    alpha_ = std::clamp(alpha, 0, 255);
+    surface()->setWindowOpacity(alpha_ / 255.0);
+}
+
+namespace {
+
+// Asks the window manager to put a mapped window into or out of the band above the others
+// (EWMH: a _NET_WM_STATE client message to the root window).
+void requestAbove(QWidget* w, bool on)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !w->testAttribute(Qt::WA_WState_Created))
+        return;
+    Display* dpy = x11->display();
+    if (!dpy)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<::Window>(w->winId());
+    e.xclient.message_type = XInternAtom(dpy, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False));
+    e.xclient.data.l[2] = 0;
+    e.xclient.data.l[3] = 1; // a normal application
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(dpy);
+}
+
+} // namespace
+
+void Window::setTopMost(bool on)
+{
+    topMost_ = on;
+    requestAbove(surface(), on);
+}
 
 } // namespace cpq::kit

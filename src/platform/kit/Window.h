@@ -4,6 +4,7 @@
 #include "platform/kit/Container.h"
 
 #include <QIcon>
+#include <QRegion>
 
 namespace cpq::kit {
 
@@ -32,6 +33,18 @@ public:
     void show();
     void hide();
 
+    // The window's shape: only the region's pixels belong to the window (the window's own
+    // pixels, from its top-left corner); an empty region gives the whole rectangle back.
+    void setMaskRegion(const QRegion& region);
+    QRegion maskRegion() const { return mask_; }
+    // Whole-window opacity, 0 transparent to 255 opaque.
+    void setOpacity(int alpha);
+    int opacity() const { return alpha_; }
+    // The top-most band. Changing it neither moves nor hides a shown window: the window
+    // manager is asked (EWMH _NET_WM_STATE_ABOVE); without X11 the state is only kept.
+    void setTopMost(bool on);
+    bool isTopMost() const { return topMost_; }
+
     MouseHandlers mouse;
     MouseHandlers& ownMouse() override { return mouse; }
 
@@ -40,6 +53,9 @@ private:
 
     QString name_;
     QRectF rect_;
+    QRegion mask_;
+    int alpha_ = 255;
+    bool topMost_ = false;
 };
 
 } // namespace cpq::kit
