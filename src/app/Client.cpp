@@ -18,7 +18,11 @@ Client::Client(Platform& p) : platform(p)
 {
     shell.hooks.leaveConfirmed = [this] { LeaveByExitDialog(*this); };
     shell.hooks.buttonBarClick = [this](int index) {
-        if (index == 8)
+        if (index == 0)
+            chat.input().sendButton();
+        else if (index == 1)
+            Lbchat_Click(chat);
+        else if (index == 8)
             ShowFrmExit(shell);
     };
     WireTitleBar(shell);
@@ -154,6 +158,7 @@ void Client::wireTable()
 
 void Client::wireChat()
 {
+    shell.hooks.hideQuickReplies = [this] { HideChatWindows(chat, false, true, false); };
     ChatHooks& h = chat.hooks;
     h.person = [this](int seat) {
         const UserDetail& d = at(table.state.Detail, seat);

@@ -121,7 +121,7 @@ void LbMove_MouseDown(Shell& s, int button)
 {
     if (button != 1)
         return;
-    s.game.chat.windows.Talk.visible = false;
+    HideChatWindows(s.game.chat, true, false, false);
     if (s.hooks.hideQuickReplies)
         s.hooks.hideQuickReplies();
     if (s.vosSet)
