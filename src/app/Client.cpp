@@ -73,6 +73,11 @@ Client::Client(Platform& p) : platform(p)
         rewards.windows.exchangeFrmLoaded = true;
         rewards.windows.exchangeFrmVisible = !rewards.windows.exchangeFrmVisible;
     };
+    tournament.hooks.clearSeats = [this] {
+        dispatcher.state.SeatInfoCount = 0;
+        for (auto& seat : table.state.custom)
+            seat.seat = 0;
+    };
     // The tournament clock is the first of the steps before the send step.
     auto& early = connection.pump.steps.beforeSend;
     early.insert(early.begin(), [this] { RefreshMatchTimer(tournament); });

@@ -2,6 +2,10 @@
 
 #include "controls/InodePic.h"
 #include "controls/MoveWord.h"
+#include "platform/Gbk.h"
+#include "protocol/MatchFields.h"
+
+#include <algorithm>
 #include "tournament/MatchControls.h"
 
 namespace cpq {
@@ -55,9 +59,28 @@ void initMatchData(Tournament& t)
     t.goods.GoodsBag.assign(1, GoodsStack{});
 }
 
-void MsgDecode_47(Tournament& t, const Message&)
+void MsgDecode_47(Tournament& t, const Message& m)
 {
-    t.link.pump.TimerKeepAlive.setEnabled(false);
+    TournamentState& s = t.state;
+    // The keep-alive stops only at a match table.
+    if (s.G_MatchType >= 2)
+        t.link.pump.TimerKeepAlive.setEnabled(false);
+    const std::int32_t number = static_cast<std::int32_t>(matchULong(m.raw, 16).value_or(0));
+    // Three entries fit the roster.
+    const std::uint32_t n = std::min<std::uint32_t>(matchULong(m.raw, 24).value_or(0), 3);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const int p = 28 + 28 * static_cast<int>(k);
+        RosterEntry& e = s.MatchRoster[k];
+        e.Name = gbk::nameFromBlock(m.raw.data() + p, 16);
+        e.Score = matchSignedLong(m.raw, p + 20).value_or(0);
+        e.Place = matchSignedLong(m.raw, p + 24).value_or(0);
+    }
+    t.view.lbl_matchinfo(2).setCaption(QString::number(number));
+    // The seat records wait for the next user details.
+    for (int i = 0; i < 3; ++i)
+        t.link.transport.SeatNames[static_cast<std::size_t>(i)].clear();
+    if (t.hooks.clearSeats)
+        t.hooks.clearSeats();
 }
 
 void ShowMainFormByMatchType(Tournament& t)

@@ -29,6 +29,9 @@ struct TournamentHooks {
     std::function<QString()> ownNickname;
     // Shows the jade exchange window, or hides it when it is shown.
     std::function<void()> toggleExchange;
+    // The seat records cleared for the next user details: the count of seat names received
+    // and every seat's bit (the roster message).
+    std::function<void()> clearSeats;
 };
 
 struct Tournament {

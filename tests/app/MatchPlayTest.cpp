@@ -368,6 +368,90 @@ TEST(MatchPlay, PanelButtons)
     EXPECT_DOUBLE_EQ(f.v.ImgOpenMatchBtn->left(), 97);
 }
 
+TEST(MatchPlay, ClockCoolDownRequestsAndTicker)
+{
+    PlayFixture f;
+    f.fp.clock.ms = 100000;
+    f.send(BlockBuilder(81).u32le(16, T0).packet());
+    // The ranking refresh comes back at 15500 ms, not 15499, with the panel open.
+    f.v.Pic_sortDetail->show();
+    f.v.ImgRefresh->show();
+    f.v.ImgRefresh->setEnabled(false);
+    f.s.RankRefreshTick = 100000;
+    f.fp.clock.ms = 100000 + 15499;
+    RefreshMatchTimer(f.t);
+    EXPECT_FALSE(f.v.ImgRefresh->isEnabled());
+    f.fp.clock.ms = 100000 + 15500 + 1000;
+    f.s.RankRefreshTick = 100000 + 1000;
+    RefreshMatchTimer(f.t);
+    EXPECT_TRUE(f.v.ImgRefresh->isEnabled());
+    EXPECT_EQ(f.v.ImgRefresh->pictureId(), 1552);
+    EXPECT_EQ(f.s.RankRefreshTick, 0);
+    f.v.Pic_sortDetail->hide();
+
+    // The ticker: three texts without a sign-up, four once signed up.
+    EXPECT_EQ(f.s.TickerTexts.size(), 3u);
+    EXPECT_EQ(f.s.TickerTexts[1], QStringLiteral("500金币+翡..."));
+    f.send(signup72(257, Start, 1, 5, 0, "ok"));
+    f.fp.clock.ms += 1000;
+    RefreshMatchTimer(f.t);
+    ASSERT_EQ(f.s.TickerTexts.size(), 4u);
+    EXPECT_EQ(f.s.TickerTexts[2], QStringLiteral("剩7分开始")); // 398 s before 22:20:00
+    EXPECT_EQ(f.t.showMatch->iCaption(), QStringLiteral("翠屏雀快速赛"));
+
+    // The time request: only in a pass that reaches the open list page, after 180000 ms.
+    f.v.Pic_matchDetail->show();
+    f.v.Pic_matchDetail->tag = "1";
+    const std::int32_t sync = f.s.ServerTimeSyncTick;
+    f.fp.clock.ms = sync + 180000;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.sent(81), 0);
+    f.fp.clock.ms = sync + 181001;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.sent(81), 1);
+    f.fp.clock.ms += 1000;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.sent(81), 1); // one outstanding at a time
+}
+
+TEST(MatchPlay, RunAfterMidnightCountsDown)
+{
+    PlayFixture f;
+    // Seen at 23:55:00, a run at 00:05:00 the next day starts in 600 s.
+    const std::uint32_t now = 1700006100;    // 2023-11-14 23:55:00
+    const std::uint32_t start = now + 600; // 00:05:00
+    f.send(list82({{257, start, 1800, 3}}));
+    f.send(mine74({}));
+    f.fp.clock.ms = 5000;
+    f.send(BlockBuilder(81).u32le(16, now).packet());
+    RefreshMatchTimer(f.t);
+    ASSERT_EQ(f.s.CurMatchShowNum, 1);
+    EXPECT_EQ(f.s.CurMatchShow[1].StratTime, "00:05:00");
+    EXPECT_EQ(f.s.CurMatchShow[1].SecondsLeft, 600);
+}
+
+TEST(MatchPlay, Roster47)
+{
+    PlayFixture f;
+    f.c.connection.pump.TimerKeepAlive.setEnabled(true);
+    f.c.dispatcher.state.SeatInfoCount = 2;
+    f.c.connection.transport.SeatNames[1] = "x";
+    BlockBuilder b(47);
+    b.u32le(16, 4000).u32le(24, 5);
+    for (int k = 0; k < 4; ++k)
+        b.bytes(28 + 28 * k, QByteArray(16, static_cast<char>('a' + k))).u32le(48 + 28 * k, 100 + k).u32le(52 + 28 * k, k + 1);
+    Message m;
+    m.raw = b.packet();
+    MsgDecode_47(f.t, m);
+    EXPECT_EQ(f.v.lbl_matchinfo(2).caption(), "4000");
+    EXPECT_EQ(f.s.MatchRoster[0].Name, QString(16, 'a'));
+    EXPECT_EQ(f.s.MatchRoster[2].Score, 102);
+    EXPECT_EQ(f.s.MatchRoster[2].Place, 3);
+    EXPECT_EQ(f.c.dispatcher.state.SeatInfoCount, 0);
+    EXPECT_EQ(f.c.connection.transport.SeatNames[1], "");
+    EXPECT_TRUE(f.c.connection.pump.TimerKeepAlive.enabled()); // an ordinary table
+}
+
 // The ranking panel as the player sees it, opened by its button during a run. Set
 // CPQ_SHOT_DIR to keep the picture.
 TEST(MatchPlay, RankingPanelRender)
