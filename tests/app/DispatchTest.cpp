@@ -131,12 +131,16 @@ TEST(DispatchRouting, RosterAndTournamentAlwaysReachTheirDecodersNeverThePlugin)
     }
 }
 
-TEST(DispatchRouting, TheRosterStopsTheKeepAliveAndTheChannelsWithoutBranchDoNothing)
+TEST(DispatchRouting, TheRosterStopsTheKeepAliveAtAMatchTableAndTheChannelsWithoutBranchDoNothing)
 {
     DispatchFixture t;
     t.c.dispatcher.rows = DefaultCommandTable();
     t.c.plugin.state.PropState = 1;
+    // The keep-alive stops for the roster only at a match table.
     t.c.connection.pump.TimerKeepAlive.setEnabled(true);
+    t.dispatch(BlockBuilder(CMD_MATCH_ROSTER).packet());
+    EXPECT_TRUE(t.c.connection.pump.TimerKeepAlive.enabled());
+    t.c.tournament.state.G_MatchType = 2;
     t.dispatch(BlockBuilder(CMD_MATCH_ROSTER).packet());
     EXPECT_FALSE(t.c.connection.pump.TimerKeepAlive.enabled());
     for (int k : {76, 84, 96, 97, 98, 99})
