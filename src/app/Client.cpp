@@ -5,6 +5,7 @@
 #include "connection/Lobby.h"
 #include "shell/FrmExit.h"
 #include "shell/Frame.h"
+#include "claims/Turn.h"
 #include "media/PictureLoad.h"
 #include "platform/Error.h"
 #include "shell/MainFormEvents.h"
@@ -88,6 +89,28 @@ Client::Client(Platform& p) : platform(p)
     });
     wireTable();
     wireChat();
+
+    ClaimsHooks& ch = claims.hooks;
+    ch.scaleX = [this] { return static_cast<double>(shell.state.ScaleX); };
+    ch.scaleY = [this] { return static_cast<double>(shell.state.ScaleY); };
+    ch.isBossKey = [this] { return shell.state.isBossKey; };
+    ch.resetTimeoutCount = [this] { shell.state.TimeoutCount = 0; };
+    ch.isGameOn = [this] { return dispatcher.state.AnNiuLocked[2]; };
+    ch.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
+    ch.voiceFile = [this](int pos, const QString& ending) {
+        const UserDetail& u = table.state.Detail.at(static_cast<std::size_t>(pos));
+        QString code = ending;
+        code.chop(4); // ".wav"
+        return VoiceFile(sound, u.voiceset, u.voicesub, u.sex, u.voicevariant, code);
+    };
+    ch.ownVoiceSet = [this] { return table.state.Detail[0].voiceset; };
+    ch.mainWindowRect = [this] {
+        return QRectF(form.left(), form.top(), form.width(), form.height());
+    };
+    ch.setPiaoPrompt = [this](bool on) { dispatcher.state.isPiaoPrompt = on; };
+    ch.tableSize = [this] { return QSizeF(form.Pic1->width() / 15, form.Pic1->height() / 15); };
+    form.Pic1->mouse.up = [this](const kit::MouseEvent& e) { Pic1_MouseUp(claims, e.button); };
+    form.Pic2->mouse.up = [this](const kit::MouseEvent& e) { Pic2_MouseUp(claims, e.button); };
 }
 
 VosSetHooks Client::vosSetHooks()

@@ -41,7 +41,7 @@ public:
     Plugin plugin{form.props};
     Table table{form.table, platform, connection, sound, plugin};
     Chat chat{form.chat, platform, connection, lines, table, plugin, sound};
-    Claims claims{table};
+    Claims claims{table, chat, connection, platform, sound, resourceIds};
     Results results;
     Spectator spectator{table};
     Rewards rewards{form.rewards};

@@ -1,5 +1,7 @@
 #include "app/Leave.h"
 
+#include "claims/FrmAnDao.h"
+
 #include "media/PictureLoad.h"
 #include "plugin/PropHost.h"
 #include "platform/Error.h"
@@ -188,7 +190,7 @@ void ResetTableAfterLeave(Client& c)
     // The dialogs of the table.
     c.dispatcher.state.frmOtherExitLoaded = false;
     UnloadFrmExit(c.shell);
-    c.claims.state.frmAnDaoLoaded = false;
+    UnloadFrmAnDao(c.claims);
     if (c.shell.frmRule)
         c.shell.frmRule->hide();
 

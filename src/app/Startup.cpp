@@ -19,6 +19,7 @@
 #include "rewards/Goods.h"
 #include "rewards/PrizeSetup.h"
 #include "app/Client.h"
+#include "claims/Turn.h"
 #include "shell/Layout.h"
 #include "shell/MainForm.h"
 #include "tournament/Tournament.h"
@@ -158,6 +159,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
         step("LayoutTableControls");
         LayoutTableControls(f, c.shell.state, c.mainWindow, layoutStarts(c), c.resourceIds);
         WireAvatarClicks(c.chat);
+        WireTurnControls(c.claims);
 
         c.dispatcher.state.HandNumber = 0;
         c.dispatcher.state.isHandOpen = false;

@@ -74,6 +74,10 @@ struct DispatchState {
     // The advertisement page of the login reply, and the shuffle banner's page made from it.
     QString AdPageUrl;
     QString GameAdUrl;
+    // Bytes 116 and 117 of a claim result, only while its display runs: the kong voice and
+    // the win voice of the second edition.
+    std::int16_t KongVoiceFlag = 0;
+    std::int16_t WinVoiceKind = 0;
 };
 
 } // namespace cpq

@@ -1,5 +1,6 @@
 #include "dispatch/TurnPrompt.h"
 
+#include "claims/FrmAnDao.h"
 #include "dispatch/Dispatcher.h"
 #include "media/PictureLoad.h"
 #include "media/Utility.h"
@@ -31,7 +32,7 @@ void TurnPromptReset(Dispatcher& d)
         v.img_tip->hide();
     }
     if (cl.frmAnDaoVisible)
-        cl.frmAnDaoVisible = false;
+        HideFrmAnDao(d.claims);
     d.state.isPiaoPrompt = false;
     v.imgPiao->hide();
     v.imgNoPiao->hide();

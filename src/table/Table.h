@@ -6,6 +6,7 @@
 // through its hooks, which the composition root sets.
 #include "table/TableState.h"
 #include "table/TableView.h"
+#include "table/TurnState.h"
 
 #include <QSizeF>
 
@@ -73,6 +74,7 @@ struct Table {
         if (hook)
             hook();
     }
+    TurnState turn; // the local player's turn, shared with the claims and the pump
 };
 
 } // namespace cpq

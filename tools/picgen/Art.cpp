@@ -1537,7 +1537,7 @@ QImage tipCard(int w, int h)
     p.setFont(font(15, false));
     p.setPen(QColor(70, 40, 10));
     p.drawText(QRectF(16, 46, w - 32, h - 54), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("请选择要打出的牌，亮倒后其余牌将亮给其他玩家。"));
+               QStringLiteral("您扣下的刻子无法听牌，系统已为您全部亮出，请出牌。"));
     return img;
 }
 

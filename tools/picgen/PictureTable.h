@@ -390,7 +390,7 @@ inline std::vector<DesignSpec> designTable()
         {"frmOtherExit_ok", 70, 29, Art::DialogButton, 0, 0, "返回大厅", "back to the lobby"},
         {"frmOtherExit_cancel", 70, 29, Art::DialogButton, 0, 0, "查看牌局", "look at the game"},
         {"frmReconnect", 278, 200, Art::WindowBack, 0, 0, "网络断开", "reconnect dialog"},
-        {"frmAnDao", 306, 219, Art::WindowBack, 4, 0, "亮倒|请选择要扣下不亮的刻子|选好后点击确定", "show-hand triplet choice"},
+        {"frmAnDao", 306, 219, Art::WindowBack, 4, 0, "亮倒|点击要扣下的刻子，再按确定|按取消则不扣牌", "show-hand triplet choice"},
         {"frmAnDao_mark", 49, 57, Art::FrameMark, 0, 0, "", "chosen triplet frame"},
         {"frmAnDao_ok", 70, 30, Art::DialogButton, 0, 0, "确定", "show-hand OK"},
         {"frmAnDao_cancel", 70, 30, Art::DialogButton, 0, 0, "取消", "show-hand cancel"},

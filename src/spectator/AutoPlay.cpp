@@ -1,0 +1,65 @@
+#include "spectator/AutoPlay.h"
+
+#include "claims/Turn.h"
+#include "connection/Encoder.h"
+#include "media/PictureLoad.h"
+#include "protocol/Commands.h"
+#include "table/MeldDisplay.h"
+
+namespace cpq {
+
+void AutoPlayOnTimeout(Claims& c)
+{
+    TableView& v = c.table.view;
+    TableState& ts = c.table.state;
+    if (c.isSpectator())
+        return;
+    for (int i = 1; i <= 5; ++i) {
+        v.Operation(i).setEnabled(false);
+        v.Operation(i).hide();
+        LoadResGif(c.ids.OperationPicIds[static_cast<std::size_t>(3 * i)], PictureResourceType, v.Operation(i));
+    }
+    for (kit::ImageItem* g : v.Gang.all()) {
+        g->setEnabled(false);
+        g->hide();
+    }
+    for (kit::ImageItem* chi : v.Chi.all()) {
+        chi->setEnabled(false);
+        chi->hide();
+    }
+    SendPassOnce(c);
+    PlayerRecord& r = ts.custom[0];
+    const int n = r.sum;
+    if ((n - 2) % 3 != 0)
+        return;
+    const int s = r.firstConcealed + n - 1;
+    if (!isSlotIndex(s)) // a record no hand can leave: the pass is the whole answer
+        return;
+    c.state.isDiscardAllowed = false;
+    ts.TileWidth[0] = melds::size(c.scaleX() * 36);
+    ts.TileHeight[0] = melds::size(c.scaleY() * 50);
+    const TileSlot& slot = r.tileSlots[static_cast<std::size_t>(s)];
+    const int code = slot.code;
+    ts.LastDiscardImage = slot.image;
+    MsgRecord d;
+    d.cmd = CMD_DISCARD;
+    d.seat = r.seat;
+    d.Value[1] = ts.DrawnTileImage == ts.LastDiscardImage ? 0 : 1;
+    d.Value[3] = static_cast<std::int16_t>((code & 0xFFF) | 0x4000);
+    Bianma(c.link.transport, d);
+    c.table.state.isMyClickMJ = static_cast<std::int16_t>(code & 0xFF);
+    ts.LastDiscardPos = 0;
+    const int img = ts.LastDiscardImage;
+    if (isImageIndex(img) && v.MJ_Image.exists(img)) {
+        c.board.setTilePicture(img, melds::face(code));
+        kit::ImageItem& tile = v.MJ_Image(img);
+        const QSizeF table = c.tableSize();
+        tile.setGeometry((table.width() - tile.width()) / 2, (table.height() - tile.height()) / 2, ts.TileWidth[0],
+                         ts.TileHeight[0]);
+        tile.sendToBack();
+        tile.show();
+    }
+    r.sum = static_cast<std::int16_t>(r.sum - 1);
+}
+
+} // namespace cpq
