@@ -30,8 +30,6 @@ struct DispatchState {
     std::int16_t ResultCount = 0;      // hand-result messages of the hand
     std::array<bool, 4> CoinCapFlags{}; // per seat, from the settlement
     std::array<double, 4> HandCoins{};
-    std::int16_t KongVoiceFlag = 0;    // bytes 116 and 117 of the claim result being handled
-    std::int16_t WinVoiceKind = 0;
 
     bool isPlaying = false;          // a hand is in progress (hand start to its end or the leave)
     bool isReconnected = false;      // the server accepted a reconnect at this table
