@@ -11,6 +11,7 @@
 #include "shell/MainFormEvents.h"
 #include "rewards/JadeTask.h"
 #include "rewards/PrizePool.h"
+#include "rewards/RewardSequence.h"
 #include "table/HandStartAnimations.h"
 
 namespace cpq {
@@ -82,11 +83,9 @@ Client::Client(Platform& p) : platform(p)
     // The tournament clock is the first of the steps before the send step.
     auto& early = connection.pump.steps.beforeSend;
     early.insert(early.begin(), [this] { RefreshMatchTimer(tournament); });
-    // The pool's digits roll on the pump's ticks.
-    early.push_back([this] {
-        if (rewards.prize.PoolRolling)
-            RollPrizePool(rewards.prize, poolLabels(rewards.view), platform.clock->monotonicMs());
-    });
+    // The reward steps and the pool's roll follow the tournament clock.
+    early.push_back([this] { RewardPumpSteps(rewards); });
+    wireRewards();
     wireTable();
     wireChat();
 
@@ -111,6 +110,27 @@ Client::Client(Platform& p) : platform(p)
     ch.tableSize = [this] { return QSizeF(form.Pic1->width() / 15, form.Pic1->height() / 15); };
     form.Pic1->mouse.up = [this](const kit::MouseEvent& e) { Pic1_MouseUp(claims, e.button); };
     form.Pic2->mouse.up = [this](const kit::MouseEvent& e) { Pic2_MouseUp(claims, e.button); };
+}
+
+// What the rewards read of the table, the tournaments and the window.
+void Client::wireRewards()
+{
+    rewards.moveWord1 = form.chat.moveWord1;
+    RewardsHooks& h = rewards.hooks;
+    h.showScoreWindow = [this] { results.windows.Score.visible = true; };
+    h.ownName = [this] { return table.state.custom[0].name; };
+    h.roomKey = [this] { return table.state.Detail[0].roomkey; };
+    h.roomChipTable = [this] {
+        const TournamentState& s = tournament.state;
+        std::vector<RoomChipEntry> entries;
+        for (int i = 1; i <= s.RoomChipCount && i < static_cast<int>(s.RoomChipTable.size()); ++i)
+            entries.push_back({s.RoomChipTable[static_cast<std::size_t>(i)].Name,
+                               s.RoomChipTable[static_cast<std::size_t>(i)].Value});
+        return entries;
+    };
+    h.matchType = [this] { return static_cast<int>(tournament.state.G_MatchType); };
+    h.scaleX = [this] { return shell.state.ScaleX; };
+    h.scaleY = [this] { return shell.state.ScaleY; };
 }
 
 VosSetHooks Client::vosSetHooks()

@@ -44,8 +44,8 @@ public:
     Claims claims{table, chat, connection, platform, sound, resourceIds};
     Results results;
     Spectator spectator{table};
-    Rewards rewards{form.rewards};
-    Tournament tournament{form.match, form.table, form.rewards, rewards.goods, *form.chat.moveWord1, connection};
+    Rewards rewards{form.rewards, connection};
+    Tournament tournament{form.match, form.table, rewards, *form.chat.moveWord1, connection};
     Dispatcher dispatcher{platform, connection, lines, plugin, table, chat, claims, results, spectator, rewards, tournament,
                           resourceIds, sound};
     Shell shell{platform, form, mainWindow, connection, dispatcher, sound};
@@ -69,6 +69,7 @@ public:
 private:
     void wireTable();
     void wireChat();
+    void wireRewards();
 };
 
 } // namespace cpq

@@ -1,16 +1,16 @@
 #pragma once
-// The prize pool, chip and jade-task panels: their resets at start-up and when leaving.
+// The prize strip's reset at start-up and when leaving: its controls placed, the pool's
+// and the stake's state cleared, the own-prize roll set up.
 #include "rewards/Rewards.h"
 
 namespace cpq {
 
-struct Rewards;
-
-// Resets the prize-pool state and hides the prize-pool, chip, buy and winners panels; the
-// next new-game start then skips one chip refresh.
+// Lays out and resets the prize strip, the chip and buy panels, the ticker, the own-prize
+// roll and the winners list; the next refresh point of a hand then only clears
+// SkipChipRefresh.
 void InitPrizeChip(Rewards& r, float ScaleX, float ScaleY);
 
-// Clears the jade-task state and hides the jade panel.
-void InitJadeTask(Rewards& r);
+// The winners list's set-up: its panel hidden.
+void InitPrizeSort(Rewards& r);
 
 } // namespace cpq

@@ -1,19 +1,54 @@
 #pragma once
 // The owner of goods, prizes and rewards: the goods catalogue, the reward windows and the
 // prize, chip and jade controls on the main window.
+#include "connection/Connection.h"
 #include "rewards/GoodsState.h"
+#include "rewards/JadeTask.h"
 #include "rewards/PrizePool.h"
 #include "rewards/RewardWindows.h"
 #include "rewards/RewardsView.h"
 
+#include <QString>
+
+#include <functional>
+#include <vector>
+
 namespace cpq {
 
+// What the rewards read of the subsystems above them; each may stay empty in a test.
+struct RewardsHooks {
+    // Shows the hand's Score window modeless over the main window.
+    std::function<void()> showScoreWindow;
+    // The local player's name (the key of the remembered stake).
+    std::function<QString()> ownName;
+    // The local player's room key, as the user details give it.
+    std::function<double()> roomKey;
+    // The tournaments' room chip table, entries in order.
+    std::function<std::vector<RoomChipEntry>()> roomChipTable;
+    // The table's kind: 1 a normal table, 2 or more a tournament table.
+    std::function<int()> matchType;
+    // The layout's screen factors.
+    std::function<float()> scaleX;
+    std::function<float()> scaleY;
+};
+
 struct Rewards {
-    explicit Rewards(RewardsView& v) : view(v) {}
+    Rewards(RewardsView& v, Connection& c) : view(v), link(c) {}
+    Rewards(const Rewards&) = delete;
+    Rewards& operator=(const Rewards&) = delete;
+
     RewardsView& view;
+    Connection& link; // the send ring, the clock, the program's folder
+    kit::HostBox* moveWord1 = nullptr; // the ticker the prize strip lays out
     GoodsState goods;
     RewardWindows windows;
     PrizeState prize;
+    JadeTaskState jade;
+    RewardsHooks hooks;
+
+    float scaleX() const { return hooks.scaleX ? hooks.scaleX() : 1.0f; }
+    float scaleY() const { return hooks.scaleY ? hooks.scaleY() : 1.0f; }
+    qint64 now() const { return link.platform.clock->monotonicMs(); }
 };
 
 } // namespace cpq

@@ -3,6 +3,7 @@
 #include "connection/Rings.h"
 #include "protocol/Commands.h"
 #include "protocol/MatchFields.h"
+#include "rewards/RewardSequence.h"
 #include "tournament/Tournament.h"
 
 namespace cpq {
@@ -81,7 +82,9 @@ void OnItemCount(Tournament&, const Message&) {}
 void OnGoldChange(Tournament&, const Message&) {}
 void OnGoldChangeNamed(Tournament&, const Message&) {}
 void OnAnnounce(Tournament&, const Message&) {}
-void OnPrizePool(Tournament&, const Message&) {}
 void OnPrizeWinners(Tournament&, const Message&) {}
+
+// Message 95: the prize pool's value, or the own prize and jade after a hand.
+void OnPrizePool(Tournament& t, const Message& m) { OnPrizeMessage(t.rewards, m.raw); }
 
 } // namespace cpq

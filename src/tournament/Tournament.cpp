@@ -21,9 +21,8 @@ InodePic* hostButton(kit::HostBox* box)
 
 } // namespace
 
-Tournament::Tournament(MatchView& v, TableView& table, RewardsView& rewards, GoodsState& g, kit::HostBox& marquee,
-                       Connection& c)
-    : view(v), tableView(table), rewardsView(rewards), goods(g), moveWord1(marquee), link(c)
+Tournament::Tournament(MatchView& v, TableView& table, Rewards& r, kit::HostBox& marquee, Connection& c)
+    : view(v), tableView(table), rewards(r), rewardsView(r.view), goods(r.goods), moveWord1(marquee), link(c)
 {
     showMatch = hostButton(view.ImgShowMatch);
     showSort = hostButton(view.ImgShowSort);

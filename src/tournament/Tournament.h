@@ -3,8 +3,7 @@
 // window's handlers use.
 #include "connection/Connection.h"
 #include "protocol/Message.h"
-#include "rewards/GoodsState.h"
-#include "rewards/RewardsView.h"
+#include "rewards/Rewards.h"
 #include "table/TableView.h"
 #include "tournament/MatchView.h"
 #include "tournament/PanelZoom.h"
@@ -35,13 +34,13 @@ struct TournamentHooks {
 };
 
 struct Tournament {
-    Tournament(MatchView& v, TableView& table, RewardsView& rewards, GoodsState& g, kit::HostBox& marquee,
-               Connection& c);
+    Tournament(MatchView& v, TableView& table, Rewards& rewards, kit::HostBox& marquee, Connection& c);
     Tournament(const Tournament&) = delete;
     Tournament& operator=(const Tournament&) = delete;
 
     MatchView& view;
     TableView& tableView;     // the seat panels' coin and level labels give way to the match's
+    Rewards& rewards;         // the prize pool and the own prize of message 95
     RewardsView& rewardsView; // the prize strip gives way to the match strip
     GoodsState& goods;        // the catalogue's names for prizes and fees; the inventory
     kit::HostBox& moveWord1;  // the ticker the tournament lays out and writes to
