@@ -1220,13 +1220,14 @@ QImage jadeBanner(int w, int h)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     roundPlate(p, QRectF(0, 0, w, h), h / 2.0, QColor(40, 150, 100), QColor(10, 80, 50), kGold, 3);
-    jadeStone(p, QPointF(44, h / 2.0), 24, 0);
-    fitText(p, QRectF(76, 8, 150, h - 16), QStringLiteral("获得翡翠"), kGold, 34, true, QColor(10, 50, 30));
-    // The gap where the digits stand.
+    // The caption, the gap where the digits stand (centred on x 200, where the client puts
+    // them), the unit, then the stone.
+    fitText(p, QRectF(16, 8, 112, h - 16), QStringLiteral("获得翡翠"), kGold, 30, true, QColor(10, 50, 30));
     p.setPen(QPen(QColor(200, 240, 210, 160), 1.5));
     p.setBrush(QColor(0, 40, 20, 160));
-    p.drawRoundedRect(QRectF(236, 16, 130, h - 32), 8, 8);
-    fitText(p, QRectF(370, 8, 40, h - 16), QStringLiteral("个"), kGold, 30, true, QColor(10, 50, 30));
+    p.drawRoundedRect(QRectF(132, 16, 140, h - 32), 8, 8);
+    fitText(p, QRectF(278, 8, 40, h - 16), QStringLiteral("个"), kGold, 30, true, QColor(10, 50, 30));
+    jadeStone(p, QPointF(364, h / 2.0), 26, 0);
     return img;
 }
 

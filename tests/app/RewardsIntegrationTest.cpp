@@ -1,0 +1,126 @@
+// The end-of-hand rewards over a real loopback socket after a real login: the pool's value
+// rolls into place, the jade banner and the own prize follow the hand, and the new-game
+// press asks the scripted table server for the next hand exactly once.
+#include "app/StartupFixture.h"
+#include "connection/Pump.h"
+#include "controls/Apng.h"
+#include "protocol/Commands.h"
+#include "rewards/PrizeRoll.h"
+#include "rewards/RewardSequence.h"
+#include "support/Blocks.h"
+#include "support/QueuedSocket.h"
+
+#include "TableServer.h"
+
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+namespace cpq::test {
+namespace {
+
+QString prizeLine(int kind, const QString& text)
+{
+    return BlockBuilder(CMD_PRIZE_POOL).byte(16, kind).gbk(kind == 7 ? 19 : 18, text).sendLine();
+}
+
+TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
+{
+    // Seating as the players arrive: abc (the own record first), li and wang; their names
+    // for seats 1, 2 and 4; the three records again with their seat bits.
+    const auto user = [](int seat, const QByteArray& login) {
+        return BlockBuilder(CMD_USER_INFO).seat(seat).gbk(16, QString::fromLatin1(login)).u64le(96, 12000).bytes(168, login).sendLine();
+    };
+    const auto name = [](int seat, const QByteArray& login) {
+        return BlockBuilder(CMD_PLAYER_NAME).seat(seat).bytes(16, login).sendLine();
+    };
+    QStringList script{"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1", user(15, "abc"),
+                       user(0, "li"), user(0, "wang"), name(1, "li"), name(2, "abc"), name(4, "wang"),
+                       user(1, "li"), user(2, "abc"), user(4, "wang")};
+    // The hand's three settlements and results.
+    for (int seat : {1, 2, 4})
+        script << BlockBuilder(9).seat(seat).sendLine();
+    for (int seat : {1, 2, 4})
+        script << BlockBuilder(17).seat(seat).sendLine();
+    script << prizeLine(1, "123456") << prizeLine(1, "123789") << prizeLine(7, "0;25000;0;12");
+    script << "expect 16 timeout=20000"
+           << "pause 300";
+    std::vector<tableserver::Step> steps;
+    QString error;
+    ASSERT_TRUE(tableserver::parseScript(script.join('\n'), steps, error)) << error.toStdString();
+    tableserver::TableServer server(std::move(steps));
+    ASSERT_TRUE(server.start());
+
+    TableFixture t;
+    QueuedSocket sock;
+    t.fp.platform.socket = &sock;
+    Client& c = t.c;
+    int results = 0;
+    int prizes = 0;
+    // The hand's result makes the Score window due (the score sheet's part of it).
+    c.dispatcher.hooks.seen = [&](const Message& m) {
+        if (m.info.cmd == 17 && ++results == 3)
+            ArmScoreWindow(c.rewards, t.fp.clock.ms);
+        prizes += m.info.cmd == CMD_PRIZE_POOL;
+    };
+    std::vector<qint64> scoreShown;
+    c.rewards.hooks.showScoreWindow = [&] { scoreShown.push_back(t.fp.clock.ms); };
+    t.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(t.goodsBase()));
+    RewardsView& v = c.form.rewards;
+    const QString out = qEnvironmentVariable("CPQ_SCREENSHOT_DIR");
+
+    const auto tick = [&] {
+        sock.step(5);
+        t.fp.clock.advance(50);
+        TimerBong_Timer(c.connection);
+    };
+    const auto tickUntil = [&](auto done, int limit = 2000) {
+        for (int i = 0; i < limit && !done(); ++i)
+            tick();
+        return done();
+    };
+    ASSERT_TRUE(tickUntil([&] { return prizes == 3; })) << server.failure().toStdString();
+    EXPECT_EQ(c.table.state.custom[0].seat, 2);
+    EXPECT_TRUE(c.rewards.jade.JadeShowing);
+    EXPECT_TRUE(v.APNG_JadeKuang->isVisible());
+    EXPECT_EQ(spriteOf(v.APNG_JadeNum(0)).frameIndex(), 1);
+    EXPECT_EQ(spriteOf(v.APNG_JadeNum(1)).frameIndex(), 2);
+    if (!out.isEmpty())
+        c.form.surface()->grab().save(out + "/jade-banner.png");
+
+    // The pool settles on the new value; the banner goes after 5 s and the roll begins.
+    ASSERT_TRUE(tickUntil([&] { return !c.rewards.prize.PoolRolling; }));
+    QString pool;
+    for (int i = 6; i < 12; ++i)
+        pool += v.Lb_prize(i).caption();
+    EXPECT_EQ(pool, "123789");
+    ASSERT_TRUE(tickUntil([&] { return c.rewards.prize.ReMyPrizeWeiState == 11; }));
+    EXPECT_FALSE(v.APNG_JadeKuang->isVisible());
+    EXPECT_TRUE(v.APNG_prize->isVisible());
+    QString amount;
+    for (int i = 6; i <= 10; ++i)
+        amount += QString::number(spriteOf(v.APNG_prizenum(i)).frameIndex());
+    EXPECT_EQ(amount, "25000");
+    if (!out.isEmpty())
+        c.form.surface()->grab().save(out + "/prize-frame.png");
+    ASSERT_TRUE(tickUntil([&] { return !scoreShown.empty(); }));
+    EXPECT_FALSE(v.APNG_prize->isVisible());
+
+    // The press: the continue goes out 2000 ms later, once.
+    NextRewardStage(c.rewards);
+    const qint64 pressed = t.fp.clock.ms;
+    ASSERT_TRUE(tickUntil([&] { return server.finished(); }, 400)) << server.failure().toStdString();
+    EXPECT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
+    int continues = 0;
+    for (const auto& b : server.blocks())
+        if (b.command() == CMD_CONTINUE) {
+            ++continues;
+            EXPECT_EQ(static_cast<unsigned char>(b.bytes[15]), 1);
+            EXPECT_EQ(static_cast<unsigned char>(b.bytes[6]), 2);
+        }
+    EXPECT_EQ(continues, 1);
+    EXPECT_GE(t.fp.clock.ms - pressed, 2000);
+}
+
+} // namespace
+} // namespace cpq::test
