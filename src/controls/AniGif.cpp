@@ -190,7 +190,7 @@ void AniGif::setAnimatedGif(const std::optional<GifPicture>& picture)
         scaleX_ = scaleY_ = 1.0f;
     }
     update();
-    emit propertyChanged("AnimatedGIF");
+    notify("AnimatedGIF");
 }
 
 int AniGif::loadGifData()
@@ -350,13 +350,24 @@ void AniGif::controlResize()
     int w = width();
     int h = height();
     computeStretch(w, h);
+    const QSize fitted(std::max(w, 0), std::max(h, 0));
+    if (fitted == size())
+        return;
+    // A hidden widget gets its resize event only when it is shown: remember the size the
+    // control gave itself, so that event is known as its own whenever it arrives.
+    ownSize_ = fitted;
     resizing_ = true;
-    resize(std::max(w, 0), std::max(h, 0));
+    resize(fitted);
     resizing_ = false;
 }
 
-void AniGif::resizeEvent(QResizeEvent*)
+void AniGif::resizeEvent(QResizeEvent* event)
 {
+    if (ownSize_ && event->size() == *ownSize_) {
+        ownSize_.reset();
+        return;
+    }
+    ownSize_.reset();
     controlResize();
 }
 
@@ -447,7 +458,9 @@ void AniGif::onDelayedLoadTimer()
 
 AniGif::Paused AniGif::pause()
 {
-    Paused p{playState_ == 1 && !buildPending_, buildPending_};
+    // Only what runs is resumed: a deferred build paused by the host (or by hiding) stays
+    // paused until the host plays again.
+    Paused p{playState_ == 1 && !buildPending_, playState_ == 1 && buildPending_};
     if (playState_ != 0) {
         setAnimationTimer(0);
         playState_ = 2;
@@ -530,7 +543,14 @@ void AniGif::setStretch(int value)
     stretch_ = value;
     controlResize();
     resume(p);
-    emit propertyChanged("Stretch");
+    notify("Stretch");
+}
+
+void AniGif::notify(const char* name)
+{
+    // Reading stored properties is no assignment: the designer hears of none of them.
+    if (!readingProperties_)
+        emit propertyChanged(QString::fromLatin1(name));
 }
 
 void AniGif::setMinFrameDelay(int value)
@@ -539,7 +559,7 @@ void AniGif::setMinFrameDelay(int value)
     if (value == minFrameDelay_)
         return;
     minFrameDelay_ = value;
-    emit propertyChanged("Delay");
+    notify("Delay");
 }
 
 void AniGif::setLoops(int value)
@@ -548,7 +568,7 @@ void AniGif::setLoops(int value)
     if (v == loops_)
         return;
     loops_ = v;
-    emit propertyChanged("Loops");
+    notify("Loops");
 }
 
 int AniGif::loopsRemaining() const
@@ -567,7 +587,7 @@ void AniGif::setMirrored(int value)
     if (currentFrame_ == 0) {
         if (value != mirrored_) {
             mirrored_ = value;
-            emit propertyChanged("Mirrored");
+            notify("Mirrored");
         }
         return;
     }
@@ -579,7 +599,7 @@ void AniGif::setMirrored(int value)
         mirrorFrames(value, designMode_, !designMode_);
     mirrored_ = value;
     resume(p);
-    emit propertyChanged("Mirrored");
+    notify("Mirrored");
 }
 
 void AniGif::setDelayAnimation(int value)
@@ -587,7 +607,7 @@ void AniGif::setDelayAnimation(int value)
     if (value < 0 || value > 3 || value == delayAnimation_)
         return;
     delayAnimation_ = value;
-    emit propertyChanged("DelayAnimation");
+    notify("DelayAnimation");
 }
 
 void AniGif::setMouseIcon(const QPixmap& icon)
@@ -597,7 +617,7 @@ void AniGif::setMouseIcon(const QPixmap& icon)
         setMousePointer(0);
     else if (mousePointer_ == 99)
         setCursor(QCursor(icon));
-    emit propertyChanged("MouseIcon");
+    notify("MouseIcon");
 }
 
 void AniGif::setMousePointer(int value)
@@ -622,8 +642,15 @@ void AniGif::setMousePointer(int value)
 
 void AniGif::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange)
-        emit propertyChanged("Enabled");
+    // "Enabled" follows the control's own setting, not a container enabled or disabled
+    // around it.
+    if (event->type() == QEvent::EnabledChange) {
+        const bool own = !testAttribute(Qt::WA_ForceDisabled);
+        if (own != ownEnabled_) {
+            ownEnabled_ = own;
+            notify("Enabled");
+        }
+    }
     QWidget::changeEvent(event);
 }
 
@@ -652,6 +679,7 @@ void AniGif::writeProperties(AniGifPropertyBag& bag) const
 
 void AniGif::readProperties(const AniGifPropertyBag& bag)
 {
+    readingProperties_ = true;
     gifBytes_ = bag.read("GIF", gifBytes_).toByteArray();
     // Stored values outside a property's range take the property's default.
     setMinFrameDelay(bag.read("Delay", minFrameDelay_).toInt());
@@ -668,6 +696,7 @@ void AniGif::readProperties(const AniGifPropertyBag& bag)
     setMousePointer(bag.read("MousePointer", 0).toInt());
     if (loadGifData() > 0)
         setLoops(bag.read("Loops", loops_).toInt());
+    readingProperties_ = false;
 }
 
 // ---- painting and the mouse --------------------------------------------------------

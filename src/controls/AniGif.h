@@ -156,6 +156,7 @@ private:
     void remoteDone(bool ok, const QByteArray& bytes);
     void mouseEventOut(QMouseEvent* event, int kind);
     float toUnits(double pixels) const;
+    void notify(const char* name);
 
     IHttp* http_;
     bool designMode_ = false;
@@ -177,6 +178,9 @@ private:
     float scaleY_ = 0;
     int frameCount_ = 0;
     bool resizing_ = false;
+    std::optional<QSize> ownSize_; // the size the control gave itself, until its event
+    bool readingProperties_ = false;
+    bool ownEnabled_ = true;
     QPixmap mouseIcon_;
     int mousePointer_ = 0;
     Timer timer_;

@@ -82,10 +82,16 @@ bool GifFrameSet::buildFirst(const QByteArray& data, bool firstOnly)
         maxHeight = f1.height;
     }
     const bool withCanvas = !single && !allClear;
-    // The sizes come from the file: a surface larger than any real animation fails the
-    // build, as a bitmap the system cannot create does, before any memory is taken.
-    if (totalWidth * std::max(maxHeight, 1) > kMaxSurfacePixels ||
-        (withCanvas && qint64(width()) * height() > kMaxSurfacePixels))
+    // The sizes come from the file: a frame larger than any real picture, or surfaces
+    // that together take more memory than an animation may, fail the build, as a bitmap
+    // the system cannot create does, before any memory is taken.
+    for (int k = 1; k <= (single ? 1 : n); ++k) // only the frames the strip will hold
+        if (frame(k).width > kMaxFrameSide || frame(k).height > kMaxFrameSide)
+            return false;
+    qint64 bytes = std::max<qint64>(totalWidth, 1) * std::max(maxHeight, 1); // one byte a pixel
+    if (withCanvas) // four bytes a pixel
+        bytes += 4 * qint64(width()) * height();
+    if (bytes > kMaxSurfaceBytes)
         return false;
     if (withCanvas) {
         needMask |= f1.transFlag == 1 ||

@@ -14,8 +14,10 @@ namespace cpq {
 
 class GifFrameSet {
 public:
-    // The largest strip or canvas, in pixels, that a build makes (8192 × 8192).
-    static constexpr qint64 kMaxSurfacePixels = qint64(1) << 26;
+    // The largest frame a build accepts, each side in pixels, and the most memory its
+    // strip and canvas may take together.
+    static constexpr int kMaxFrameSide = 8192;
+    static constexpr qint64 kMaxSurfaceBytes = qint64(256) << 20;
 
     // Parses `data`; the frame count, 0 when the file is rejected.
     int parse(const QByteArray& data);

@@ -443,3 +443,112 @@ TEST(AniGif, MouseEventsInClassicValuesAndContainerUnits)
     QCoreApplication::sendEvent(&c, &release);
     EXPECT_EQ(seen, (std::vector<std::string>{"down 2 3 157 45", "move 5 4 157 45", "up 1 0 157 45", "click"}));
 }
+
+// The control as the player sees it: a child of a shown window.
+struct OnScreen {
+    QWidget window;
+    AniGif* c = new AniGif(&window);
+    OnScreen()
+    {
+        window.resize(400, 300);
+        window.show();
+    }
+};
+
+TEST(AniGif, ItsOwnResizeIsNeverFittedAgainEvenWhenItArrivesOnShowing)
+{
+    // 6 × 5 fitted into 3 wide is 3 × 2 at 0.5; fitted again it would become 2 × 2 at 0.4.
+    const QByteArray gif = GifBuilder(6, 5, kRgbw).solid(0, 0, 6, 5, 1).end();
+    for (bool hidden : {false, true}) {
+        OnScreen s;
+        s.c->resize(3, 100);
+        if (hidden)
+            s.c->hide();
+        ASSERT_TRUE(s.c->loadAnimatedGifArray(gif));
+        s.c->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.c->size(), QSize(3, 2)) << hidden;
+        EXPECT_FLOAT_EQ(s.c->scaleX(), 0.5f) << hidden;
+        s.c->resize(12, 100); // the host's own resize still fits the animation
+        EXPECT_EQ(s.c->size(), QSize(12, 10)) << hidden;
+    }
+}
+
+TEST(AniGif, APauseDuringTheDeferredBuildOutlastsStretchAndMirrorChanges)
+{
+    for (bool byHiding : {false, true}) {
+        OnScreen s;
+        AniGif& c = *s.c;
+        ASSERT_TRUE(c.loadAnimatedGifArray(animation(3)));
+        ASSERT_TRUE(c.buildPending());
+        if (byHiding)
+            c.hide();
+        else
+            c.setAction(2);
+        c.setStretch(2);
+        c.setMirrored(1);
+        EXPECT_EQ(c.action(), 2) << byHiding;
+        EXPECT_FALSE(c.timerArmed()) << byHiding;
+        EXPECT_EQ(c.currentFrame(), 1);
+        if (byHiding)
+            c.show();
+        else
+            c.setAction(1);
+        EXPECT_EQ(c.action(), 1) << byHiding;
+        c.timer().fire();
+        EXPECT_EQ(c.currentFrame(), 2) << byHiding; // built before it is shown
+    }
+    // A deferred build that runs when the stretch changes goes on to play.
+    OnScreen s;
+    ASSERT_TRUE(s.c->loadAnimatedGifArray(animation(3)));
+    s.c->setStretch(2);
+    EXPECT_EQ(s.c->action(), 1);
+    EXPECT_TRUE(s.c->timerArmed());
+}
+
+TEST(AniGif, OnlyAssignmentsNotifyTheDesigner)
+{
+    OnScreen s;
+    AniGif& c = *s.c;
+    QStringList heard;
+    QObject::connect(&c, &AniGif::propertyChanged, [&](const QString& name) { heard << name; });
+    cpq::AniGifPropertyBag bag;
+    bag.write("GIF", animation(2, 4));
+    bag.write("Delay", 80);
+    bag.write("Loops", 7);
+    bag.write("Enabled", false);
+    c.readProperties(bag);
+    EXPECT_EQ(c.minFrameDelay(), 80);
+    EXPECT_EQ(c.loops(), 7);
+    EXPECT_FALSE(c.isEnabled());
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(",").toStdString();
+
+    c.setEnabled(true);
+    c.setMinFrameDelay(90);
+    c.setLoops(2);
+    s.window.setEnabled(false); // the container's state is not the control's setting
+    s.window.setEnabled(true);
+    EXPECT_EQ(heard, (QStringList{"Enabled", "Delay", "Loops"}));
+}
+
+TEST(AniGif, ManyFramesPlayWhileOneHugeFrameIsRefused)
+{
+    // Image descriptors only (the pixel data ends at once): sizes as a file gives them.
+    auto frames = [](int n, int w, int h) {
+        QByteArray one("\x21\xF9\x04\x04\x0A\x00\x00\x00\x2C\x00\x00\x00\x00", 13);
+        for (int v : {w, h})
+            one.append(char(v & 0xFF)).append(char(v >> 8));
+        one.append(QByteArray("\x00\x02\x01\x2C\x00", 5));
+        return GifBuilder(w, h, kRgbw).raw(one.repeated(n)).end();
+    };
+    OnScreen s;
+    AniGif& c = *s.c;
+    ASSERT_TRUE(c.loadAnimatedGifArray(frames(420, 400, 400)));
+    c.timer().fire(); // the deferred build
+    EXPECT_EQ(c.frameCount(), 420);
+    EXPECT_EQ(c.action(), 1);
+    c.timer().fire();
+    EXPECT_EQ(c.currentFrame(), 2);
+    EXPECT_FALSE(c.loadAnimatedGifArray(frames(1, 8193, 8)));
+    EXPECT_EQ(c.frameCount(), 0);
+}

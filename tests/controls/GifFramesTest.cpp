@@ -176,7 +176,7 @@ TEST(GifFrames, PaintingAFrameTallerThanAFirstOnlyStripDrawsNothing)
             ASSERT_EQ(target.pixel(x, y), 0u) << x << "," << y;
 }
 
-TEST(GifFrames, SurfacesLargerThanAnyRealAnimationFailTheBuild)
+TEST(GifFrames, FramesOrSurfacesLargerThanAnyRealAnimationFailTheBuild)
 {
     // Image descriptors only: the sizes come from the file, the pixel data is one byte.
     auto descriptor = [](int left, int top, int w, int h) {
@@ -191,8 +191,10 @@ TEST(GifFrames, SurfacesLargerThanAnyRealAnimationFailTheBuild)
         bool builds;
     } cases[] = {
         {"one frame of 20000 × 20000", descriptor(0, 0, 20000, 20000), false},
-        {"a strip of two frames 8192 × 4097", descriptor(0, 0, 8192, 4097) + descriptor(0, 0, 8192, 4097), false},
-        {"a strip of two frames 8192 × 4096", descriptor(0, 0, 8192, 4096) + descriptor(0, 0, 8192, 4096), true},
+        {"one frame of 8193 × 1", descriptor(0, 0, 8193, 1), false},
+        {"a strip of two frames 8192 × 4096 with their canvas", descriptor(0, 0, 8192, 4096) + descriptor(0, 0, 8192, 4096), true},
+        {"a strip of five frames 8192 × 8192, each disposing to background (no canvas)",
+         (QByteArray("\x21\xF9\x04\x08\x00\x00\x00\x00", 8) + descriptor(0, 0, 8192, 8192)).repeated(5), false},
         {"small frames far apart need a huge canvas",
          descriptor(0, 0, 4, 4) + descriptor(9000, 9000, 4, 4), false},
         {"small frames far apart, each disposing to background (no canvas)",
