@@ -1259,9 +1259,11 @@ QImage felt(int w, int h)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, 150 * s, 150 * s);
     p.drawEllipse(c, 118 * s, 118 * s);
+    // Seen from above the winds run counter-clockwise: east nearest the player, south to
+    // the right, west across the table, north to the left.
     static const char* winds[4] = {"东", "南", "西", "北"};
     for (int i = 0; i < 4; ++i) {
-        const double a = M_PI / 2 + i * M_PI / 2;
+        const double a = M_PI / 2 - i * M_PI / 2;
         const QPointF q(c.x() + std::cos(a) * 134 * s, c.y() + std::sin(a) * 134 * s);
         fitText(p, QRectF(q.x() - 14 * s, q.y() - 14 * s, 28 * s, 28 * s), QString::fromUtf8(winds[i]),
                 QColor(255, 255, 255, 40), 24 * s);
@@ -1376,17 +1378,41 @@ QImage panel(int w, int h, int style, const QString& title)
         p.setPen(QPen(QColor(255, 255, 255, 50), 1));
         p.drawLine(QPointF(352, 44), QPointF(352, h - 16));
     } else if (style == 1) {
-        static const char* lines[6] = {"1. 每局结束后可用香烟参与抽奖。", "2. 下注越多，中奖机会越大。",
-                                       "3. 奖池金额随参与人数增加。", "4. 中得大奖将在全服公告。",
-                                       "5. 香烟可在道具商店购买。", "6. 最终解释权归游戏所有。"};
-        for (int i = 0; i < 6; ++i) {
-            p.setFont(font(18, false));
-            p.setPen(QColor(230, 240, 220));
-            p.drawText(QRectF(30, 60 + i * 40, w - 60, 34), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(lines[i]));
+        // The draw rules as the stake, the room and the prize pool apply them.
+        struct Rule {
+            const char* head;
+            const char* text;
+        };
+        static const Rule rules[5] = {
+            {"押注", "每局默认押注1支香烟；押注数量可用＋、－调整，改动从下一局开始生效。"},
+            {"上限", "每局最多可押注的香烟数由房间决定，各房间不同，未另行设定的房间最多99支。"},
+            {"抽奖", "押注后赢得本局，每押注1支香烟即可抽奖一次。"},
+            {"奖品", "奖品有金币、翡翠，还有机会赢得奖池大奖！"},
+            {"香烟", "香烟是道具商城中的赠品，每支按商城标价折合金币，可在押注栏点“购买”补充。"},
+        };
+        p.setFont(font(17, false));
+        const QFontMetricsF fm(p.font());
+        double y = 52;
+        for (int i = 0; i < 5; ++i) {
+            const QRectF badge(26, y + 4, 54, 26);
+            roundPlate(p, badge, 13, QColor(250, 214, 96), QColor(200, 120, 20), QColor(120, 70, 10), 1.2);
+            fitText(p, badge, QString::fromUtf8(rules[i].head), QColor(90, 36, 0), 16);
+            p.setFont(font(17, false));
+            p.setPen(QColor(236, 244, 226));
+            const QRectF textBox(92, y, w - 92 - 28, 200);
+            const QRectF used = fm.boundingRect(textBox, Qt::TextWordWrap | Qt::AlignLeft, QString::fromUtf8(rules[i].text));
+            p.drawText(textBox, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(rules[i].text));
+            y += std::max(34.0, used.height()) + 16;
+            if (i < 4) {
+                p.setPen(QPen(QColor(255, 255, 255, 36), 1));
+                p.drawLine(QPointF(26, y - 8), QPointF(w - 26, y - 8));
+            }
         }
+        fitText(p, QRectF(20, h - 40, w - 40, 24), QStringLiteral("把鼠标移到奖池数字上，随时可以查看本规则"),
+                QColor(236, 200, 110), 14, false);
     } else if (style == 0) {
-        fitText(p, QRectF(16, h - 36, w - 32, 22), QStringLiteral("提示：每次最少购买100支"), QColor(230, 220, 160), 14,
-                false);
+        fitText(p, QRectF(16, h - 36, w - 32, 22), QStringLiteral("提示：每次可购买1至1000支，以可用金额为限"),
+                QColor(230, 220, 160), 14, false);
     }
     return img;
 }
@@ -1405,14 +1431,32 @@ QImage jadePanel(int w, int h)
     return img;
 }
 
+// The frame laid over a concealed triplet in the own hand: three tiles wide, a light
+// shade over the tiles, a gold frame with a notch between the tiles and a "暗" seal.
 QImage plain(int w, int h)
 {
     QImage img = blank(w, h);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(1.5, 1.5, w - 3, h - 3);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 90));
-    p.drawRoundedRect(QRectF(0, 0, w, h), 10, 10);
+    p.setBrush(QColor(20, 40, 90, 70));
+    p.drawRoundedRect(r, 6, 6);
+    p.setPen(QPen(QColor(90, 50, 0), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r, 6, 6);
+    p.setPen(QPen(kGold, 1.6));
+    p.drawRoundedRect(r, 6, 6);
+    for (int i = 1; i < 3; ++i) {
+        const double x = w * i / 3.0;
+        p.drawLine(QPointF(x, 2), QPointF(x, 9));
+        p.drawLine(QPointF(x, h - 9), QPointF(x, h - 2));
+    }
+    const QRectF seal(w - 22, 3, 18, 18);
+    p.setPen(QPen(QColor(120, 10, 10), 1));
+    p.setBrush(QColor(200, 30, 36, 230));
+    p.drawEllipse(seal);
+    fitText(p, seal.adjusted(2, 2, -2, -2), QStringLiteral("暗"), QColor(255, 236, 190), 12);
     return img;
 }
 
@@ -1500,12 +1544,12 @@ QImage locationBar(int w, int h, const QString&)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     roundPlate(p, QRectF(0, 0, w, h), h / 2.0, QColor(96, 60, 30), QColor(60, 34, 14), kGoldDark, 2);
-    // The emoticon, phrase and props buttons cover the left end; the dark field for the
-    // location text follows them. The bar carries no title of its own: the buttons would
-    // hide it.
+    // The emoticon and quick-phrase buttons cover the left end (up to 66); the title sits
+    // between them and the dark field, where the location text starts at 128.
+    fitText(p, QRectF(68, 4, 52, h - 8), QStringLiteral("当前位置"), kGold, 15, true, QColor(40, 16, 0));
     p.setPen(QPen(QColor(0, 0, 0, 120), 1));
     p.setBrush(QColor(16, 20, 16));
-    p.drawRoundedRect(QRectF(138, 6, w - 148, h - 12), 6, 6);
+    p.drawRoundedRect(QRectF(126, 6, w - 136, h - 12), 6, 6);
     return img;
 }
 
@@ -1514,7 +1558,41 @@ QImage shuffle(int w, int h)
     QImage img = blank(w, h);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    roundPlate(p, QRectF(0, 0, w, h), h / 2.0, QColor(255, 240, 200, 230), QColor(230, 200, 130, 230), kGoldDark, 1.5);
+    // A red ribbon with folded ends; the running caption appears just below it.
+    const double fold = h * 0.45;
+    for (int side = 0; side < 2; ++side) {
+        const double x0 = side ? w - fold - 2 : 2;
+        QPolygonF tail;
+        if (side)
+            tail << QPointF(x0, h * 0.25) << QPointF(w - 1, h * 0.25) << QPointF(w - fold * 0.5, h * 0.6)
+                 << QPointF(w - 1, h - 2) << QPointF(x0, h - 2);
+        else
+            tail << QPointF(x0 + fold, h * 0.25) << QPointF(1, h * 0.25) << QPointF(fold * 0.5, h * 0.6)
+                 << QPointF(1, h - 2) << QPointF(x0 + fold, h - 2);
+        p.setPen(QPen(QColor(90, 8, 8), 1));
+        p.setBrush(QColor(150, 18, 22));
+        p.drawPolygon(tail);
+    }
+    const QRectF body(fold * 0.8, 1, w - fold * 1.6, h - 6);
+    roundPlate(p, body, 4, QColor(232, 60, 48), QColor(170, 20, 24), kGold, 1.5);
+    // Two arrows chasing each other: seats trading places.
+    auto swapMark = [&](QPointF c) {
+        p.setPen(QPen(kGold, 2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        const double r = h * 0.22;
+        p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 20 * 16, 140 * 16);
+        p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 200 * 16, 140 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGold);
+        p.drawPolygon(QPolygonF() << QPointF(c.x() - r - 3, c.y() - 2) << QPointF(c.x() - r + 3, c.y() - 2)
+                                  << QPointF(c.x() - r, c.y() + 3));
+        p.drawPolygon(QPolygonF() << QPointF(c.x() + r - 3, c.y() + 2) << QPointF(c.x() + r + 3, c.y() + 2)
+                                  << QPointF(c.x() + r, c.y() - 3));
+    };
+    swapMark(QPointF(body.left() + h * 0.45, body.center().y()));
+    swapMark(QPointF(body.right() - h * 0.45, body.center().y()));
+    fitText(p, body.adjusted(h * 0.8, 1, -h * 0.8, -1), QStringLiteral("随机换座"), QColor(255, 240, 200), h * 0.62,
+            true, QColor(110, 10, 10));
     return img;
 }
 
@@ -1566,8 +1644,11 @@ QImage windowBack(int w, int h, int layout, const QString& text)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     roundPlate(p, QRectF(0, 0, w, h), 10, kWood, kWoodDark, QColor(30, 14, 6), 2);
-    const double bar = 28;
-    fitText(p, QRectF(40, 2, w - 80, bar - 2), parts.value(0), kGold, 20, true, QColor(40, 16, 0));
+    // The rules window has a taller title bar with its close mark at the right end.
+    const double bar = layout == 7 ? 40 : 28;
+    fitText(p, QRectF(40, 2, w - 80, bar - 2), parts.value(0), kGold, layout == 7 ? 24 : 20, true, QColor(40, 16, 0));
+    if (layout == 7)
+        p.drawImage(QRectF(315, 10, 21, 21), markButton(21, 21, true, 0));
     const QRectF body(6, bar, w - 12, h - bar - 6);
     p.setPen(QPen(kGoldDark, 1.5));
     p.setBrush(QColor(246, 234, 206));

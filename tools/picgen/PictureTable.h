@@ -199,7 +199,10 @@ inline std::vector<PictureSpec> pictureTable()
         add({660 + s, 29, 27, Art::Smiley, 0, state[s], "", "emoticon button"});
         add({664 + s, 29, 27, Art::PhraseMark, 0, state[s], "", "quick-phrase button"});
     }
-    // Animated emoticons (GIF, drawn in Emoticons.cpp).
+    // Animated emoticons (GIF, drawn in Emoticons.cpp). Id 680 is also the picture that the
+    // start-up layout and the hover reset give the jade-task button ImgJadeTask (137 × 45):
+    // the id stays the emoticon's, so that button shows emoticon 680 and has no art of
+    // its own.
     for (int i = 0; i < 18; ++i)
         add({668 + i, 85, 85, Art::Emoticon, i, 0, "", "animated emoticon"});
     // Stake plus and minus.
@@ -398,7 +401,7 @@ inline std::vector<DesignSpec> designTable()
         {"Hero", 576, 450, Art::WindowBack, 5, 0, "历史|局数|总分", "hand history window"},
         {"Information", 238, 341, Art::WindowBack, 1, 0,
          "玩家信息|玩家昵称|性别|所在地|积分|会员等级|登录次数|掉线次数|胜场次数|败场次数", "player card"},
-        {"FrmRule", 345, 537, Art::WindowBack, 0, 0, "规则", "rules window"},
+        {"FrmRule", 345, 537, Art::WindowBack, 7, 0, "规则", "rules window"},
         {"Talk", 317, 170, Art::WindowBack, 0, 0, "聊天记录", "chat history"},
         {"TalkSmall", 248, 134, Art::WindowBack, 0, 0, "聊天记录", "chat history, small screens"},
         {"imgSpeakBox0", 174, 92, Art::SpeakBubble, 0, 0, "", "speech bubble, own seat"},
