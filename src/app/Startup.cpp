@@ -221,7 +221,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
         lobbyLink(c, true);
     } catch (const InternalError& e) {
         ShowSocketError(c.platform, LobbyCalls(c.connection), e.number());
-        RestoreLobbyWindow(c.connection);
+        RestoreLobbyBeforeErrorEnd(c.connection);
         c.platform.process->end(ExitOnError);
     }
 }

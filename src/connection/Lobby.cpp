@@ -43,6 +43,12 @@ void RestoreLobbyWindow(Connection& c)
     showLobbyWindow(c, &ILobbyLink::restore);
 }
 
+void RestoreLobbyBeforeErrorEnd(Connection& c)
+{
+    if (const WindowHandle w = FindLobby(c))
+        c.platform.lobby->restore(w);
+}
+
 void MinimizeLobbyWindow(Connection& c)
 {
     showLobbyWindow(c, &ILobbyLink::minimize);
@@ -50,7 +56,11 @@ void MinimizeLobbyWindow(Connection& c)
 
 LobbyWindowCalls LobbyCalls(Connection& c)
 {
-    return {[&c] { MinimizeLobbyWindow(c); }, [&c] { RestoreLobbyWindow(c); }};
+    return {[&c] {
+                if (const WindowHandle w = FindLobby(c))
+                    c.platform.lobby->minimize(w);
+            },
+            [&c] { RestoreLobbyBeforeErrorEnd(c); }};
 }
 
 void StartDirectConnection(Connection& c)

@@ -33,8 +33,13 @@ void PostToLobby(Connection& c, int msg);
 void RestoreLobbyWindow(Connection& c);
 void MinimizeLobbyWindow(Connection& c);
 
-// The two calls above, for code that takes them as callbacks.
+// Minimise and restore for the socket-error path, which ends with an error status: each
+// acts on the lobby window when it is there and never ends the process itself.
 LobbyWindowCalls LobbyCalls(Connection& c);
+// On an error path, just before the process ends with the error's status: restores the
+// lobby window when it is there. A lobby window that is gone does not end the process
+// here (with status 0), so the end never reports success.
+void RestoreLobbyBeforeErrorEnd(Connection& c);
 
 // Handles one message that arrived from the lobby link. Only messages whose sender is the
 // lobby window are acted on; anything else is ignored.

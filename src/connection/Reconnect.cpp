@@ -74,7 +74,7 @@ void frmReconnect_TimerCount_Timer(Connection& c)
             RequestReconnect(c);
         } else {
             c.platform.messageBox->show(ReconnectGiveUpText, ProgramTitle, mb::OkOnly);
-            RestoreLobbyWindow(c);
+            RestoreLobbyBeforeErrorEnd(c);
             c.platform.process->end(ExitOnError);
         }
         return;

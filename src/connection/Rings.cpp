@@ -42,7 +42,7 @@ Arrival AppendArrival(TransportState& t, const std::uint8_t* data, int n)
 void EndOnRingOverflow(Connection& c)
 {
     c.platform.messageBox->show(RingOverflowText, ProgramTitle, mb::OkOnly);
-    RestoreLobbyWindow(c);
+    RestoreLobbyBeforeErrorEnd(c);
     c.platform.process->end(ExitOnError);
 }
 

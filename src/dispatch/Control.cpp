@@ -119,7 +119,7 @@ void Control(Dispatcher& d, const Message& m)
     } catch (const std::exception&) {
         d.platform.messageBox->show(QStringLiteral("fail control ") + QString::number(m.info.cmd) + u' ', ProgramTitle,
                                     mb::OkOnly);
-        RestoreLobbyWindow(d.link);
+        RestoreLobbyBeforeErrorEnd(d.link);
         d.platform.process->end(ExitOnError);
     }
 }

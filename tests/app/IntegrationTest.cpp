@@ -14,6 +14,7 @@
 
 #include "TableServer.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -189,6 +190,99 @@ TEST_F(IntegrationTest, DirectConnectionToTheScriptedServer)
     EXPECT_EQ(countOf(*server, 45), 1);
     EXPECT_EQ(c.connection.pump.CigaretteHeld[3], 45);
     EXPECT_EQ(countOf(*server, 18), 1);
+}
+
+// A server that keeps sending, as a busy table does: after the login reply `blocks`
+// harmless blocks (command 76, numbered in values 3 and 4), `perSecond` a second, or all
+// in one write when `perSecond` is 0. The pump ticks every 50 ms of wall-clock time (a late
+// tick runs at once, so the tick count keeps up with the clock); lateness is counted in
+// ticks from the tick a block became whole to the tick that decoded it.
+struct StreamRun {
+    std::vector<int> order;    // the numbers as decoded
+    int worstTicks = 0;        // the longest wait of a block, in ticks
+    long long worstMs = 0;     // the same in wall-clock time
+    bool ended = false;        // the client ended (it must not)
+};
+
+StreamRun runStream(Client& c, QueuedSocket& sock, int blocks, int perSecond);
+
+TEST_F(IntegrationTest, ASteadyStreamOfFifteenBlocksASecondIsDecodedInOrderWithinASecond)
+{
+    const StreamRun r = runStream(c, sock, 15 * 120, 15);
+    EXPECT_FALSE(r.ended);
+    ASSERT_EQ(r.order.size(), 1800u);
+    for (int i = 0; i < 1800; ++i)
+        ASSERT_EQ(r.order[std::size_t(i)], i);
+    EXPECT_LE(r.worstTicks, 20) << "worst wait " << r.worstMs << " ms";
+}
+
+TEST_F(IntegrationTest, ABurstOfFourHundredBlocksIsDecodedInOrder)
+{
+    const StreamRun r = runStream(c, sock, 400, 0);
+    EXPECT_FALSE(r.ended);
+    ASSERT_EQ(r.order.size(), 400u);
+    for (int i = 0; i < 400; ++i)
+        ASSERT_EQ(r.order[std::size_t(i)], i);
+}
+
+StreamRun runStream(Client& c, QueuedSocket& sock, int blocks, int perSecond)
+{
+    QString script = "accept timeout=5000\nexpect 18 timeout=5000\nsend 18 v=0,8,0,1\npause 300\n";
+    if (perSecond == 0)
+        script += "group\n";
+    for (int i = 0; i < blocks; ++i) {
+        script += QString("send 76 v=0,0,%1,%2\n").arg(i >> 8).arg(i & 0xFF);
+        if (perSecond > 0) // the pauses add up to i / perSecond seconds exactly
+            script += QString("pause %1\n").arg((i + 1) * 1000 / perSecond - i * 1000 / perSecond);
+    }
+    if (perSecond == 0)
+        script += "flush\n";
+    script += "pause 600000\n";
+    auto server = startServer(script);
+    c.connection.commandLine.ServerPort = server->port();
+
+    StreamRun r;
+    std::vector<int> arrivedAt, arrivedMs, decodedAt, decodedMs;
+    QElapsedTimer clock;
+    clock.start();
+    const auto previous = c.dispatcher.hooks.seen;
+    c.dispatcher.hooks.seen = [&](const Message& m) {
+        if (m.info.cmd != 76)
+            return;
+        r.order.push_back((m.info.Value[2] & 0xFF) * 256 + (m.info.Value[3] & 0xFF));
+        decodedAt.push_back(c.connection.transport.PumpTick);
+        decodedMs.push_back(int(clock.elapsed()));
+    };
+    auto noteArrivals = [&] {
+        const std::size_t whole = r.order.size() + c.connection.transport.RecvBlockTicks.size();
+        while (arrivedAt.size() < whole) {
+            arrivedAt.push_back(c.connection.transport.PumpTick);
+            arrivedMs.push_back(int(clock.elapsed()));
+        }
+    };
+    try {
+        ConnectAtStartup(c.connection);
+        const long long limitMs = (perSecond > 0 ? 1000LL * blocks / perSecond : 0) + 30000;
+        long long nextTick = 50;
+        while (int(r.order.size()) < blocks && clock.elapsed() < limitMs) {
+            const long long now = clock.elapsed();
+            if (now < nextTick) {
+                sock.step(int(nextTick - now));
+                noteArrivals();
+                continue;
+            }
+            TimerBong_Timer(c.connection);
+            nextTick += 50;
+        }
+    } catch (const ProcessEnded&) {
+        r.ended = true;
+    }
+    c.dispatcher.hooks.seen = previous;
+    for (std::size_t i = 0; i < r.order.size() && i < arrivedAt.size(); ++i) {
+        r.worstTicks = std::max(r.worstTicks, decodedAt[i] - arrivedAt[i]);
+        r.worstMs = std::max<long long>(r.worstMs, decodedMs[i] - arrivedMs[i]);
+    }
+    return r;
 }
 
 TEST_F(IntegrationTest, ARefusedConnectionShowsItsTextRestoresTheLobbyAndEnds)
