@@ -112,7 +112,7 @@ Chat::Chat(ChatView& v, Platform& p, Connection& l, SystemLines& ln, Table& t, P
         QLineEdit* e = box->edit();
         e->setMaxLength(100);
         QObject::connect(e, &QLineEdit::textChanged, e, [this] { input_->Chat_Change(); });
-        e->installEventFilter(new EventRelay(e, [this](QEvent* ev) {
+        auto* relay = new EventRelay(e, [this](QEvent* ev) {
             switch (ev->type()) {
             case QEvent::KeyPress:
                 input_->Chat_KeyPress(keyAsciiOf(static_cast<QKeyEvent*>(ev)));
@@ -127,7 +127,9 @@ Chat::Chat(ChatView& v, Platform& p, Connection& l, SystemLines& ln, Table& t, P
                 break;
             }
             return false;
-        }));
+        });
+        relay->setObjectName(QStringLiteral("chatBoxRelay"));
+        e->installEventFilter(relay);
     }
     if (view.Lbchat)
         view.Lbchat->mouse.click = [this] { Lbchat_Click(*this); };
@@ -149,7 +151,13 @@ Chat::Chat(ChatView& v, Platform& p, Connection& l, SystemLines& ln, Table& t, P
     }
 }
 
-Chat::~Chat() = default;
+Chat::~Chat()
+{
+    // The chat box outlives this owner: its focus leaving as the window closes must not
+    // reach a handler of ours.
+    if (view.Chat)
+        delete view.Chat->edit()->findChild<QObject*>(QStringLiteral("chatBoxRelay"), Qt::FindDirectChildrenOnly);
+}
 
 MsgRecord ChatRecord(const Chat& c)
 {

@@ -128,6 +128,18 @@ TEST(ChatSend, TheChatBoxKeysReachTheInput)
     EXPECT_TRUE(t.f.chat.Chat->text().isEmpty());
 }
 
+TEST(ChatSend, ClosingWithTheFocusInTheChatBox)
+{
+    // The window outlives the chat's owner: the focus leaving the box as it closes reaches
+    // nothing that is gone.
+    auto t = std::make_unique<ChatTable>();
+    t->f.show();
+    t->f.chat.Chat->edit()->setFocus();
+    QCoreApplication::processEvents();
+    t.reset();
+    SUCCEED();
+}
+
 TEST(ChatSend, AWhisperToTheClickedAvatar)
 {
     ChatTable t;
