@@ -48,6 +48,68 @@ inline Packet configBlock(const QString& md5, const QString& url, std::uint32_t 
     return configBuilder(md5, url, roombase).packet();
 }
 
+// Blocks of the channel for a test to send or a table-server script to carry.
+inline constexpr std::uint32_t T0 = 1700000000;    // 22:13:20
+inline constexpr std::uint32_t Start = 1700000400; // 22:20:00
+
+struct Run {
+    std::uint32_t id, start, duration, rate;
+    bool absent = false;
+};
+
+inline BlockBuilder list82(std::initializer_list<Run> runs)
+{
+    BlockBuilder b(82);
+    b.byte(16, static_cast<int>(runs.size()));
+    int p = 17;
+    for (const Run& r : runs) {
+        b.u32le(p, r.id).u32le(p + 4, r.start).u32le(p + 8, r.duration).byte(p + 12, r.rate & 0xFF).byte(p + 13, r.rate >> 8);
+        if (r.absent)
+            b.byte(p + 7, 0x80);
+        p += 14;
+    }
+    return b;
+}
+
+inline BlockBuilder mine74(std::initializer_list<std::array<std::uint32_t, 3>> entries)
+{
+    BlockBuilder b(74);
+    b.byte(16, static_cast<int>(entries.size()));
+    int p = 17;
+    for (const auto& e : entries) {
+        b.u32le(p, e[0]).u32le(p + 4, e[1]).byte(p + 8, static_cast<int>(e[2]));
+        p += 9;
+    }
+    return b;
+}
+
+inline BlockBuilder signup72(std::uint32_t id, std::uint32_t start, int result, int count, std::uint32_t mult, const QString& text)
+{
+    return BlockBuilder(72).u32le(16, id).u32le(20, start).byte(24, result).byte(25, count & 0xFF).byte(26, count >> 8)
+        .u32le(27, mult).gbk(31, text);
+}
+
+inline BlockBuilder state75(std::uint32_t id, std::uint32_t start, int state, const QString& text = {})
+{
+    return BlockBuilder(75).u32le(16, id).u32le(20, start).byte(24, state).gbk(25, text);
+}
+
+inline BlockBuilder rank77(int cmd, std::uint32_t id, std::uint32_t start, std::uint32_t place, std::int32_t score)
+{
+    return BlockBuilder(cmd).u32le(16, id).u32le(20, start).u32le(24, place).u32le(28, static_cast<std::uint32_t>(score));
+}
+
+inline BlockBuilder ranking79(std::uint32_t id, std::uint32_t start, int first, const std::vector<std::pair<QString, int>>& rows)
+{
+    BlockBuilder b(79);
+    b.u32le(16, id).u32le(20, start).byte(24, first & 0xFF).byte(25, first >> 8).byte(26, static_cast<int>(rows.size()));
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        b.gbk(28 + 36 * static_cast<int>(j), rows[j].first);
+        b.u32le(60 + 36 * static_cast<int>(j), static_cast<std::uint32_t>(rows[j].second));
+    }
+    return b;
+}
+
 struct MatchFixture : TableFixture {
     FakeHttp http;
     Tournament& t = c.tournament;
@@ -68,6 +130,7 @@ struct MatchFixture : TableFixture {
         m.info.cmd = p[packet::CmdLow];
         MatchMsgDecode(t, m);
     }
+    void send(const BlockBuilder& b) { send(b.packet()); }
 
     QString cacheFile(const QString& name) { return folder.path() + "/matchcache/" + name; }
     void writeCache(const QString& name, const QByteArray& bytes)
