@@ -69,7 +69,7 @@ Client::Client(Platform& p) : platform(p)
     // The tournaments.
     tournament.hooks.scaleX = [this] { return shell.state.ScaleX; };
     tournament.hooks.scaleY = [this] { return shell.state.ScaleY; };
-    tournament.hooks.showSysMsg = [this](const QString& line) { lines.add(0, line); };
+    tournament.hooks.showSysMsg = [this](const QString& line) { ShowSysMsg(chat, line); };
     tournament.hooks.ownNickname = [this] { return table.state.Detail[0].username; };
     tournament.hooks.toggleExchange = [this] {
         rewards.windows.exchangeFrmLoaded = true;

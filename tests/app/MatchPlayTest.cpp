@@ -353,6 +353,50 @@ TEST(MatchPlay, ClockCoolDownRequestsAndTicker)
     EXPECT_EQ(f.sent(81), 1); // one outstanding at a time
 }
 
+TEST(MatchPlay, TickerOfARunningRun)
+{
+    PlayFixture f;
+    f.fp.clock.ms = 100000;
+    f.send(BlockBuilder(81).u32le(16, T0).packet());
+    f.send(signup72(257, Start, 1, 5, 0, "ok"));
+    RefreshMatchTimer(f.t);
+    ASSERT_EQ(f.s.TickerTexts.size(), 4u);
+    f.fp.clock.ms += 14500;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.t.showMatch->iCaption(), QStringLiteral("5人已报名"));
+
+    // The run starts: five texts, the rotation starts again at the first.
+    f.send(state75(257, Start, 1));
+    f.send(rank77(77, 257, Start, 3, 340));
+    f.fp.clock.ms += 1000;
+    RefreshMatchTimer(f.t);
+    ASSERT_EQ(f.s.TickerTexts.size(), 5u);
+    EXPECT_EQ(f.t.showMatch->iCaption(), QStringLiteral("翠屏雀快速赛"));
+    EXPECT_EQ(f.s.TickerTexts[1], QStringLiteral("340积分"));
+    EXPECT_EQ(f.s.TickerTexts[2], QStringLiteral("第3名"));
+    EXPECT_EQ(f.s.TickerTexts[4], QStringLiteral("点击查看排名"));
+    // The shown text turns every 14500 ms, not sooner.
+    f.fp.clock.ms += 14000;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.t.showMatch->iCaption(), QStringLiteral("翠屏雀快速赛"));
+    f.fp.clock.ms += 1000;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.t.showMatch->iCaption(), QStringLiteral("340积分"));
+
+    // The minutes left of a 30-minute run, rounded up; none left reads one.
+    const struct {
+        std::uint32_t elapsed;
+        const char* text;
+    } cases[] = {{1740, "剩1分结束"}, {1739, "剩2分结束"}, {1800, "剩1分结束"}, {1805, "剩1分结束"}, {0, "剩30分结束"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        f.fp.clock.ms += 1000;
+        f.send(BlockBuilder(81).u32le(16, Start + c.elapsed).packet());
+        RefreshMatchTimer(f.t);
+        EXPECT_EQ(f.s.TickerTexts.at(3), QString::fromUtf8(c.text));
+    }
+}
+
 TEST(MatchPlay, RunAfterMidnightCountsDown)
 {
     PlayFixture f;
