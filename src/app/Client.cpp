@@ -131,6 +131,11 @@ void Client::wireRewards()
     h.matchType = [this] { return static_cast<int>(tournament.state.G_MatchType); };
     h.scaleX = [this] { return shell.state.ScaleX; };
     h.scaleY = [this] { return shell.state.ScaleY; };
+    h.ownCoins = [this] { return table.state.Detail[0].gold; };
+    h.roombase = [this] { return tournament.state.roombase; };
+    h.showSysMsg = [this](const QString& line) { ShowSysMsg(chat, line); };
+    wireChipPanels(rewards);
+    form.rewards.bt_prizesort->mouse.click = [this] { bt_prizesort_Click(rewards); };
 }
 
 VosSetHooks Client::vosSetHooks()

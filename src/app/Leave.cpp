@@ -207,7 +207,7 @@ void ResetTableAfterLeave(Client& c)
     f->chat.Chat->setText(QString());
     c.claims.state.isTipShown = false;
     f->table.img_tip->hide();
-    c.rewards.windows.CigaretteOrderCounters = {};
+    clearCigaretteOrder(c.rewards);
 
     {
         f->match.ImgShowMatch->hide();

@@ -163,7 +163,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
 
         c.dispatcher.state.HandNumber = 0;
         c.dispatcher.state.isHandOpen = false;
-        c.rewards.windows.CigaretteOrderCounters = {};
+        clearCigaretteOrder(c.rewards);
 
         step("initMatchData");
         initMatchData(c.tournament);

@@ -5,6 +5,7 @@ namespace cpq {
 
 void OnHandSettle(Dispatcher& d, const Message&)
 {
+    shopAtSettlement(d.rewards);
     PumpState& p = d.link.pump;
     p.TimerKeepAlive.setEnabled(true);
     if (!p.isHeartbeatMode) {

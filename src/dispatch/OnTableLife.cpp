@@ -14,10 +14,12 @@ void OnContinue(Dispatcher& d, const Message& m)
     p.g_bCanRecon = false;
     p.TimerKeepAlive.setEnabled(false);
     p.TimerBong.setEnabled(false);
+    shopAtContinue(d.rewards, m.info.Value[3]);
 }
 
 void OnUserLeft(Dispatcher& d, const Message&)
 {
+    shopAtUserLeft(d.rewards);
     if (!d.link.pump.TimerKeepAlive.enabled())
         d.link.pump.TimerKeepAlive.setEnabled(true);
 }

@@ -6,8 +6,6 @@
 
 namespace cpq {
 
-void InitPrizeSort(Rewards& r) { r.view.Pic_prizesort->hide(); }
-
 void InitPrizeChip(Rewards& r, float ScaleX, float ScaleY)
 {
     RewardsView* f = &r.view;
@@ -70,7 +68,7 @@ void InitPrizeChip(Rewards& r, float ScaleX, float ScaleY)
     LoadResGif2(579, PictureResourceType, f->Img_yan);
     f->Pic_chipinfo->setGeometry(250 * sx, 130 * sy, 520 * sx, 484 * sy);
     f->Pic_chipinfo->hide();
-    InitPrizeSort(r);
+    InitPrizeSort(r, ScaleX, ScaleY);
 }
 
 } // namespace cpq

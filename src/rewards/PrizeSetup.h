@@ -10,7 +10,4 @@ namespace cpq {
 // SkipChipRefresh.
 void InitPrizeChip(Rewards& r, float ScaleX, float ScaleY);
 
-// The winners list's set-up: its panel hidden.
-void InitPrizeSort(Rewards& r);
-
 } // namespace cpq

@@ -10,9 +10,6 @@ struct RewardWindows {
     bool FrmVipLoaded = false;
     bool exchangeFrmLoaded = false; // the jade exchange window
     bool exchangeFrmVisible = false;
-
-    // Prize pool and chips.
-    std::array<std::int32_t, 2> CigaretteOrderCounters{};
 };
 
 } // namespace cpq

@@ -2,9 +2,11 @@
 // The owner of goods, prizes and rewards: the goods catalogue, the reward windows and the
 // prize, chip and jade controls on the main window.
 #include "connection/Connection.h"
+#include "rewards/ChipPanels.h"
 #include "rewards/GoodsState.h"
 #include "rewards/JadeTask.h"
 #include "rewards/PrizePool.h"
+#include "rewards/PrizeWinners.h"
 #include "rewards/RewardWindows.h"
 #include "rewards/RewardsView.h"
 
@@ -30,6 +32,11 @@ struct RewardsHooks {
     // The layout's screen factors.
     std::function<float()> scaleX;
     std::function<float()> scaleY;
+    // The local player's coins and the room's base amount (left out of what may be spent).
+    std::function<double()> ownCoins;
+    std::function<double()> roombase;
+    // A line in the chat history and the system ticker.
+    std::function<void(const QString&)> showSysMsg;
 };
 
 struct Rewards {
@@ -44,6 +51,8 @@ struct Rewards {
     RewardWindows windows;
     PrizeState prize;
     JadeTaskState jade;
+    PrizeSortState winners;
+    CigaretteOrder order;
     RewardsHooks hooks;
 
     float scaleX() const { return hooks.scaleX ? hooks.scaleX() : 1.0f; }

@@ -3,6 +3,7 @@
 #include "connection/Rings.h"
 #include "protocol/Commands.h"
 #include "protocol/MatchFields.h"
+#include "rewards/PrizeWinners.h"
 #include "rewards/RewardSequence.h"
 #include "tournament/Tournament.h"
 
@@ -82,9 +83,11 @@ void OnItemCount(Tournament&, const Message&) {}
 void OnGoldChange(Tournament&, const Message&) {}
 void OnGoldChangeNamed(Tournament&, const Message&) {}
 void OnAnnounce(Tournament&, const Message&) {}
-void OnPrizeWinners(Tournament&, const Message&) {}
 
 // Message 95: the prize pool's value, or the own prize and jade after a hand.
 void OnPrizePool(Tournament& t, const Message& m) { OnPrizeMessage(t.rewards, m.raw); }
+
+// Message 94: the winners of the prize draws.
+void OnPrizeWinners(Tournament& t, const Message& m) { MsgDecode_94(t.rewards, m.raw); }
 
 } // namespace cpq

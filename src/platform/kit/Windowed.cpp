@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -149,14 +150,51 @@ void TextControl::copyTextLookTo(TextControl& other) const
 
 // --- TextBox ---
 
-TextBox::TextBox(Container* container, const QString& name) : TextControl(container, name, new QLineEdit)
+namespace {
+
+// The line edit of a text box: typed characters pass the box's key filter first.
+class FilteredEdit : public QLineEdit {
+public:
+    std::function<bool(int)>* filter = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const QString t = e->text();
+        int code = t.size() == 1 ? t.at(0).unicode() : 0;
+        if (e->key() == Qt::Key_Backspace)
+            code = 8;
+        if (filter && *filter && code != 0 && !(*filter)(code))
+            return;
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
+} // namespace
+
+TextBox::TextBox(Container* container, const QString& name) : TextControl(container, name, new FilteredEdit)
 {
+    static_cast<FilteredEdit*>(edit())->filter = &keyFilter;
+    QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] {
+        if (!writing_ && change)
+            change();
+    });
     applyLook();
 }
 
 QLineEdit* TextBox::edit() const { return static_cast<QLineEdit*>(widget()); }
 QString TextBox::text() const { return edit()->text(); }
-void TextBox::setText(const QString& text) { edit()->setText(text); }
+
+void TextBox::setText(const QString& text)
+{
+    if (text == edit()->text())
+        return;
+    writing_ = true;
+    edit()->setText(text);
+    writing_ = false;
+    if (change)
+        change();
+}
 
 Control* TextBox::cloneHidden() const
 {

@@ -82,8 +82,19 @@ public:
     TextBox(Container* container, const QString& name);
     QLineEdit* edit() const;
     QString text() const;
+    // Writing a different text runs `change` at once, inside the write; writing the text
+    // the box holds runs nothing. Typing and pasting run it too.
     void setText(const QString& text);
     Control* cloneHidden() const override;
+
+    // The box's change handler.
+    std::function<void()> change;
+    // Decides whether a typed character (its code) reaches the box; every key passes
+    // while it is empty.
+    std::function<bool(int)> keyFilter;
+
+private:
+    bool writing_ = false;
 };
 
 class ListBox : public TextControl {
