@@ -13,6 +13,11 @@
 #include "rewards/PrizePool.h"
 #include "rewards/RewardSequence.h"
 #include "table/HandStartAnimations.h"
+#include "plugin/PropHost.h"
+#include "shell/Information.h"
+
+#include <QGuiApplication>
+#include <QWidget>
 
 namespace cpq {
 
@@ -110,6 +115,7 @@ Client::Client(Platform& p) : platform(p)
     ch.tableSize = [this] { return QSizeF(form.Pic1->width() / 15, form.Pic1->height() / 15); };
     form.Pic1->mouse.up = [this](const kit::MouseEvent& e) { Pic1_MouseUp(claims, e.button); };
     form.Pic2->mouse.up = [this](const kit::MouseEvent& e) { Pic2_MouseUp(claims, e.button); };
+    wirePlugin();
 }
 
 // What the rewards read of the table, the tournaments and the window.
@@ -146,6 +152,10 @@ VosSetHooks Client::vosSetHooks()
         return SeatVoiceRef{&u.voiceset, &u.voicesub, at(dispatcher.state.VoiceSubCodes, seat), u.sex};
     };
     h.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
+    h.soundSwitched = [this](bool isSoundOn) {
+        if (plugin.state.PropState > 0 && plugin.state.rec_state)
+            plugin.state.rec_state(1, isSoundOn, std::nullopt);
+    };
     return h;
 }
 
@@ -241,7 +251,26 @@ void Client::wireChat()
         LoadResGif(at(resourceIds.AnNiuPicIds, entry), PictureResourceType, form.AnNiu(1));
     };
     connection.pump.steps.afterLogin.push_back([this] { ChatBlinkStep(chat); });
+    // The plug-in's step comes before the emoticons' in the tick.
+    connection.pump.steps.afterLinkCheck.push_back([this] { PropPumpStep(plugin); });
     connection.pump.steps.afterLinkCheck.push_back([this] { EmoticonEndStep(chat); });
+}
+
+// What the plug-in host reaches above it: the chat history, the avatars, the window.
+void Client::wirePlugin()
+{
+    PluginHooks& h = plugin.hooks;
+    h.historyLines = [this](const QString& text, int width) { AddHistoryLines(chat, text, width); };
+    h.tou_Click = [this](int index) { chat.input().Tou_Click(index); };
+    h.tou_MouseMove = [this](int index) { Tou_MouseMove(shell, index); };
+    h.scaleY = [this] { return shell.state.ScaleY; };
+    h.mainWindowId = [this]() -> std::uint64_t {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        QWidget* w = form.surface();
+        if (!x11 || !w || !w->testAttribute(Qt::WA_WState_Created))
+            return 0;
+        return static_cast<std::uint64_t>(w->winId());
+    };
 }
 
 void Client::deliver(const Message& m) { DeliverMessage(dispatcher, m); }

@@ -38,7 +38,7 @@ public:
     MainWindowState mainWindow;
     SystemMessages lines{mainWindow, form};
     Connection connection{platform, *this};
-    Plugin plugin{form.props};
+    Plugin plugin{form.props, platform, connection, lines};
     Table table{form.table, platform, connection, sound, plugin};
     Chat chat{form.chat, platform, connection, lines, table, plugin, sound};
     Claims claims{table, chat, connection, platform, sound, resourceIds};
@@ -70,6 +70,7 @@ private:
     void wireTable();
     void wireChat();
     void wireRewards();
+    void wirePlugin();
 };
 
 } // namespace cpq

@@ -202,7 +202,7 @@ void ResetTableAfterLeave(Client& c)
     }
     c.dispatcher.state.SeatWealthMultipliers = {};
 
-    ExitPropPlugin(c.plugin.state, 0);
+    ExitPropPlugin(c.plugin, 0);
 
     f->chat.Chat->setText(QString());
     c.claims.state.isTipShown = false;

@@ -177,6 +177,9 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
         step("command line");
         TakeCommandLine(c.connection, commandLine); // an empty line ends the program here
         c.table.state.custom[0].name = c.connection.commandLine.ownName;
+        c.plugin.state.Prop_UserName = c.connection.commandLine.ownName;
+        c.plugin.state.Prop_swicth = c.connection.commandLine.Prop_swicth;
+        c.plugin.state.Prop_Param = c.connection.commandLine.Prop_Param;
         showLocation(c);
         if (c.connection.commandLine.isSpectator)
             c.table.state.Detail[0].userid = c.connection.commandLine.spectatorUserId;

@@ -226,13 +226,18 @@ void ClearChatHistory(Chat& c)
         c.windows.Talk->Text1->clear();
 }
 
+void AddHistoryLines(Chat& c, const QString& text, int width)
+{
+    TalkForm& t = Talk(c);
+    WrapIntoList(*t.Text1, text, width);
+    scrollToLast(*t.Text1);
+}
+
 void ShowSysMsg(Chat& c, const QString& text)
 {
     if (text.trimmed().isEmpty())
         return;
-    TalkForm& t = Talk(c);
-    WrapIntoList(*t.Text1, text, kHistoryWrapNotice);
-    scrollToLast(*t.Text1);
+    AddHistoryLines(c, text, kHistoryWrapNotice);
     c.lines.ticker(leftChars(text, kTickerChars));
 }
 

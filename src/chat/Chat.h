@@ -87,6 +87,8 @@ void SendChat(Chat& c, const MsgRecord& rec);
 // --- The history and system notices ---
 TalkForm& Talk(Chat& c); // created on first use, hidden
 void ShowSysMsg(Chat& c, const QString& text);
+// Adds a text to the history list wrapped at `width` columns and scrolls to its end.
+void AddHistoryLines(Chat& c, const QString& text, int width);
 void ShowChatMsg(Chat& c, Message& m);
 void ClearChatHistory(Chat& c);
 void Lbchat_Click(Chat& c); // also the button bar's AnNiu(1) and Alt+C on the table

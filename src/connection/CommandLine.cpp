@@ -136,7 +136,7 @@ CommandLine ParseCommandLine(const QString& raw)
         case 12: cl.LobbyTitle = text; break;
         case 13: cl.OwnCaption = text; break;
         case 14: cl.Prop_swicth = int16Field(text, QStringLiteral("道具开关")); break;
-        case 15: cl.PropInitArg = int16Field(text, QStringLiteral("道具参数")); break;
+        case 15: cl.Prop_Param = int16Field(text, QStringLiteral("道具参数")); break;
         }
         if (field == 5 && cl.isSpectator) {
             // A spectator's line ends with the watched user's id; nothing further is read.

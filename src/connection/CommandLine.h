@@ -67,7 +67,7 @@ struct CommandLine {
     QString LobbyTitle;          // field 12 when isTitleGiven, else the default lobby title
     QString OwnCaption;          // field 13
     std::int16_t Prop_swicth = 0; // field 14: 1 lets the props plug-in start
-    std::int16_t PropInitArg = 0; // field 15
+    std::int16_t Prop_Param = 0;  // field 15: the plug-in's initialisation argument
 
     std::int16_t SiteNumber = 0; // third-last element
     QString GoodsBaseDir;        // second-last element

@@ -138,7 +138,7 @@ void OnLogin(Dispatcher& d, const Message& m)
 void OnReconnectReply(Dispatcher& d, const Message& m)
 {
     if (m.info.Value[3] != 1) {
-        ExitPropPlugin(d.plugin.state, 0);
+        ExitPropPlugin(d.plugin, 0);
         d.platform.messageBox->show(QStringLiteral("重连服务器失败，退出后请重新入座！"), ProgramTitle, mb::OkOnly);
         RestoreLobbyWindow(d.link);
         d.platform.process->end(0);

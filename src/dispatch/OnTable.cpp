@@ -1,6 +1,7 @@
 // The table's messages: the deal, discards, the hand start and draws.
 #include "connection/Encoder.h"
 #include "dispatch/Handlers.h"
+#include "plugin/PropHost.h"
 #include "protocol/Commands.h"
 #include "spectator/SpectatorTable.h"
 
@@ -29,6 +30,8 @@ std::array<std::int16_t, 4> values(const Message& m) { return m.info.Value; }
 
 void OnDeal(Dispatcher& d, const Message& m)
 {
+    if (d.plugin.state.PropState > 0 && d.table.state.custom[0].sum == 0)
+        ResetPropIcons(d.plugin);
     if (isWatching(d))
         SpectatorDrawFromWall(d.spectator, m.info.seat, 4, values(m));
 }

@@ -18,10 +18,7 @@ void OnToPlugin(Dispatcher& d, const Message& m)
 // The plug-in's end-of-hand score may be asked for from now on.
 void OnPropsScore(Dispatcher& d, const Message& m)
 {
-    if (d.plugin.state.PropState > 0) {
-        d.plugin.state.Prop_ScoreAnnounced = true;
-        Rec_MSG(d.plugin.state, m.raw);
-    }
+    PropScoreAnnounced(d.plugin, m.raw);
 }
 
 } // namespace cpq

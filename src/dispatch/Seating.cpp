@@ -37,7 +37,8 @@ void setUserinfo(Dispatcher& d, const UserDetail& u, const PlayerRecord& p, std:
     const bool accepted = !ps.SetUserinfo || ps.SetUserinfo(u.username, p.name, seatBit, static_cast<std::int16_t>(pos),
                                                             u.viptier != 0, u.sex, u.tag, u.avatar);
     if (!accepted) {
-        ExitPropPlugin(ps, 0);
+        // A score sheet still waiting for the plug-in is shown now, so the table goes on.
+        ExitPropPlugin(d.plugin, 0, true);
         ps.PropState = -1;
     }
 }
@@ -138,13 +139,14 @@ void ShowOwnWealthLabels(Dispatcher& d, const Packet& raw)
 void PropGate(Dispatcher& d, const Packet& raw)
 {
     PluginState& ps = d.plugin.state;
-    if (blocks::u8(raw, 255) == 0 && d.link.commandLine.Prop_swicth == 1) {
+    if (blocks::u8(raw, 255) == 0 && ps.Prop_swicth == 1) {
         if (ps.PropState == 0)
-            InitPropPlugin(ps);
+            InitPropPlugin(d.plugin);
         return;
     }
-    // A running plug-in is told to stop before props go off for the table.
-    ExitPropPlugin(ps, 0);
+    // A running plug-in is told to stop before props go off for the table; a score sheet
+    // still waiting for it is shown now.
+    ExitPropPlugin(d.plugin, 0, true);
     ps.PropState = -1;
 }
 

@@ -1,47 +1,87 @@
 #pragma once
-// The props plug-in as the transport sees it: whether it is loaded, and its rec_state
-// method (kind 3 tells it the link is up or down).
+// The props plug-in host's state: the plug-in object and its life at the table, the relay
+// of its queued items, the held-back score sheet and the treasure-box phase.
+#include "plugin/PropObject.h"
 #include "protocol/Packet.h"
 
+#include <QImage>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace cpq {
 
 struct PluginState {
-    // Per table: close the plug-in after the score sheet; the state of the props score
-    // sheet; the prop icons were reset for this table.
-    bool Prop_ExitDeferred = false;
-    std::int16_t Prop_SheetPhase = 0;
-    bool Prop_IconsReset = false;
-    // Message 46 came while the plug-in ran: the pump may ask it for the end-of-hand score.
-    bool Prop_ScoreAnnounced = false;
+    // 0 not initialised for this table, -1 props off, 1 initialised, 2 with treasure boxes.
+    // Props are on while it is above 0.
+    std::int16_t PropState = 0;
+    // The plug-in object: made by the library's `create`, freed by its `release`. It
+    // outlives tables; a refused initialisation releases it.
+    std::unique_ptr<PropObject> PropObj;
+    // The plug-in object exists (set and cleared with PropObj).
+    bool isPropObjSet = false;
     // The plug-in is to be initialised again at the next user information.
     bool isPropReinitDue = false;
-
-    // 0 not loaded, -1 while registering or switched off, 1 or 2 once initialised; the
-    // client calls the plug-in only while it is above 0.
-    std::int16_t PropState = 0;
-    // The plug-in object exists (created at the first user detail of a table that allows
-    // props); it stays after ExitPropPlugin.
-    bool isPropObjSet = false;
-    // The plug-in object's rec_state(kind, flag, position): kind 2 for the seats' users (the
-    // position given), kind 3 for the link (no position). Empty while no object exists.
+    // The object's methods as other subsystems call them, bound while the object exists.
     std::function<void(std::int16_t kind, bool flag, std::optional<std::int16_t> position)> rec_state;
-    // The plug-in object's SetUserinfo: a user at the table; True accepts the user.
     std::function<bool(QString username, QString loginname, std::int16_t seatBit, std::int16_t position,
                        bool isVip, std::uint8_t sex, QString tag, QString avatar)>
         SetUserinfo;
-    // The plug-in object's ClearUser: the seat at position 1 or 2 is empty.
     std::function<void(std::int16_t position)> ClearUser;
-    // The plug-in object's other methods the shell calls; empty while no object exists.
-    std::function<void(std::int16_t code)> InitExit; // 1 at program end, 0 when leaving a table
+    std::function<void(std::int16_t code)> InitExit; // 1 at program end, 0 when props shut down
     std::function<void()> FixBuffPos;                // on every restore of the main window
     std::function<void(bool)> UpdataMyProp;          // False before the leave message
     std::function<void(const Packet& raw)> Rec_MSG;  // a received block it handles itself
+
+    bool Prop_BridgeOn = false;  // the pump step works
+    QString Prop_UserName;       // the own login name (command-line field 1)
+    QString Prop_UserCode;       // filled by Initdll
+    std::int16_t Prop_swicth = 0; // command-line field 14: props wanted when 1
+    std::int16_t Prop_Param = 0;  // command-line field 15: Initdll's last argument
+    bool Prop_IconsReset = false;
+    bool Prop_ScoreWait = false;      // the score sheet waits for the pump step
+    bool Prop_ScoreAnnounced = false; // message 46 came: the plug-in's results are coming
+    std::int16_t Prop_SheetPhase = 0; // 0 none, 1 sheet pending, 2 sheet shown
+    bool Prop_ExitDeferred = false;
+
+    // The last bridge item.
+    QString Prop_SendText;
+    std::array<std::uint8_t, 272> Prop_SendMsg{};
+    std::int16_t Prop_SendKind = -1;
+    std::vector<std::int32_t> Prop_LabelRect;  // width, height, left, top (pixels of Pic1)
+    std::array<std::int32_t, 5> Prop_LabelStyle{}; // interval ms, steps, points, colour, alignment
+    bool Prop_LabelOn = false;
+    std::int16_t Prop_LabelStep = 0;
+    std::int16_t Prop_LabelSteps = 0;
+
+    // The hand's results.
+    std::array<QString, 4> Prop_ScoreLines;
+    std::array<double, 4> Prop_ScoreGold{};
+    std::array<std::array<QString, 4>, 2> Prop_BaoText;
+    QStringList Prop_Parts;
+
+    // The treasure boxes.
+    PropBaoInfo bao;
+    QImage Prop_BaoClosedPic, Prop_BaoOpenPic;
+    std::array<std::int16_t, 4> Prop_BaoChs{-1, -1, -1, -1};
+    bool Prop_BaoChosen = false;
+    bool Prop_BaoCountdown = false;
+    std::int16_t Prop_BaoTicks = 0;
+    std::int16_t Prop_BaoSeconds = 0;
+    bool Prop_AnimOn = false;
+    std::int16_t Prop_AnimStep = 0;
+    std::int16_t Prop_AnimSteps = 0;
+    std::array<QString, 4> Prop_ResultNames;
+    std::array<float, 4> StepGold{};
+    std::array<double, 4> ShownGold{};
+    std::int16_t NameWidth = 0;
+    std::int16_t GoldWidth = 0;
 };
 
 } // namespace cpq

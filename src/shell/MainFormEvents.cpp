@@ -124,7 +124,7 @@ void Form_Unload(Shell& c)
         l->setReceiver({});
     if (c.sound.isMusicOn)
         StopMusic(c.sound);
-    ExitPropPlugin(c.game.plugin.state, 1);
+    ExitPropPlugin(c.game.plugin, 1);
     ReleasePropObject(c.game.plugin.state);
     if (c.sound.isSoundOn)
         StopVoice(c.sound, c.platform.sound);

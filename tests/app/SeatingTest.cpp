@@ -405,12 +405,12 @@ TEST_F(SeatingTest, WealthLabels)
 TEST_F(SeatingTest, PlugInNotices)
 {
     // Switch 0: props off, whatever the block says.
-    c.connection.commandLine.Prop_swicth = 0;
+    c.plugin.state.Prop_swicth = 0;
     user({.seat = 15, .login = "abc"});
     EXPECT_EQ(c.plugin.state.PropState, -1);
 
     // With the switch and no plug-in library: off too.
-    c.connection.commandLine.Prop_swicth = 1;
+    c.plugin.state.Prop_swicth = 1;
     c.plugin.state.PropState = 0;
     user({.seat = 15, .login = "abc"});
     EXPECT_EQ(c.plugin.state.PropState, -1);

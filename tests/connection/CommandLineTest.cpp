@@ -36,7 +36,7 @@ TEST(CommandLine, FullPlayerLine)
     EXPECT_EQ(cl.LobbyTitle, QStringLiteral("栎舟大厅"));
     EXPECT_EQ(cl.OwnCaption, QStringLiteral("翠屏雀 1号"));
     EXPECT_EQ(cl.Prop_swicth, 1);
-    EXPECT_EQ(cl.PropInitArg, 7);
+    EXPECT_EQ(cl.Prop_Param, 7);
     EXPECT_EQ(cl.SiteNumber, 12);
     EXPECT_EQ(cl.GoodsBaseDir, QStringLiteral("/srv/goods"));
 }
@@ -83,7 +83,7 @@ TEST(CommandLine, FewerThanFifteenFieldsLeaveTheRestAtTheirStart)
     EXPECT_TRUE(cl.LobbyTitle.isEmpty());
     EXPECT_TRUE(cl.OwnCaption.isEmpty());
     EXPECT_EQ(cl.Prop_swicth, 0);
-    EXPECT_EQ(cl.PropInitArg, 0);
+    EXPECT_EQ(cl.Prop_Param, 0);
     EXPECT_EQ(cl.SiteNumber, 12);
     EXPECT_EQ(cl.GoodsBaseDir, QStringLiteral("dir"));
 
