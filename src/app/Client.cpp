@@ -265,9 +265,9 @@ void Client::wirePlugin()
     h.tou_MouseMove = [this](int index) { Tou_MouseMove(shell, index); };
     h.scaleY = [this] { return shell.state.ScaleY; };
     h.mainWindowId = [this]() -> std::uint64_t {
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        // Only an X11 window has an id the plug-in can use; 0 otherwise (offscreen too).
         QWidget* w = form.surface();
-        if (!x11 || !w || !w->testAttribute(Qt::WA_WState_Created))
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !w || !w->testAttribute(Qt::WA_WState_Created))
             return 0;
         return static_cast<std::uint64_t>(w->winId());
     };
