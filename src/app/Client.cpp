@@ -12,12 +12,16 @@
 #include "rewards/JadeTask.h"
 #include "rewards/PrizePool.h"
 #include "rewards/RewardSequence.h"
+#include "rewards/ShopHover.h"
 #include "table/HandStartAnimations.h"
 #include "plugin/PropHost.h"
 #include "shell/Information.h"
 
 #include <QGuiApplication>
 #include <QWidget>
+
+#include <QDesktopServices>
+#include <QUrl>
 
 namespace cpq {
 
@@ -141,6 +145,13 @@ void Client::wireRewards()
     h.roombase = [this] { return tournament.state.roombase; };
     h.showSysMsg = [this](const QString& line) { ShowSysMsg(chat, line); };
     wireChipPanels(rewards);
+    // Pages open in the browser, http and https only.
+    wireShopHover(rewards, [](const QString& address) {
+        const QUrl url(address);
+        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+            QDesktopServices::openUrl(url);
+    });
+    form.Label1->mouse.move = [this](const kit::MouseEvent&) { Label1_MouseMove(rewards); };
     form.rewards.bt_prizesort->mouse.click = [this] { bt_prizesort_Click(rewards); };
 }
 
