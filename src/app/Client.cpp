@@ -8,6 +8,8 @@
 #include "claims/Turn.h"
 #include "media/PictureLoad.h"
 #include "platform/Error.h"
+#include "results/HandHistory.h"
+#include "rewards/RewardSequence.h"
 #include "shell/MainFormEvents.h"
 #include "rewards/JadeTask.h"
 #include "rewards/PrizePool.h"
@@ -120,6 +122,7 @@ Client::Client(Platform& p) : platform(p)
     form.Pic1->mouse.up = [this](const kit::MouseEvent& e) { Pic1_MouseUp(claims, e.button); };
     form.Pic2->mouse.up = [this](const kit::MouseEvent& e) { Pic2_MouseUp(claims, e.button); };
     wirePlugin();
+    wireResults();
 }
 
 // What the rewards read of the table, the tournaments and the window.
@@ -127,7 +130,7 @@ void Client::wireRewards()
 {
     rewards.moveWord1 = form.chat.moveWord1;
     RewardsHooks& h = rewards.hooks;
-    h.showScoreWindow = [this] { results.windows.Score.visible = true; };
+    h.showScoreWindow = [this] { results.windows.Score().showOwned(); };
     h.ownName = [this] { return table.state.custom[0].name; };
     h.roomKey = [this] { return table.state.Detail[0].roomkey; };
     h.roomChipTable = [this] {
@@ -180,12 +183,13 @@ void Client::wireTable()
     h.paintTable = [this] { form.Pic1->surface()->repaint(); };
     h.resetGameData = [this] {
         DispatchState& d = dispatcher.state;
-        for (auto& row : d.HandResultTable)
+        ResultsState& r = results.state;
+        for (auto& row : r.HandResultTable)
             row[16] = 0;
-        results.state.HandAmount.fill(0);
+        r.HandAmount.fill(0);
         claims.state.isDiscardAllowed = false;
         d.SeatInfoCount = 0;
-        d.SettleCount = 0;
+        r.SettleCount = 0;
         d.isPlaying = false;
     };
     h.clearTable = [this] {
@@ -201,8 +205,8 @@ void Client::wireTable()
         form.chat.Words->hide();
         HideChatWindows(chat, true, false, false);
         DispatchState& d = dispatcher.state;
-        d.CoinCapFlags.fill(false);
-        d.HandCoins.fill(0);
+        results.state.CoinCapFlags.fill(0);
+        results.state.HandCoins.fill(0);
         d.isPiaoPrompt = false;
         d.KongVoiceFlag = 0;
         d.WinVoiceKind = 0;
@@ -216,7 +220,7 @@ void Client::wireTable()
         cl.isShowHandPending = false;
         cl.isShowHandChoosing = false;
         connection.pump.isShowHandCountdown = false;
-        dispatcher.state.ResultCount = 0;
+        results.state.ResultCount = 0;
         if (claims.state.isTipShown) {
             claims.state.isTipShown = false;
             form.table.img_tip->hide();
@@ -228,6 +232,56 @@ void Client::wireTable()
     form.table.Timer_ani.setTick([this] { Timer_ani_Timer(dispatcher.state.Animation); });
     form.TimerShuffle.setTick(
         [this] { TimerShuffle_Timer(*form.LblShuffle, shell.state.ShuffleCaptions, shell.state.ShuffleCaptionIndex); });
+}
+
+void Client::wireResults()
+{
+    ResultWindows& w = results.windows;
+    w.owner = form.surface();
+    w.scaleX = [this] { return shell.state.ScaleX; };
+    w.scaleY = [this] { return shell.state.ScaleY; };
+    w.heroCreated = [this](HeroWindow& hero) {
+        hero.showHand = [this](std::int16_t hand) {
+            LoadHandHistory(results, hand);
+            results.windows.Score().showOwned();
+        };
+    };
+    ResultsHooks& h = results.hooks;
+    h.handNumber = [this] { return dispatcher.state.HandNumber; };
+    h.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
+    h.isSpectator = [this] { return connection.commandLine.isSpectator; };
+    h.isMainMinimized = [this] { return IsMainWindowMinimized(form); };
+    h.wealthMultiple = [this] { return dispatcher.state.isWealthMutiple; };
+    h.wealthText = [this] { return dispatcher.state.WealthText; };
+    h.balance = [this](int i) {
+        const UserDetail& u = at(table.state.Detail, i);
+        return SeatBalance{u.gold, u.points, u.title, u.wins, u.losses};
+    };
+    h.setBalance = [this](int i, const SeatBalance& b) {
+        UserDetail& u = at(table.state.Detail, i);
+        u.gold = b.gold;
+        u.points = b.points;
+        u.title = b.title;
+        u.wins = b.wins;
+        u.losses = b.losses;
+    };
+    h.armScoreWindow = [this] { ArmScoreWindow(rewards, platform.clock->monotonicMs()); };
+    h.hideJadeTaskPanel = [this] { HideJadeTaskPanel(rewards); };
+    h.handOver = [this] {
+        dispatcher.state.AnNiuLocked[2] = false;
+        dispatcher.state.isPlaying = false;
+        dispatcher.state.isTableCleared = false;
+        connection.pump.isHeartbeatMode = false;
+    };
+    h.armContinueCountdown = [this] {
+        shell.state.isAutoStartArmed = true;
+        dispatcher.state.AnNiuLocked[2] = false;
+        dispatcher.state.isTableCleared = false;
+    };
+    dispatcher.hooks.clearBossKey = [this] {
+        shell.state.isBossKey = false;
+        shell.state.TimeoutCount = 0;
+    };
 }
 
 void Client::wireChat()

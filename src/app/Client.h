@@ -42,7 +42,7 @@ public:
     Table table{form.table, platform, connection, sound, plugin};
     Chat chat{form.chat, platform, connection, lines, table, plugin, sound};
     Claims claims{table, chat, connection, platform, sound, resourceIds};
-    Results results;
+    Results results{platform, resourceIds, table, plugin, lines};
     Spectator spectator{table};
     Rewards rewards{form.rewards, connection};
     Tournament tournament{form.match, form.table, rewards, *form.chat.moveWord1, connection};
@@ -71,6 +71,7 @@ private:
     void wireChat();
     void wireRewards();
     void wirePlugin();
+    void wireResults();
 };
 
 } // namespace cpq

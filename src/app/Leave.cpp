@@ -1,6 +1,7 @@
 #include "app/Leave.h"
 
 #include "claims/FrmAnDao.h"
+#include "results/HandHistory.h"
 
 #include "media/PictureLoad.h"
 #include "plugin/PropHost.h"
@@ -24,7 +25,6 @@ namespace cpq {
 namespace {
 
 // The hand history of the table, beside the program.
-const QString HandHistoryFile = QStringLiteral("/info.dv");
 
 void stopShuffleDisplay(Client& c)
 {
@@ -151,20 +151,7 @@ void ResetTableAfterLeave(Client& c)
     c.table.state.isVipAnimOn = false;
 
     // The result windows.
-    ResultWindows& r = c.results.windows;
-    for (int i = 0; i <= 2; ++i) {
-        at(r.Hero.Tou, i) = 0;
-        at(r.Hero.ID, i).clear();
-        at(r.Hero.Grade, i).clear();
-        at(r.Hero.sumScore, i).clear();
-        at(r.Score.Tou, i) = 0;
-        at(r.Score.ID, i).clear();
-        at(r.Score.State, i).clear();
-        at(r.Score.State, i + 4).clear();
-    }
-    r.Hero.Num.clear();
-    r.Hero.visible = false;
-    r.Score.visible = false;
+    c.results.windows.clearForLeave();
 
     {
         f->chat.Speak(0).hide();

@@ -50,7 +50,6 @@ struct ClaimsState {
     std::array<ConcealedTriplet, 4> AnDaoTriplets{};
     std::int16_t anDaoNum = 0;
 
-    bool isHandRevealed = false; // a hand was revealed: no peek at covered triplets
 };
 
 } // namespace cpq

@@ -295,7 +295,7 @@ void MJ_Image_MouseMove(Claims& c, int index)
     if (!c.table.state.isShowHandMode)
         return;
     img.setOwnCursor(T == B - kLift);
-    if (!isImageInHand(c, index) || c.state.AnDaoChosenCount <= 0 || c.state.isHandRevealed)
+    if (!isImageInHand(c, index) || c.state.AnDaoChosenCount <= 0 || c.table.state.isHandRevealed)
         return;
     const int f = r.firstConcealed;
     const int covered = std::min<int>(c.state.AnDaoChosenCount, 4) * 3;

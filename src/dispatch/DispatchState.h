@@ -24,13 +24,6 @@ struct DispatchState {
     // the latest just before a hand start or a login reply is handled.
     std::deque<Message> ParkedUserLeft;
 
-    // The hand, as the per-hand resets of the table clear it.
-    std::int16_t SettleCount = 0;      // settlement messages of the hand
-    std::array<std::array<std::int16_t, 101>, 3> HandResultTable{}; // by seat position
-    std::int16_t ResultCount = 0;      // hand-result messages of the hand
-    std::array<bool, 4> CoinCapFlags{}; // per seat, from the settlement
-    std::array<double, 4> HandCoins{};
-
     bool isPlaying = false;          // a hand is in progress (hand start to its end or the leave)
     bool isReconnected = false;      // the server accepted a reconnect at this table
     std::int16_t HandNumber = 0;      // hands started at this table
@@ -64,8 +57,6 @@ struct DispatchState {
     std::array<QString, 3> VoiceSubCodes;
 
     bool isPiaoPrompt = false;     // the piao choice is offered
-    // The running totals of the score sheet by seat position since the login.
-    std::array<double, 3> TableTotal{};
     // The start countdown animation (three pictures on the table) and whether it runs.
     ::cpq::Animation Animation;
     bool isCountdownAnimOn = false;

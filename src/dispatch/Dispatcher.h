@@ -54,6 +54,10 @@ struct DispatchHooks {
     std::function<void(int ownSeatIndex)> showSeatDraw;
     // Every login reply starts the button bar's first game again.
     std::function<void()> resetFirstGame;
+    // The boss key no longer in force and the time-outs forgotten (the third settlement).
+    std::function<void()> clearBossKey;
+    // Lays a seat's hand open (the seat bit, the message's block).
+    std::function<void(std::uint8_t seat, const Packet& raw)> showRevealedHand;
 };
 
 struct Dispatcher {

@@ -122,7 +122,7 @@ void OnLogin(Dispatcher& d, const Message& m)
     p.CigaretteShowHeld.fill(0);
     p.isHeartbeatMode = false;
     d.state.hasHandStarted = 0;
-    d.state.TableTotal.fill(0);
+    d.results.state.TableTotal.fill(0);
     p.TimerKeepAlive.setEnabled(true);
     d.state.HandNumber = 0;
     if (d.hooks.resetFirstGame)

@@ -72,7 +72,7 @@ void UpdateSeatPanel(Dispatcher& d, int pos)
     const UserDetail& u = at(t.Detail, pos);
     const int index = avatarIndex(u.avatar);
 
-    at(d.results.windows.Score.TouTag, pos) = QString::number(index);
+    d.results.windows.Score().Tou(pos).tag = QString::number(index);
     LoadResGif(avatarPicture(d, index), PictureResourceType, v.Tou(pos));
     if (const auto colour = vipNameColour(u.viplevel))
         v.Nid(pos).setForeColor(QColor::fromRgb(0xFF000000u | *colour));
@@ -89,8 +89,9 @@ void UpdateSeatPanel(Dispatcher& d, int pos)
     v.Nid(pos).setCaption(nameCaption(u));
     v.Cash(pos).setCaption(coinCaption(u));
     v.Level(pos).setCaption(u.title);
-    at(d.results.windows.Hero.ID, pos) = u.username;
-    at(d.results.windows.Hero.Tou, pos) = avatarPicture(d, index);
+    HeroWindow& hero = d.results.windows.Hero();
+    hero.ID(pos).setCaption(u.username);
+    LoadResGif(avatarPicture(d, index), PictureResourceType, hero.Tou(pos));
     HistoryPlayer& h = at(d.results.HistoryPlayers, pos);
     h.PicIndex = QString::number(index);
     h.name = u.username;
@@ -237,10 +238,12 @@ void show_detailinfo(Dispatcher& d)
         d.table.view.Nid(k).setCaption(nameCaption(u));
         d.table.view.Cash(k).setCaption(coinCaption(u));
         d.table.view.Level(k).setCaption(u.title);
-        at(d.results.windows.Score.ID, k) = u.username;
-        at(d.results.windows.Score.Tou, k) = picture;
-        at(d.results.windows.Hero.ID, k) = u.username;
-        at(d.results.windows.Hero.Tou, k) = picture;
+        ScoreWindow& score = d.results.windows.Score();
+        HeroWindow& hero = d.results.windows.Hero();
+        score.ID(k).setCaption(u.username);
+        LoadResGif(picture, PictureResourceType, score.Tou(k));
+        hero.ID(k).setCaption(u.username);
+        LoadResGif(picture, PictureResourceType, hero.Tou(k));
     }
 }
 

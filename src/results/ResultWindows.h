@@ -1,33 +1,36 @@
 #pragma once
-// The two result windows as far as leaving a table touches them: the hand result `Score`
-// and the table's history `Hero`. Pictures are kept as their resource ids (0: none).
-#include <QString>
-#include <QStringList>
+// The two result windows, each created on first use and then only hidden and shown: the
+// hand result `Score` and the table's history `Hero`.
+#include "results/HeroWindow.h"
+#include "results/ScoreWindow.h"
 
-#include <array>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
 
 namespace cpq {
 
-struct ScoreWindow {
-    bool visible = false;
-    std::array<int, 3> Tou{};        // avatar pictures
-    std::array<QString, 3> TouTag;   // the avatars' Tags: each one's avatar index as text
-    std::array<QString, 3> ID;       // name captions
-    std::array<QStringList, 8> State; // result lists: State(i) and State(i + 4) per seat
-};
-
-struct HeroWindow {
-    bool visible = false;
-    std::array<int, 3> Tou{};
-    std::array<QString, 3> ID;
-    std::array<QString, 3> sumScore;
-    std::array<QStringList, 3> Grade;
-    QStringList Num;
-};
-
 struct ResultWindows {
-    ScoreWindow Score;
-    HeroWindow Hero;
+    // The main window, owner of both; and the layout factors their Load reads.
+    QPointer<QWidget> owner;
+    std::function<float()> scaleX;
+    std::function<float()> scaleY;
+    // Runs when Hero is created, to connect its double-click.
+    std::function<void(HeroWindow&)> heroCreated;
+
+    ScoreWindow& Score();
+    HeroWindow& Hero();
+    // Leaving the table: both windows hidden and emptied (lists, names, avatars, totals).
+    void clearForLeave();
+    // The windows when they exist, else null (what leaving a table touches).
+    ScoreWindow* scoreIfLoaded() const { return score_.get(); }
+    HeroWindow* heroIfLoaded() const { return hero_.get(); }
+
+private:
+    std::unique_ptr<ScoreWindow> score_;
+    std::unique_ptr<HeroWindow> hero_;
 };
 
 } // namespace cpq

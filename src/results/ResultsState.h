@@ -1,12 +1,41 @@
 #pragma once
-// The hand result's state.
+// The hand results' state: the three hand-result rows of the last hand, what the
+// settlements left for the score sheet, the hand amounts and the table's running totals,
+// and the players whose names and avatars the sheet and the history file show.
+#include <QString>
+
 #include <array>
+#include <cstdint>
 
 namespace cpq {
 
+// One seat position's hand result: fields 0 and 1 signed 16-bit, fields 2..100 one byte each.
+using HandResultRow = std::array<std::int16_t, 101>;
+using HandResultRows = std::array<HandResultRow, 3>;
+
+struct HistoryPlayer {
+    QString name;
+    QString PicIndex; // the avatar number 0..19 as decimal text
+};
+
+// What the hand-end bookkeeping keeps of a seat's user detail.
+struct SeatBalance {
+    double gold = 0;   // the coin balance
+    double points = 0; // the second balance
+    QString title;     // the level title
+    std::int32_t wins = 0;
+    std::int32_t losses = 0;
+};
+
 struct ResultsState {
-    // Per seat position, the coin amount the score sheet shows as the hand's final score.
-    std::array<double, 3> HandAmount{};
+    HandResultRows HandResultTable{}; // by position; only the per-hand reset zeroes field 16
+    std::int16_t ResultCount = 0;     // hand-result messages of the hand, 0..2
+    QString HandResultNote;           // the last result's note, zero characters kept
+    std::int16_t SettleCount = 0;     // settlement messages of the hand, 0..2
+    std::array<std::uint8_t, 3> CoinCapFlags{}; // byte 116 of each position's settlement
+    std::array<double, 4> HandCoins{};          // the settlements' coins (never shown)
+    std::array<double, 3> HandAmount{};         // the hand's amount of each position
+    std::array<double, 3> TableTotal{};         // running totals since the login was accepted
 };
 
 } // namespace cpq

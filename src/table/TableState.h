@@ -72,6 +72,9 @@ struct TableState {
     std::array<std::array<std::int16_t, 19>, 3> HintTiles{};
     std::array<std::int16_t, 3> isHandShown{}; // 1 once that position's show-hand discard came
     bool isWinDiscardPending = false;
+    // The hands were laid open (command 15); a settlement arrived (command 9).
+    bool isHandRevealed = false;
+    bool isHandSettled = false;
 
     // The local player's show-hand, as the table shows it (written by the prompts and the
     // claims above the table): the own hand is laid down, and the tiles it may discard.

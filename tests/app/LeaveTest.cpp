@@ -44,11 +44,11 @@ struct SeatedFixture : TableFixture {
             d.userid = 1000 + i;
             f.table.Nid(i).setCaption(d.username);
             f.table.OK(i).show();
-            c.results.windows.Hero.ID[i] = d.username;
-            c.results.windows.Score.State[i + 4] << "+8";
+            c.results.windows.Hero().ID(i).setCaption(d.username);
+            c.results.windows.Score().State(i + 4).addItem("+8");
         }
-        c.results.windows.Hero.Num << "1";
-        c.results.windows.Hero.visible = true;
+        c.results.windows.Hero().addRow(1, "1", {});
+        c.results.windows.Hero().show();
         Talk(c.chat).Text1->addItem("p1: 你好");
         f.Sysmsg(1).addItem("系统消息");
         c.dispatcher.state.HandNumber = 3;
@@ -189,16 +189,16 @@ TEST(LeaveTest, ResetEmptiesTheTableAndKeepsTheIdentityOfTheDetails)
     EXPECT_EQ(t.f.Sysmsg(0).listCount(), 0);
     EXPECT_EQ(t.f.Sysmsg(1).listCount(), 0);
     EXPECT_EQ(Talk(t.c.chat).Text1->listCount(), 0);
-    EXPECT_FALSE(t.c.results.windows.Hero.visible);
-    EXPECT_TRUE(t.c.results.windows.Hero.Num.isEmpty());
+    EXPECT_FALSE(t.c.results.windows.Hero().isVisible());
+    EXPECT_EQ(t.c.results.windows.Hero().Num->listCount(), 0);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(t.c.table.state.custom[i].name.isEmpty());
         EXPECT_EQ(t.c.table.state.custom[i].seat, 0);
         EXPECT_TRUE(t.f.table.Nid(i).caption().isEmpty());
         EXPECT_FALSE(t.f.table.OK(i).isVisible());
-        EXPECT_TRUE(t.c.results.windows.Hero.ID[i].isEmpty());
-        EXPECT_TRUE(t.c.results.windows.Score.State[i + 4].isEmpty());
+        EXPECT_TRUE(t.c.results.windows.Hero().ID(i).caption().isEmpty());
+        EXPECT_EQ(t.c.results.windows.Score().State(i + 4).listCount(), 0);
         const UserDetail& d = t.c.table.state.Detail[i];
         EXPECT_TRUE(d.username.isEmpty());
         EXPECT_EQ(d.points, 0);

@@ -227,7 +227,7 @@ void dirty(LoginFixture& t)
 {
     PumpState& p = t.c.connection.pump;
     t.c.dispatcher.state.HandNumber = 4;
-    t.c.dispatcher.state.TableTotal = {1.5, -2, 3};
+    t.c.results.state.TableTotal = {1.5, -2, 3};
     t.c.dispatcher.state.hasHandStarted = 1;
     t.c.tournament.state.isLeaving = true;
     t.c.plugin.state.isPropReinitDue = true;
@@ -243,7 +243,7 @@ void expectReset(LoginFixture& t)
 {
     const PumpState& p = t.c.connection.pump;
     EXPECT_EQ(t.c.dispatcher.state.HandNumber, 0);
-    EXPECT_EQ(t.c.dispatcher.state.TableTotal, (std::array<double, 3>{0, 0, 0}));
+    EXPECT_EQ(t.c.results.state.TableTotal, (std::array<double, 3>{0, 0, 0}));
     EXPECT_EQ(t.c.dispatcher.state.hasHandStarted, 0);
     EXPECT_FALSE(t.c.tournament.state.isLeaving);
     EXPECT_FALSE(t.c.plugin.state.isPropReinitDue);

@@ -310,10 +310,10 @@ TEST_F(SeatingTest, SeatPanels)
         user({.seat = 2, .login = "li", .nick = "abc", .avatar = a.code});
         EXPECT_EQ(v.Tou(2).pictureId(), a.picture) << a.code;
         const QString index = QString::number(a.picture < 400 ? a.picture - 191 : a.picture - 391);
-        EXPECT_EQ(c.results.windows.Score.TouTag[2], index);
+        EXPECT_EQ(c.results.windows.Score().Tou(2).tag, index);
         EXPECT_EQ(c.results.HistoryPlayers[2].PicIndex, index);
         EXPECT_EQ(c.results.HistoryPlayers[2].name, "abc");
-        EXPECT_EQ(c.results.windows.Hero.Tou[2], a.picture);
+        EXPECT_EQ(c.results.windows.Hero().Tou(2).pictureId(), a.picture);
     }
     EXPECT_EQ(v.Nid(2).caption(), "[] abc");
     EXPECT_EQ(v.Cash(2).caption(), "12000金币");
@@ -512,8 +512,8 @@ TEST_F(SpectatorSeatingTest, ThreeBlocksAreKeptAndShownTogether)
     EXPECT_EQ(v.Tou(0).pictureId(), 403);
     EXPECT_EQ(v.Nid(0).caption(), "[VIP] abc");
     EXPECT_EQ(v.Cash(0).caption(), "12000金币");
-    EXPECT_EQ(c.results.windows.Score.ID[1], "li");
-    EXPECT_EQ(c.results.windows.Hero.Tou[0], 403);
+    EXPECT_EQ(c.results.windows.Score().ID(1).caption(), "li");
+    EXPECT_EQ(c.results.windows.Hero().Tou(0).pictureId(), 403);
     EXPECT_TRUE(v.img_zhuang->isVisible());
 
     // A fourth block replaces the slot of its seat and shows the table again.

@@ -52,7 +52,7 @@ TEST(TableResetTest, ResetGameDataClearsTheHandAndKeepsCodesNamesAndSeats)
     s.RightSeatDiscardCount = 3;
     c.dispatcher.state.isPlaying = true;
     c.dispatcher.state.SeatInfoCount = 2;
-    c.dispatcher.state.HandResultTable[1][16] = 9;
+    c.results.state.HandResultTable[1][16] = 9;
     c.results.state.HandAmount[2] = 5;
 
     ResetGameDataKeepDiscard(lt.table());
@@ -77,7 +77,7 @@ TEST(TableResetTest, ResetGameDataClearsTheHandAndKeepsCodesNamesAndSeats)
     EXPECT_EQ(s.RightSeatDiscardCount, 0);
     EXPECT_FALSE(c.dispatcher.state.isPlaying);
     EXPECT_EQ(c.dispatcher.state.SeatInfoCount, 0);
-    EXPECT_EQ(c.dispatcher.state.HandResultTable[1][16], 0);
+    EXPECT_EQ(c.results.state.HandResultTable[1][16], 0);
     EXPECT_EQ(c.results.state.HandAmount[2], 0);
     EXPECT_TRUE(jadeHidden);
     EXPECT_EQ(order.back(), "jade") << "the jade-task panel last";
@@ -329,7 +329,7 @@ TEST(TableLayoutTest, ResetsTheHandsFlagsOfOtherSubsystems)
 
     c.dispatcher.state.isPiaoPrompt = true;
     c.dispatcher.state.KongVoiceFlag = 2;
-    c.dispatcher.state.HandCoins[3] = 5;
+    c.results.state.HandCoins[3] = 5;
     c.plugin.state.Prop_IconsReset = true;
     c.plugin.state.Prop_SheetPhase = 2;
     lt.s().HintTiles[2][4] = 0x33;
@@ -340,7 +340,7 @@ TEST(TableLayoutTest, ResetsTheHandsFlagsOfOtherSubsystems)
     ResetTableLayout(t);
     EXPECT_FALSE(c.dispatcher.state.isPiaoPrompt);
     EXPECT_EQ(c.dispatcher.state.KongVoiceFlag, 0);
-    EXPECT_EQ(c.dispatcher.state.HandCoins[3], 0);
+    EXPECT_EQ(c.results.state.HandCoins[3], 0);
     EXPECT_FALSE(c.plugin.state.Prop_IconsReset);
     EXPECT_EQ(c.plugin.state.Prop_SheetPhase, 0);
     EXPECT_EQ(lt.s().HintTiles[2][4], 0);
@@ -383,7 +383,7 @@ TEST(HandStartTest, WallBuildingShowsEveryStackAndTellsTheLobbyOnce)
         c.claims.state.HiddenKongImages[2] = 9;
         c.claims.state.isShowHandPending = true;
         c.connection.pump.isShowHandCountdown = true;
-        c.dispatcher.state.ResultCount = 3;
+        c.results.state.ResultCount = 3;
         c.claims.state.isTipShown = true;
         lt.t->view.img_tip->show();
         lt.s().isHandShown = {1, 0, 1};
@@ -398,7 +398,7 @@ TEST(HandStartTest, WallBuildingShowsEveryStackAndTellsTheLobbyOnce)
         EXPECT_EQ(c.claims.state.HiddenKongImages[2], 0);
         EXPECT_FALSE(c.claims.state.isShowHandPending);
         EXPECT_FALSE(c.connection.pump.isShowHandCountdown);
-        EXPECT_EQ(c.dispatcher.state.ResultCount, 0);
+        EXPECT_EQ(c.results.state.ResultCount, 0);
         EXPECT_FALSE(c.claims.state.isTipShown);
         EXPECT_FALSE(lt.t->view.img_tip->isVisible());
         EXPECT_EQ(lt.s().isHandShown[2], 0);

@@ -4,7 +4,12 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace cpq::kit {
@@ -206,18 +211,90 @@ Control* TextBox::cloneHidden() const
 
 // --- ListBox ---
 
+QColor colorFromValue(std::uint32_t value)
+{
+    if (value & 0x80000000u)
+        return QApplication::palette().color(QPalette::WindowText);
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+// Turns the list widget's signals and mouse presses into the control's events, at once.
+class ListBox::Events : public QObject {
+public:
+    explicit Events(ListBox& box) : box_(box) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const int button = me->button() == Qt::RightButton    ? RightButton
+                               : me->button() == Qt::MiddleButton ? MiddleButton
+                                                                  : LeftButton;
+            const QPointF p = me->position();
+            if (event->type() == QEvent::MouseButtonPress) {
+                // The line under the pointer is selected before the press is reported.
+                if (QListWidgetItem* it = box_.list()->itemAt(p.toPoint()))
+                    box_.list()->setCurrentItem(it);
+                if (box_.mouse.down)
+                    box_.mouse.down(MouseEvent{button, 0, p.x(), p.y()});
+            } else if (box_.mouse.dblClick) {
+                box_.mouse.dblClick();
+            }
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ListBox& box_;
+};
+
 ListBox::ListBox(Container* container, const QString& name) : TextControl(container, name, new QListWidget)
 {
     list()->setFrameShape(QFrame::NoFrame);
     list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list()->setUniformItemSizes(true);
-    applyLook();
+    events_ = new Events(*this);
+    list()->viewport()->installEventFilter(events_);
+    QObject::connect(list(), &QListWidget::currentRowChanged, events_, [this](int) {
+        if (mouse.click)
+            mouse.click();
+    });
+    QObject::connect(list()->verticalScrollBar(), &QScrollBar::valueChanged, events_, [this](int) {
+        if (scroll)
+            scroll();
+    });
+    setForeColor(colorFromValue(foreValue_));
 }
+
+ListBox::~ListBox() { delete events_; }
 
 QListWidget* ListBox::list() const { return static_cast<QListWidget*>(widget()); }
 void ListBox::addItem(const QString& text) { list()->addItem(text); }
 void ListBox::clear() { list()->clear(); }
 int ListBox::listCount() const { return list()->count(); }
+
+void ListBox::insertItem(int index, const QString& text)
+{
+    if (index < 0 || index > list()->count())
+        throwSubscript(index, 0, list()->count());
+    list()->insertItem(index, text);
+}
+
+void ListBox::removeItem(int index)
+{
+    if (index < 0 || index >= list()->count())
+        throwSubscript(index, 0, list()->count() - 1);
+    delete list()->takeItem(index);
+}
+
+void ListBox::setItemText(int index, const QString& text)
+{
+    if (index < 0 || index >= list()->count())
+        throwSubscript(index, 0, list()->count() - 1);
+    list()->item(index)->setText(text);
+}
 
 QString ListBox::itemText(int index) const
 {
@@ -243,6 +320,25 @@ void ListBox::setListIndex(int index)
     list()->setCurrentRow(index);
 }
 
+int ListBox::topIndex() const
+{
+    list()->doItemsLayout();
+    return list()->verticalScrollBar()->value();
+}
+
+void ListBox::setTopIndex(int index)
+{
+    list()->doItemsLayout();
+    QScrollBar* bar = list()->verticalScrollBar();
+    bar->setValue(std::clamp(index, bar->minimum(), bar->maximum()));
+}
+
+void ListBox::setForeColorValue(std::uint32_t value)
+{
+    foreValue_ = value;
+    setForeColor(colorFromValue(value));
+}
+
 void ListBox::setScrollBar(bool on)
 {
     scrollBar_ = on;
@@ -254,6 +350,7 @@ Control* ListBox::cloneHidden() const
     auto& copy = container()->create<ListBox>(name());
     copy.setScrollBar(scrollBar_);
     copyTextLookTo(copy);
+    copy.foreValue_ = foreValue_;
     return &copy;
 }
 

@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
+
 class QLineEdit;
 class QListWidget;
 
@@ -77,6 +80,11 @@ private:
     QColor back_{255, 255, 255};
 };
 
+// The colour value of the system's window-text colour, and a colour value as a colour
+// (system colours as the palette gives them).
+inline constexpr std::uint32_t SystemWindowText = 0x80000008u;
+QColor colorFromValue(std::uint32_t value);
+
 class TextBox : public TextControl {
 public:
     TextBox(Container* container, const QString& name);
@@ -100,22 +108,43 @@ private:
 class ListBox : public TextControl {
 public:
     ListBox(Container* container, const QString& name);
+    ~ListBox() override;
     QListWidget* list() const;
     void addItem(const QString& text);
+    // Inserts a line before line `index` (0..count); checked.
+    void insertItem(int index, const QString& text);
+    // Removes line `index`; checked.
+    void removeItem(int index);
+    // Rewrites line `index`; checked.
+    void setItemText(int index, const QString& text);
     void clear();
     int listCount() const;
     QString itemText(int index) const; // checked
     QStringList allItems() const;
-    // The selected line, -1 for none.
+    // The selected line, -1 for none. Setting another line raises the click event at once.
     int listIndex() const;
     void setListIndex(int index);
+    // The first visible line. Setting it scrolls as far as the list allows (a value beyond
+    // the lines is held to the last one) and raises the scroll event when the list moves.
+    int topIndex() const;
+    void setTopIndex(int index);
+    // The text colour as a colour value: &H00BBGGRR, or a system colour with the high bit
+    // set (&H80000008, the window text, by default).
+    std::uint32_t foreColorValue() const { return foreValue_; }
+    void setForeColorValue(std::uint32_t value);
+    // Raised when the list scrolls, by the user or by code (synchronously). The click
+    // (selection changed), double-click and mouse-down events come through `mouse`.
+    std::function<void()> scroll;
     // Whether a vertical scroll bar appears when the lines do not fit (on by default).
     bool scrollBar() const { return scrollBar_; }
     void setScrollBar(bool on);
     Control* cloneHidden() const override;
 
 private:
+    class Events;
     bool scrollBar_ = true;
+    std::uint32_t foreValue_ = SystemWindowText;
+    Events* events_ = nullptr;
 };
 
 // A place for an outside component (a web pane, an animated picture control): a plain

@@ -1,0 +1,38 @@
+#pragma once
+// The hand history file: one INI section per hand of the stay at a table, holding what
+// the Score window shows for that hand.
+#include "results/ScoreSheet.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace cpq {
+
+// The heads of the Score window that a load writes: the three name captions, and the
+// avatar numbers (-1: the avatar stays as it is).
+struct ScoreHeads {
+    std::array<QString, 3> names;
+    std::array<int, 3> avatar{-1, -1, -1};
+};
+
+QString handHistorySection(std::int16_t hand);
+
+void saveHandHistory(const QString& path, std::int16_t hand,
+                     const std::array<HistoryPlayer, 4>& players, const ScoreLists& lists);
+
+// Returns false for hand 0 (nothing changed); heads are always written for another hand.
+bool loadHandHistory(const QString& path, std::int16_t hand, ScoreLists& lists, ScoreHeads& heads);
+
+struct Results;
+
+// The file beside the program.
+inline const QString HandHistoryFile = QStringLiteral("/info.dv");
+
+// The Score window's current contents saved as the hand's section; the hand's section
+// written back into the Score window (hand 0 changes nothing). Neither shows the window.
+void SaveHandHistory(Results& r, std::int16_t hand);
+void LoadHandHistory(Results& r, std::int16_t hand);
+
+} // namespace cpq
