@@ -59,10 +59,20 @@ void ImageItem::paint(QPainter& painter) const
     if (picture_.isNull())
         return;
     const QRectF r = pixelRect();
-    if (stretch_)
-        painter.drawImage(r, picture_.image);
+    const QSize size = stretch_ ? r.size().toSize() : picture_.size();
+    if (size.isEmpty())
+        return;
+    if (drawnKey_ != picture_.image.cacheKey() || drawn_.size() != size) {
+        const QImage scaled = size == picture_.size()
+                                  ? picture_.image
+                                  : picture_.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        drawn_ = scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        drawnKey_ = picture_.image.cacheKey();
+    }
+    if (stretch_ && r.size() != QSizeF(size))
+        painter.drawImage(r, drawn_); // a fractional size: the cached copy is only nudged
     else
-        painter.drawImage(r.topLeft(), picture_.image);
+        painter.drawImage(r.topLeft(), drawn_);
 }
 
 Control* ImageItem::cloneHidden() const

@@ -48,6 +48,10 @@ private:
 
     bool stretch_ = false;
     Picture picture_;
+    // The picture as last drawn: converted to the painting format and, when stretched,
+    // scaled to the drawn size, so that a repaint of an unchanged table only copies pixels.
+    mutable QImage drawn_;
+    mutable qint64 drawnKey_ = 0;
 };
 
 enum class Align { Left, Center, Right };
