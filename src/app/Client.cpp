@@ -9,6 +9,7 @@
 #include "media/PictureLoad.h"
 #include "platform/Error.h"
 #include "results/HandHistory.h"
+#include "results/ScoreSheet.h"
 #include "rewards/RewardSequence.h"
 #include "shell/MainFormEvents.h"
 #include "rewards/JadeTask.h"
@@ -329,6 +330,7 @@ void Client::wirePlugin()
     h.tou_Click = [this](int index) { chat.input().Tou_Click(index); };
     h.tou_MouseMove = [this](int index) { Tou_MouseMove(shell, index); };
     h.scaleY = [this] { return shell.state.ScaleY; };
+    h.showScoreSheet = [this] { ShowScoreSheet(results); };
     h.mainWindowId = [this]() -> std::uint64_t {
         // Only an X11 window has an id the plug-in can use; 0 otherwise (offscreen too).
         QWidget* w = form.surface();

@@ -2,6 +2,7 @@
 #include "dispatch/Handlers.h"
 #include "media/PictureLoad.h"
 #include "media/Utility.h"
+#include "plugin/PropHost.h"
 #include "protocol/Blocks.h"
 #include "results/HandResult.h"
 #include "results/ScoreSheet.h"
@@ -75,16 +76,9 @@ void OnHandResult(Dispatcher& d, const Message& m)
     if (++s.ResultCount < 3)
         return;
     s.ResultCount = 0;
-    PluginState& props = d.plugin.state;
-    if (props.PropState > 0) {
+    if (d.plugin.state.PropState > 0) {
         // The plug-in shows its own end of the hand first; the sheet comes after it.
-        props.Prop_ScoreWait = true;
-        props.Prop_SheetPhase = 1;
-        props.Prop_ScoreLines = {};
-        props.Prop_ScoreGold = {};
-        props.Prop_BaoText = {};
-        if (props.InitShowEnd)
-            props.InitShowEnd();
+        PropHandResult(d.plugin);
         return;
     }
     ShowScoreSheet(d.results);

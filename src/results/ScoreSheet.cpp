@@ -365,13 +365,7 @@ void ShowScoreSheet(Results& r)
 
     // B7, B8.
     SaveHandHistory(r, hand);
-    if (props.Prop_ExitDeferred) {
-        if (props.PropState > 0)
-            ExitPropPlugin(props, 0);
-        props.Prop_SheetPhase = 0;
-    } else {
-        props.Prop_SheetPhase = 2;
-    }
+    PropSheetEnded(r.plugin);
 }
 
 } // namespace cpq

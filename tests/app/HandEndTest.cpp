@@ -156,12 +156,9 @@ TEST(HandEndTest, SpectatorGetsNoCountdownAndPlugInDefersTheSheet)
     EXPECT_EQ(t.f.Sysmsg(1).allItems(), QStringList{QStringLiteral("游戏将在15秒内开始")});
 
     HandEnd p;
-    int shown = 0;
     p.c.plugin.state.PropState = 1;
-    p.c.plugin.state.InitShowEnd = [&] { ++shown; };
     p.c.plugin.state.Prop_ScoreLines[0] = QStringLiteral("x");
     p.wholeHand();
-    EXPECT_EQ(shown, 1);
     EXPECT_TRUE(p.c.plugin.state.Prop_ScoreWait);
     EXPECT_EQ(p.c.plugin.state.Prop_SheetPhase, 1);
     EXPECT_TRUE(p.c.plugin.state.Prop_ScoreLines[0].isEmpty());
