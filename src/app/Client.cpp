@@ -6,7 +6,9 @@
 #include "shell/FrmExit.h"
 #include "shell/Frame.h"
 #include "claims/Turn.h"
+#include "dispatch/Countdowns.h"
 #include "media/PictureLoad.h"
+#include "media/Utility.h"
 #include "platform/Error.h"
 #include "results/HandHistory.h"
 #include "results/ScoreSheet.h"
@@ -61,6 +63,15 @@ Client::Client(Platform& p) : platform(p)
     h.scaleY = [this] { return static_cast<double>(shell.state.ScaleY); };
     h.showSeatDraw = [this](int wind) { ShowSeatDraw(table, wind); };
     h.resetFirstGame = [this] { shell.state.isFirstGame = true; };
+    h.isBossKey = [this] { return shell.state.isBossKey; };
+    h.timeoutCount = [this]() -> std::int16_t& { return shell.state.TimeoutCount; };
+    h.handStarting = [this] {
+        shell.state.isBossKey = false;
+        shell.state.TimeoutCount = 0;
+        shell.state.isAutoStartArmed = false;
+        if (FrmExit* f = FindFrmExit(shell); f && f->isVisible())
+            UnloadFrmExit(shell);
+    };
 
     // The spectator's table.
     SpectatorHooks& sp = spectator.hooks;
@@ -230,6 +241,7 @@ void Client::wireTable()
     h.wealthMultiple = [this] { return dispatcher.state.isWealthMutiple; };
     h.chosenTriplets = [this] { return static_cast<int>(claims.state.AnDaoChosenCount); };
     h.HideJadeTaskPanel = [this] { HideJadeTaskPanel(rewards); };
+    h.delayMilliseconds = [this](int ms) { DelayMilliseconds(plugin, ms); };
     form.table.Timer_ani.setTick([this] { Timer_ani_Timer(dispatcher.state.Animation); });
     form.TimerShuffle.setTick(
         [this] { TimerShuffle_Timer(*form.LblShuffle, shell.state.ShuffleCaptions, shell.state.ShuffleCaptionIndex); });
@@ -316,10 +328,20 @@ void Client::wireChat()
     h.historyButtonPicture = [this](int entry) {
         LoadResGif(at(resourceIds.AnNiuPicIds, entry), PictureResourceType, form.AnNiu(1));
     };
-    connection.pump.steps.afterLogin.push_back([this] { ChatBlinkStep(chat); });
+    // The discard blink and the chat button's flash, then the countdowns; after the link check
+    // the bubbles first, then the plug-in, the emoticons and the VIP badges.
+    auto& afterLogin = connection.pump.steps.afterLogin;
+    afterLogin.push_back([this] { BlinkStep(dispatcher); });
+    afterLogin.push_back([this] { ChatBlinkStep(chat); });
+    afterLogin.push_back([this] { PiaoCountdownStep(dispatcher); });
+    afterLogin.push_back([this] { TurnCountdownStep(dispatcher); });
+    afterLogin.push_back([this] { ShowHandCountdownStep(dispatcher); });
+    auto& afterLinkCheck = connection.pump.steps.afterLinkCheck;
+    afterLinkCheck.insert(afterLinkCheck.begin(), [this] { BubbleStep(dispatcher); });
     // The plug-in's step comes before the emoticons' in the tick.
-    connection.pump.steps.afterLinkCheck.push_back([this] { PropPumpStep(plugin); });
-    connection.pump.steps.afterLinkCheck.push_back([this] { EmoticonEndStep(chat); });
+    afterLinkCheck.push_back([this] { PropPumpStep(plugin); });
+    afterLinkCheck.push_back([this] { EmoticonEndStep(chat); });
+    afterLinkCheck.push_back([this] { VipBadgeStep(dispatcher); });
 }
 
 // What the plug-in host reaches above it: the chat history, the avatars, the window.

@@ -57,6 +57,10 @@ struct DispatchState {
     std::array<QString, 3> VoiceSubCodes;
 
     bool isPiaoPrompt = false;     // the piao choice is offered
+    // When the piao, turn and show-hand countdowns last counted, in seconds since midnight.
+    double PiaoSecond = 0;
+    double TurnSecond = 0;
+    double ShowHandSecond = 0;
     // The start countdown animation (three pictures on the table) and whether it runs.
     ::cpq::Animation Animation;
     bool isCountdownAnimOn = false;

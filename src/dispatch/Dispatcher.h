@@ -58,6 +58,15 @@ struct DispatchHooks {
     std::function<void()> clearBossKey;
     // Lays a seat's hand open (the seat bit, the message's block).
     std::function<void(std::uint8_t seat, const Packet& raw)> showRevealedHand;
+
+    // A hand starts: the boss key and the time-outs, the exit dialog, the next-game countdown.
+    std::function<void()> handStarting;
+
+    // The own turn's time-outs: whether the boss key is in force, the count of time-outs in a
+    // row, and the boss key pressed for the player (the plug-in's and the table's F1).
+    std::function<bool()> isBossKey;
+    std::function<std::int16_t&()> timeoutCount;
+    std::function<void()> pressBossKey;
 };
 
 struct Dispatcher {

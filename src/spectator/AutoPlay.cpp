@@ -62,4 +62,62 @@ void AutoPlayOnTimeout(Claims& c)
     r.sum = static_cast<std::int16_t>(r.sum - 1);
 }
 
+void DiscardFirstCandidate(Claims& c)
+{
+    TableState& ts = c.table.state;
+    PlayerRecord& r = ts.custom[0];
+    if (c.isSpectator() || (r.sum - 2) % 3 != 0)
+        return;
+    const int f = r.firstConcealed, n = r.sum;
+    if (!isSlotIndex(f) || !isSlotIndex(f + n - 1))
+        return;
+    const int wanted = ts.DiscardCandidates[0];
+    int k = f + n - 1; // the newest tile when the offered one is not in the hand
+    for (int i = f + n - 1; i >= f; --i)
+        if (r.tileSlots[static_cast<std::size_t>(i)].code == wanted) {
+            k = i;
+            break;
+        }
+    const int code = r.tileSlots[static_cast<std::size_t>(k)].code;
+    c.state.isDiscardAllowed = false;
+    ts.TileWidth[0] = melds::size(c.scaleX() * 36);
+    ts.TileHeight[0] = melds::size(c.scaleY() * 50);
+    ts.LastDiscardImage = r.tileSlots[static_cast<std::size_t>(k)].image;
+    MsgRecord d;
+    d.cmd = CMD_DISCARD;
+    d.seat = r.seat;
+    d.Value[1] = ts.DrawnTileImage == ts.LastDiscardImage ? 0 : 1;
+    d.Value[3] = static_cast<std::int16_t>((code & 0xFFF) | 0x4000);
+    Bianma(c.link.transport, d);
+    ts.isMyClickMJ = static_cast<std::int16_t>(code & 0xFF);
+    ts.LastDiscardPos = 0;
+    TableView& v = c.table.view;
+    const int img = ts.LastDiscardImage;
+    if (isImageIndex(img) && v.MJ_Image.exists(img)) {
+        c.board.setTilePicture(img, melds::face(code));
+        kit::ImageItem& tile = v.MJ_Image(img);
+        const QSizeF table = c.tableSize();
+        tile.setGeometry((table.width() - tile.width()) / 2, (table.height() - tile.height()) / 2, ts.TileWidth[0],
+                         ts.TileHeight[0]);
+        tile.sendToBack();
+    }
+    ts.TileWidth[0] = melds::size(c.scaleX() * 48);
+    ts.TileHeight[0] = melds::size(c.scaleY() * 78);
+    for (int i = k; i <= f + n - 2; ++i) {
+        TileSlot& slot = r.tileSlots[static_cast<std::size_t>(i)];
+        slot = r.tileSlots[static_cast<std::size_t>(i + 1)];
+        if (isImageIndex(slot.image) && v.MJ_Image.exists(slot.image))
+            v.MJ_Image(slot.image).move(r.handLeft + i * ts.TileWidth[0], r.handTop);
+    }
+    r.sum = static_cast<std::int16_t>(r.sum - 1);
+    r.sum2 = static_cast<std::int16_t>(r.sum2 - 1);
+    if (ts.isHandShown[0] == 0)
+        c.board.sortHand(0, r.sum2);
+    for (int i = f; i <= f + r.sum - 1; ++i) {
+        const int image = r.tileSlots[static_cast<std::size_t>(i)].image;
+        if (isImageIndex(image) && v.MJ_Image.exists(image) && v.MJ_Image(image).top() == r.handTop - 10)
+            v.MJ_Image(image).setTop(r.handTop);
+    }
+}
+
 } // namespace cpq

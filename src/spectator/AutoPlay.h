@@ -9,3 +9,12 @@ namespace cpq {
 void AutoPlayOnTimeout(Claims& c);
 
 } // namespace cpq
+
+namespace cpq {
+
+// The show-hand discard choice ran out with 3n + 2 tiles: the first offered tile
+// (DiscardCandidates(0)) is discarded, or the newest tile when it is not in the hand; the
+// gap is closed and the hand sorted as after a click.
+void DiscardFirstCandidate(Claims& c);
+
+} // namespace cpq

@@ -46,6 +46,8 @@ struct TableHooks {
     std::function<int()> chosenTriplets;
     // Hides the jade-task panel and empties the hand's task list.
     std::function<void()> HideJadeTaskPanel;
+    // The props host's wait: runs the pending events until the milliseconds have passed.
+    std::function<void(int ms)> delayMilliseconds;
 };
 
 struct Table {
@@ -67,6 +69,11 @@ struct Table {
     double scaleX() const { return hooks.ScaleX ? hooks.ScaleX() : 1.0; }
     double scaleY() const { return hooks.ScaleY ? hooks.ScaleY() : 1.0; }
     QSizeF pic1Size() const { return hooks.pic1Size ? hooks.pic1Size() : QSizeF(1024, 768); }
+    void delayMilliseconds(int ms) const
+    {
+        if (hooks.delayMilliseconds)
+            hooks.delayMilliseconds(ms);
+    }
     int chosenTriplets() const { return hooks.chosenTriplets ? hooks.chosenTriplets() : 0; }
     // Calls a hook when it is set.
     static void run(const std::function<void()>& hook)

@@ -121,7 +121,7 @@ TEST_F(IntegrationTest, DirectConnectionToTheScriptedServer)
         send 18 v=0,8,0,1 at=260:AB,CD     # login accepted, with an echo stamp
         send 9 at=260:AB,CD                # a settlement: heartbeat mode and the holds
         flush
-        send 5 v=0,0,0,7 at=260:AB,CD split=100 splitpause=80
+        send 60 v=0,0,0,7 at=260:AB,CD split=100 splitpause=80  # dropped: no plug-in runs
         expect 2 timeout=10000
         expect 24 timeout=10000
         expect 45 timeout=10000
@@ -150,7 +150,7 @@ TEST_F(IntegrationTest, DirectConnectionToTheScriptedServer)
         } else if (!decoded.empty() && decoded.back() != -1) {
             decoded.push_back(-1); // a tick that decoded nothing
         }
-        return lastCmd() == 5;
+        return lastCmd() == 60;
     }));
     ASSERT_GE(decoded.size(), 2u);
     EXPECT_EQ(decoded[0], 18);
