@@ -14,6 +14,9 @@
 #include "results/ScoreSheet.h"
 #include "rewards/RewardSequence.h"
 #include "shell/MainFormEvents.h"
+#include "shell/HoverResets.h"
+#include "shell/Keys.h"
+#include "shell/WebPanes.h"
 #include "rewards/JadeTask.h"
 #include "rewards/PrizePool.h"
 #include "rewards/RewardSequence.h"
@@ -33,15 +36,7 @@ namespace cpq {
 Client::Client(Platform& p) : platform(p)
 {
     shell.hooks.leaveConfirmed = [this] { LeaveByExitDialog(*this); };
-    shell.hooks.buttonBarClick = [this](int index) {
-        if (index == 0)
-            chat.input().sendButton();
-        else if (index == 1)
-            Lbchat_Click(chat);
-        else if (index == 8)
-            ShowFrmExit(shell);
-    };
-    WireTitleBar(shell);
+    wireShell();
 
     // Seating: what the user-information and player name messages do to the window.
     DispatchHooks& h = dispatcher.hooks;
@@ -168,6 +163,18 @@ void Client::wireRewards()
     });
     form.Label1->mouse.move = [this](const kit::MouseEvent&) { Label1_MouseMove(rewards); };
     form.rewards.bt_prizesort->mouse.click = [this] { bt_prizesort_Click(rewards); };
+}
+
+// The shell's buttons, keys, clicks and panes, and what they reach of the subsystems.
+void Client::wireShell()
+{
+    ShellHooks& h = shell.hooks;
+    h.disconnectAndReset = [this] { DisconnectAndReset(*this); };
+    shell.vosSetHooks = vosSetHooks();
+    WireTitleBar(shell);
+    WireKeys(shell);
+    WireHoverResets(shell);
+    WireWebPanes(shell);
 }
 
 VosSetHooks Client::vosSetHooks()

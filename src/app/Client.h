@@ -72,6 +72,7 @@ private:
     void wireRewards();
     void wirePlugin();
     void wireResults();
+    void wireShell();
 };
 
 } // namespace cpq

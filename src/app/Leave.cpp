@@ -105,7 +105,10 @@ void LeaveByExitDialog(Client& c)
     MinimizeMainWindow(c.form);
     RestoreLobbyWindow(c.connection);
 
-    c.dispatcher.state.isCountdownAnimOn = false;
+    if (c.dispatcher.state.isCountdownAnimOn) {
+        c.dispatcher.state.Animation.Play(false, 1000, false);
+        c.dispatcher.state.isCountdownAnimOn = false;
+    }
 }
 
 void FinishLeaveMessage(Client& c)

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "shell/ButtonBar.h"
+
 #include "app/Client.h"
 #include "connection/LinkLeave.h"
 #include "shell/Frame.h"
@@ -39,6 +41,7 @@ void startValues(Client& c)
     c.connection.pump.isHeartbeatMode = false;
     f.WebBrowser3->hide();
     c.shell.state.TitleButtonsNormal = true;
+    c.shell.state.AdPane1Failed = false;
 }
 
 void pumpAtRest(Client& c)
@@ -211,6 +214,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
         step("LayoutTablePanels");
         LayoutTablePanels(f, c.shell.state, layoutStarts(c), c.resourceIds);
         WirePlayerCard(c.shell);
+        WireButtonBar(c.shell);
         step("InitJadeTask");
         InitJadeTask(c.rewards);
 

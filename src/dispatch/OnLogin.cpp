@@ -38,18 +38,6 @@ QString adPageAddress(const Packet& raw)
     return s;
 }
 
-// Only an absolute http or https address with a host reaches a browser pane.
-bool isWebPageAddress(const QString& url)
-{
-    const QUrl u(url, QUrl::StrictMode);
-    if (!u.isValid() || u.isRelative())
-        return false;
-    const QString scheme = u.scheme().toLower();
-    return (scheme == u"http" || scheme == u"https") && !u.host().isEmpty();
-}
-
-
-
 void loginAccepted(Dispatcher& d, const Message& m)
 {
     PumpState& p = d.link.pump;

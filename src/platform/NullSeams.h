@@ -61,6 +61,8 @@ public:
     void navigate(int, const QString&) override {}
     void show(int) override {}
     void bringToFront(int) override {}
+    void setEvents(int, WebPaneEvents) override {}
+    void hookContextMenu(int, std::function<bool()>) override {}
 };
 
 // One shared instance of each.

@@ -28,6 +28,8 @@ struct PluginState {
     bool isPropObjSet = false;
     // The plug-in is to be initialised again at the next user information.
     bool isPropReinitDue = false;
+    // The bag button `Bank` shows its hover picture.
+    bool BankHover = false;
     // The object's methods as other subsystems call them, bound while the object exists.
     std::function<void(std::int16_t kind, bool flag, std::optional<std::int16_t> position)> rec_state;
     std::function<bool(QString username, QString loginname, std::int16_t seatBit, std::int16_t position,
@@ -38,6 +40,9 @@ struct PluginState {
     std::function<void()> FixBuffPos;                // on every restore of the main window
     std::function<void(bool)> UpdataMyProp;          // False before the leave message
     std::function<void(const Packet& raw)> Rec_MSG;  // a received block it handles itself
+    // A key of the window: the plug-in may change the code (by reference) it is given.
+    std::function<void(std::int16_t& keyCode)> SetKeyDown;
+    std::function<void(std::int16_t state)> setbankstate; // 2: a side window was toggled
 
     bool Prop_BridgeOn = false;  // the pump step works
     QString Prop_UserName;       // the own login name (command-line field 1)

@@ -102,6 +102,14 @@ void bindSlots(PluginState& s)
         if (ps->PropObj)
             quietly([&] { ps->PropObj->UpdataMyProp(flag); });
     };
+    s.SetKeyDown = [ps](std::int16_t& keyCode) {
+        if (ps->PropObj)
+            quietly([&] { ps->PropObj->SetKeyDown(keyCode); });
+    };
+    s.setbankstate = [ps](std::int16_t state) {
+        if (ps->PropObj)
+            quietly([&] { ps->PropObj->setbankstate(state); });
+    };
     s.Rec_MSG = [ps](const Packet& raw) {
         if (ps->PropObj)
             quietly([&] { ps->PropObj->Rec_MSG(raw); });
@@ -245,6 +253,8 @@ void ReleasePropObject(PluginState& s)
     s.InitExit = {};
     s.FixBuffPos = {};
     s.UpdataMyProp = {};
+    s.SetKeyDown = {};
+    s.setbankstate = {};
     s.Rec_MSG = {};
 }
 

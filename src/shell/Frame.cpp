@@ -1,5 +1,7 @@
 #include "shell/Frame.h"
 
+#include "shell/ButtonBar.h"
+
 #include "shell/MainForm.h"
 #include "shell/Shell.h"
 
@@ -104,16 +106,14 @@ void ImgClose_Click(Shell& s, int index)
 {
     if (index != 0)
         return;
-    if (s.hooks.buttonBarClick)
-        s.hooks.buttonBarClick(8);
+    AnNiu_Click(s, 8);
 }
 
 void ImgMin_Click(Shell& s, int index)
 {
     if (index != 0)
         return;
-    if (s.hooks.buttonBarClick)
-        s.hooks.buttonBarClick(4);
+    AnNiu_Click(s, 4);
     s.form.surface()->showMinimized();
 }
 
@@ -160,12 +160,25 @@ void WireTitleBar(Shell& s)
     f.mouse.move = [&s](const kit::MouseEvent&) { Form_MouseMove(s); };
 }
 
-FrmRule& ShowFrmRule(Shell& s)
+FrmRule& LoadFrmRule(Shell& s)
 {
     if (!s.frmRule)
         s.frmRule = std::make_unique<FrmRule>(*s.platform.folder);
-    s.frmRule->show();
     return *s.frmRule;
+}
+
+FrmRule& ShowFrmRule(Shell& s)
+{
+    FrmRule& w = LoadFrmRule(s);
+    w.show();
+    return w;
+}
+
+VosSet& LoadVosSet(Shell& s)
+{
+    if (!s.vosSet)
+        s.vosSet = std::make_unique<VosSet>(s.sound, s.platform.sound, *s.platform.folder, s.vosSetHooks);
+    return *s.vosSet;
 }
 
 } // namespace cpq

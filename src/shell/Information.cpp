@@ -21,14 +21,14 @@ QString number(double v)
     return QString::number(v, 'g', 15);
 }
 
-Information& card(Shell& s)
+} // namespace
+
+Information& LoadInformation(Shell& s)
 {
     if (!s.information)
         s.information = std::make_unique<Information>(s.state.ScaleX, s.state.ScaleY);
     return *s.information;
 }
-
-} // namespace
 
 Information::Information(double scaleX, double scaleY) : kit::Window(QStringLiteral("Information"), kit::Unit::Pixel)
 {
@@ -69,7 +69,7 @@ void Tou_MouseMove(Shell& s, int index)
     const UserDetail& d = at(s.game.table.state.Detail, index);
     if (d.username.isEmpty())
         return;
-    Information& w = card(s);
+    Information& w = LoadInformation(s);
     const kit::PictureBox& P = *s.form.Pic1;
     const double left = P.left() + s.form.left();
     const double top = P.top() + s.form.top();

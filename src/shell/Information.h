@@ -16,6 +16,9 @@ public:
     kit::ControlArray<kit::LabelItem> Inf{QStringLiteral("Inf")};
 };
 
+// The card, loaded (hidden) when it does not exist yet.
+Information& LoadInformation(Shell& s);
+
 // The membership tier's name; empty for a tier other than 0-6.
 QString TierName(double tier);
 

@@ -95,9 +95,10 @@ void Form_Resize(Shell& c)
     }
 
     bringToFront(*f);
-    if (c.state.isBossKey) {
+    if (c.state.isBossKey || c.state.isCountdownZeroedByBossKey) {
         c.link.pump.CountdownStart = 8;
         c.state.isBossKey = false;
+        c.state.isCountdownZeroedByBossKey = false;
     }
     guarded([&] {
         // A hidden or disabled chat box cannot take the focus; the step is skipped.

@@ -11,6 +11,7 @@
 #include "shell/ShellState.h"
 #include "shell/VosSet.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -19,10 +20,13 @@ namespace cpq {
 struct ShellHooks {
     // The exit dialog's OK: leaving the table, which the client as a whole carries out.
     std::function<void()> leaveConfirmed;
-    // The button bar's click on button 0-8 (the title buttons forward theirs).
-    std::function<void(int index)> buttonBarClick;
     // Hides the chat's quick-reply window.
     std::function<void()> hideQuickReplies;
+
+    // What the button bar and the keys run of the subsystems around the shell; each may
+    // stay empty in a test.
+    std::function<void()> disconnectAndReset;         // leaving the table (button 2 in leave mode)
+    std::function<void(std::int16_t hand)> loadHandHistory; // fills Score with that hand
 };
 
 struct Shell {
@@ -45,9 +49,14 @@ struct Shell {
     std::unique_ptr<VosSet> vosSet;
     std::unique_ptr<FrmRule> frmRule;
     std::unique_ptr<Information> information; // the player card
+    // What the sound settings window reads of the seats; set when the client is put together.
+    VosSetHooks vosSetHooks;
 };
 
 // The rules window, loaded (and its file read) on first use, shown without blocking.
 FrmRule& ShowFrmRule(Shell& s);
+FrmRule& LoadFrmRule(Shell& s);
+// The sound settings window, loaded hidden on first use.
+VosSet& LoadVosSet(Shell& s);
 
 } // namespace cpq

@@ -21,6 +21,9 @@ struct ShellState {
 
     // The boss key is in force (the window was hidden by it).
     bool isBossKey = false;
+    // The boss key set the turn countdown's start to 0; kept when a hand start clears
+    // isBossKey, so that restoring the window still puts the countdown back.
+    bool isCountdownZeroedByBossKey = false;
     // The local player's turn time-outs in a row.
     std::int16_t TimeoutCount = 0;
     // The two title buttons show their normal pictures.
@@ -40,6 +43,11 @@ struct ShellState {
     // The exit dialog while it is loaded.
     std::shared_ptr<FrmExit> frmExit;
     std::shared_ptr<FrmExit> frmExitUnloaded; // hidden, destroyed at the next unload
+
+    // A navigation of the first or second advertisement pane failed: its finished pages no
+    // longer move onto their placeholder and show (for the rest of the run).
+    bool AdPane1Failed = false;
+    bool AdPane2Failed = false;
 
     // The lobby's messages are acted on; switched on as the last step of start-up.
     bool isLobbyLinkOn = false;
