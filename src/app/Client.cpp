@@ -170,6 +170,7 @@ void Client::wireShell()
 {
     ShellHooks& h = shell.hooks;
     h.disconnectAndReset = [this] { DisconnectAndReset(*this); };
+    h.loadHandHistory = [this](std::int16_t hand) { LoadHandHistory(results, hand); };
     shell.vosSetHooks = vosSetHooks();
     WireTitleBar(shell);
     WireKeys(shell);

@@ -19,9 +19,9 @@ bool isSideWindowVisible(Shell& s, SideWindow w)
     case SideWindow::frmExit:
         return FindFrmExit(s) && FindFrmExit(s)->isVisible();
     case SideWindow::Hero:
-        return s.game.results.windows.Hero.visible;
+        return s.game.results.windows.heroIfLoaded() && s.game.results.windows.heroIfLoaded()->isVisible();
     case SideWindow::Score:
-        return s.game.results.windows.Score.visible;
+        return s.game.results.windows.scoreIfLoaded() && s.game.results.windows.scoreIfLoaded()->isVisible();
     case SideWindow::FrmRule:
         return s.frmRule && s.frmRule->isVisible();
     case SideWindow::frmBiaoqing:
@@ -49,10 +49,10 @@ void hideSideWindow(Shell& s, SideWindow w)
         LoadFrmExit(s).hide();
         break;
     case SideWindow::Hero:
-        s.game.results.windows.Hero.visible = false;
+        s.game.results.windows.Hero().hide();
         break;
     case SideWindow::Score:
-        s.game.results.windows.Score.visible = false;
+        s.game.results.windows.Score().hide();
         break;
     case SideWindow::FrmRule:
         LoadFrmRule(s).hide();
@@ -82,10 +82,10 @@ void showSideWindow(Shell& s, SideWindow w)
         ShowFrmExit(s);
         break;
     case SideWindow::Hero:
-        s.game.results.windows.Hero.visible = true;
+        s.game.results.windows.Hero().showOwned();
         break;
     case SideWindow::Score:
-        s.game.results.windows.Score.visible = true;
+        s.game.results.windows.Score().showOwned();
         break;
     case SideWindow::FrmRule:
         ShowFrmRule(s);

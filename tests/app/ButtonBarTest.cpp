@@ -81,8 +81,8 @@ TEST(ButtonBar, NewGameClearsTheTableOnceAndAsksForTheNextHand)
     t.c.form.table.Time_Img->show();
     t.c.form.table.Number->show();
     t.c.shell.state.isAutoStartArmed = true;
-    t.c.results.windows.Score.visible = true;
-    t.c.results.windows.Hero.visible = true;
+    t.c.results.windows.Score().showOwned();
+    t.c.results.windows.Hero().showOwned();
 
     AnNiu_Click(t.s(), 2);
     EXPECT_TRUE(t.rewardStageArmed());
@@ -97,8 +97,8 @@ TEST(ButtonBar, NewGameClearsTheTableOnceAndAsksForTheNextHand)
     EXPECT_FALSE(t.c.form.table.Time_Img->isVisible());
     EXPECT_FALSE(t.c.form.table.Number->isVisible());
     EXPECT_TRUE(t.c.form.table.OK(0).isVisible());
-    EXPECT_FALSE(t.c.results.windows.Score.visible);
-    EXPECT_FALSE(t.c.results.windows.Hero.visible);
+    EXPECT_FALSE(t.c.results.windows.Score().isVisible());
+    EXPECT_FALSE(t.c.results.windows.Hero().isVisible());
     // The pointer still rests on the button: it keeps the continue look's normal picture,
     // and further moves over it load nothing until the table resets it.
     EXPECT_EQ(t.buttonPicture(2), t.entry(6));
@@ -185,9 +185,9 @@ TEST(ButtonBar, ResultButtonAsksForTheLastFinishedHand)
         t.c.dispatcher.state.isHandOpen = k.open;
         AnNiu_Click(t.s(), 5);
         EXPECT_EQ(t.handsLoaded, std::vector<std::int16_t>{static_cast<std::int16_t>(k.asked)});
-        EXPECT_TRUE(t.c.results.windows.Score.visible);
+        EXPECT_TRUE(t.c.results.windows.Score().isVisible());
         AnNiu_Click(t.s(), 5);
-        EXPECT_FALSE(t.c.results.windows.Score.visible);
+        EXPECT_FALSE(t.c.results.windows.Score().isVisible());
         EXPECT_EQ(t.handsLoaded.size(), 1u) << "hiding loads nothing";
     }
 }
@@ -196,12 +196,12 @@ TEST(ButtonBar, SideWindowButtonsToggleTheirWindowsAndTellThePlugIn)
 {
     ShellTable t;
     t.plugInOn();
-    t.c.results.windows.Score.visible = true;
+    t.c.results.windows.Score().showOwned();
     AnNiu_Click(t.s(), 6);
-    EXPECT_TRUE(t.c.results.windows.Hero.visible);
-    EXPECT_FALSE(t.c.results.windows.Score.visible);
+    EXPECT_TRUE(t.c.results.windows.Hero().isVisible());
+    EXPECT_FALSE(t.c.results.windows.Score().isVisible());
     AnNiu_Click(t.s(), 6);
-    EXPECT_FALSE(t.c.results.windows.Hero.visible);
+    EXPECT_FALSE(t.c.results.windows.Hero().isVisible());
 
     AnNiu_Click(t.s(), 3);
     ASSERT_TRUE(t.c.shell.vosSet);
@@ -264,13 +264,13 @@ TEST(ButtonBar, MinimiseHidesTheSideWindowsAndPressesTheBossKey)
 {
     ShellTable t;
     t.c.connection.pump.CountdownStart = 6;
-    t.c.results.windows.Hero.visible = true;
+    t.c.results.windows.Hero().showOwned();
     Talk(t.c.chat).show();
     ShowFrmRule(t.s());
     const std::size_t minimized = t.lobby.minimized.size();
     AnNiu_Click(t.s(), 4);
     EXPECT_TRUE(IsMainWindowMinimized(t.f));
-    EXPECT_FALSE(t.c.results.windows.Hero.visible);
+    EXPECT_FALSE(t.c.results.windows.Hero().isVisible());
     EXPECT_FALSE(t.talkShown());
     EXPECT_FALSE(t.c.shell.frmRule->isVisible());
     EXPECT_TRUE(t.c.shell.state.isBossKey);
