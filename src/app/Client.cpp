@@ -17,6 +17,8 @@
 #include "shell/HoverResets.h"
 #include "shell/Keys.h"
 #include "shell/WebPanes.h"
+#include "media/Operator.h"
+#include "rewards/Bag.h"
 #include "rewards/JadeTask.h"
 #include "rewards/PrizePool.h"
 #include "rewards/RewardSequence.h"
@@ -90,9 +92,9 @@ Client::Client(Platform& p) : platform(p)
     tournament.hooks.showSysMsg = [this](const QString& line) { ShowSysMsg(chat, line); };
     tournament.hooks.ownNickname = [this] { return table.state.Detail[0].username; };
     tournament.hooks.toggleExchange = [this] {
-        rewards.windows.exchangeFrmLoaded = true;
-        rewards.windows.exchangeFrmVisible = !rewards.windows.exchangeFrmVisible;
+        toggleExchangeFrm(rewards, QRectF(form.left(), form.top(), form.width(), form.height()));
     };
+    tournament.hooks.setWealthText = [this](const QString& text) { dispatcher.state.WealthText = text; };
     tournament.hooks.clearSeats = [this] {
         dispatcher.state.SeatInfoCount = 0;
         for (auto& seat : table.state.custom)
@@ -156,13 +158,17 @@ void Client::wireRewards()
     h.showSysMsg = [this](const QString& line) { ShowSysMsg(chat, line); };
     wireChipPanels(rewards);
     // Pages open in the browser, http and https only.
-    wireShopHover(rewards, [](const QString& address) {
-        const QUrl url(address);
-        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-            QDesktopServices::openUrl(url);
-    });
+    wireShopHover(rewards, [this](const QString& address) { openWebAddress(*platform.urls, address); });
     form.Label1->mouse.move = [this](const kit::MouseEvent&) { Label1_MouseMove(rewards); };
     form.rewards.bt_prizesort->mouse.click = [this] { bt_prizesort_Click(rewards); };
+    h.isLeaving = [this] { return tournament.state.isLeaving; };
+    h.openUrl = [this](const QString& url) { openWebAddress(*platform.urls, url); };
+    h.operatorSite = [] { return Operator().OperatorSite; };
+
+    // The bag button.
+    rewards.Bank = form.props.Bank;
+    if (kit::ImageItem* bank = form.props.Bank)
+        bank->mouse.click = [this] { Bank_Click(rewards, plugin.state); };
 }
 
 // The shell's buttons, keys, clicks and panes, and what they reach of the subsystems.

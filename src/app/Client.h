@@ -45,7 +45,7 @@ public:
     Results results{platform, resourceIds, table, plugin, lines};
     Spectator spectator{table};
     Rewards rewards{form.rewards, connection};
-    Tournament tournament{form.match, form.table, rewards, *form.chat.moveWord1, connection};
+    Tournament tournament{form.match, table, rewards, *form.chat.moveWord1, connection};
     Dispatcher dispatcher{platform, connection, lines, plugin, table, chat, claims, results, spectator, rewards, tournament,
                           resourceIds, sound};
     Shell shell{platform, form, mainWindow, connection, dispatcher, sound};

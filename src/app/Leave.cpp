@@ -2,6 +2,7 @@
 
 #include "claims/FrmAnDao.h"
 #include "results/HandHistory.h"
+#include "rewards/Bag.h"
 
 #include "media/PictureLoad.h"
 #include "plugin/PropHost.h"
@@ -76,8 +77,7 @@ void LeaveForLobby(Client& c, bool closeQuery)
 
 void LeaveByExitDialog(Client& c)
 {
-    c.rewards.windows.exchangeFrmLoaded = true;
-    c.rewards.windows.exchangeFrmVisible = false;
+    hideExchangeFrm(c.rewards);
     c.tournament.state.isLeaving = true;
     if (c.plugin.state.PropState > 0) {
         if (c.plugin.state.UpdataMyProp)

@@ -18,6 +18,7 @@
 #include "platform/Error.h"
 #include "platform/LobbyLink.h"
 #include "platform/SingleInstance.h"
+#include "rewards/Bag.h"
 #include "rewards/Goods.h"
 #include "rewards/PrizeSetup.h"
 #include "app/Client.h"
@@ -193,7 +194,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
 
         step("goods");
         loadGoods(c);
-        c.rewards.windows.FrmGoodsLoaded = true;
+        frmGoods(c.rewards); // loaded hidden; its picture pump starts
 
         showConnecting(c);
 

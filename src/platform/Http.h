@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace cpq {
 
@@ -19,6 +21,15 @@ public:
     // http or https, or not an address at all); `done` is then never called. Otherwise
     // `done` runs exactly once, later, on the user-interface thread.
     virtual bool get(const QString& url, Done done) = 0;
+
+    // Starts the GET as get() does and numbers the request: 0 when it did not start. A
+    // request cancelled by its number never calls `done`.
+    int start(const QString& url, Done done);
+    void cancel(int request);
+
+private:
+    int lastRequest_ = 0;
+    std::map<int, std::shared_ptr<bool>> live_;
 };
 
 // The largest answer a transfer takes (a picture or the match configuration is far
@@ -27,5 +38,21 @@ inline constexpr qint64 HttpAnswerMax = 8 * 1024 * 1024;
 
 // True for an absolute http or https address with a host.
 bool isHttpUrl(const QString& url);
+
+// Opens a web address in the user's browser. No shell or command ever runs.
+class IUrlOpener {
+public:
+    virtual ~IUrlOpener() = default;
+    virtual void open(const QString& url) = 0;
+};
+
+// Opens `url` when it is an http or https address; anything else opens nothing.
+void openWebAddress(IUrlOpener& opener, const QString& url);
+
+// The browser of the desktop.
+class DesktopUrlOpener : public IUrlOpener {
+public:
+    void open(const QString& url) override;
+};
 
 } // namespace cpq

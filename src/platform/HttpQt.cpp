@@ -1,5 +1,6 @@
 #include "platform/HttpQt.h"
 
+#include <QDesktopServices>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -15,6 +16,42 @@ bool isHttpUrl(const QString& url)
         return false;
     const QString scheme = u.scheme().toLower();
     return scheme == "http" || scheme == "https";
+}
+
+void openWebAddress(IUrlOpener& opener, const QString& url)
+{
+    if (isHttpUrl(url))
+        opener.open(url);
+}
+
+void DesktopUrlOpener::open(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+
+int IHttp::start(const QString& url, Done done)
+{
+    const int id = ++lastRequest_;
+    auto live = std::make_shared<bool>(true);
+    live_[id] = live;
+    const bool started = get(url, [this, id, live, done = std::move(done)](bool ok, const QByteArray& bytes) {
+        if (!*live)
+            return;
+        live_.erase(id);
+        if (done)
+            done(ok, bytes);
+    });
+    if (!started) {
+        live_.erase(id);
+        return 0;
+    }
+    return id;
+}
+
+void IHttp::cancel(int request)
+{
+    const auto it = live_.find(request);
+    if (it == live_.end())
+        return;
+    *it->second = false;
+    live_.erase(it);
 }
 
 bool QtHttp::get(const QString& url, Done done)

@@ -14,6 +14,12 @@ NullSocket& nullSocket()
     return s;
 }
 
+NullUrlOpener& nullUrlOpener()
+{
+    static NullUrlOpener o;
+    return o;
+}
+
 NullHttp& nullHttp()
 {
     static NullHttp h;

@@ -37,6 +37,12 @@ private:
     int port_ = 0;
 };
 
+class NullUrlOpener : public IUrlOpener {
+public:
+    void open(const QString&) override {}
+};
+NullUrlOpener& nullUrlOpener();
+
 class NullHttp : public IHttp {
 public:
     bool get(const QString&, Done) override { return false; }

@@ -21,6 +21,7 @@ struct Platform {
     ILobbyLink* lobby = &nullLobbyLink();
     ISocket* socket = &nullSocket();
     IHttp* http = &nullHttp();
+    IUrlOpener* urls = &nullUrlOpener();
     ISound* sound = &nullSound();
     IWebPane* webPane = &nullWebPane();
     IPluginLoader* plugins = nullptr;

@@ -14,6 +14,7 @@ ProductionPlatform::ProductionPlatform() : lobby(std::make_unique<X11LobbyLink>(
     platform.socket = &socket;
     platform.sound = &sound;
     platform.http = &http;
+    platform.urls = &urls;
     if (lobby->ok())
         platform.lobby = lobby.get(); // else no X display: no lobby to talk to
 }

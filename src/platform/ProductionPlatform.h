@@ -28,6 +28,7 @@ struct ProductionPlatform {
     QtSocket socket;
     SdlSound sound;
     QtHttp http;
+    DesktopUrlOpener urls;
     std::unique_ptr<X11LobbyLink> lobby;
     Platform platform;
 };

@@ -117,7 +117,7 @@ void readGoods(GoodsState& g, const QDomElement& item)
         // A picture already stored is shown from the start; a missing one, or one that
         // does not decode, is queued for download.
         const QString file = g.GoodsPicFolder + r.icon + r.ext;
-        if (!r.icon.isEmpty() && QFileInfo(file).isFile() && r.pic.load(file)) {
+        if (isSafeGoodsIcon(r.icon) && QFileInfo(file).isFile() && r.pic.load(file)) {
             r.picLoaded = true;
         } else {
             r.pic = QImage();
@@ -154,7 +154,8 @@ bool InitGoodsPicPaths(GoodsState& g, const QString& baseFolder, std::int16_t si
     g.CurPicDownload = PicDownloadItem{};
     g.PicQueue.assign(1, PicDownloadItem{});
     g.PicPendingCount = 0;
-    g.PicArrivalMark = 0;
+    g.PicPump = PicPumpState::Idle;
+    g.PicArrivedId = 0;
 
     const QString pics = baseFolder + QStringLiteral("/res");
     if (QFileInfo(pics).isDir())
@@ -218,6 +219,12 @@ std::int16_t GetGoodsPrice(const GoodsState& g, std::int32_t id)
             return static_cast<std::int16_t>(std::clamp<std::int32_t>(r.price, -32768, 32767));
     }
     return 0;
+}
+
+bool isSafeGoodsIcon(const QString& icon)
+{
+    return !icon.isEmpty() && !icon.contains(QLatin1Char('/')) && !icon.contains(QLatin1Char('\\')) &&
+           !icon.contains(QStringLiteral(".."));
 }
 
 std::int32_t GetGoodsCount(const GoodsState& g, std::int32_t id)

@@ -37,6 +37,10 @@ GoodsLoad GetAllGoods(GoodsState& g);
 // Both steps of start-up in order; Broken when the picture folder cannot be made.
 GoodsLoad LoadGoodsCatalogue(GoodsState& g, const QString& baseFolder, std::int16_t siteNumber);
 
+// A picture name that stays inside the picture folder: not empty, no "/", "\\" or "..".
+// Any other is treated as empty: never read, fetched or written.
+bool isSafeGoodsIcon(const QString& icon);
+
 // The price of the first catalogue goods with this id (clamped to 16 bits); 0 when none.
 std::int16_t GetGoodsPrice(const GoodsState& g, std::int32_t id);
 // The count of the first inventory entry 1..n with this id; 0 when none.

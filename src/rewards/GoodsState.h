@@ -43,6 +43,9 @@ struct PicDownloadItem {
     std::int16_t index = 0; // in CurPicDownload only: its position in PicQueue
 };
 
+// The picture pump: nothing running, a transfer running, a picture just stored.
+enum class PicPumpState { Idle, Fetching, Arrived };
+
 struct GoodsState {
     // From the lobby's command line.
     QString GoodsBaseFolder;
@@ -65,7 +68,8 @@ struct GoodsState {
     std::vector<PicDownloadItem> PicQueue = std::vector<PicDownloadItem>(1);
     std::int16_t PicPendingCount = 0;
     PicDownloadItem CurPicDownload;
-    std::int16_t PicArrivalMark = 0; // -1 transfer running, 0 idle, >0 goods id just stored
+    PicPumpState PicPump = PicPumpState::Idle;
+    std::int32_t PicArrivedId = 0; // the goods whose picture was just stored (Arrived)
 };
 
 } // namespace cpq

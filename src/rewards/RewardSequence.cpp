@@ -234,6 +234,13 @@ void Send95(Rewards& r)
     queueItemBlock(r.link.transport, PoolRequestBlock());
 }
 
+std::int16_t ownUserChip(Rewards& r)
+{
+    return ReadUserChip(userChipPath(r), r.hooks.ownName ? r.hooks.ownName() : QString());
+}
+
+double chipBoxNumber(Rewards& r) { return boxNumber(r.view.Txt_chip->text()); }
+
 void RefreshChipText(Rewards& r, bool force)
 {
     kit::TextBox& box = *r.view.Txt_chip;

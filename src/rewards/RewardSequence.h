@@ -45,6 +45,9 @@ void Send95(Rewards& r);
 // Refills the stake box from the remembered stake and the cigarettes owned, and tells the
 // server a positive stake when it changed or when forced.
 void RefreshChipText(Rewards& r, bool force);
+// The stake remembered for the local player, and the stake box's number.
+std::int16_t ownUserChip(Rewards& r);
+double chipBoxNumber(Rewards& r);
 // A refresh point of the hand (the third settlement, the new-game press, the automatic next
 // hand): the first one after the prize strip's reset only clears SkipChipRefresh.
 void ChipRefreshPoint(Rewards& r, bool force);

@@ -37,6 +37,14 @@ struct RewardsHooks {
     std::function<double()> roombase;
     // A line in the chat history and the system ticker.
     std::function<void(const QString&)> showSysMsg;
+    // The player left the table through the exit dialog (until the next login reply).
+    std::function<bool()> isLeaving;
+    // Opens an address in the browser; the operator's site; the signed VIP link.
+    std::function<void(const QString&)> openUrl;
+    std::function<QString()> operatorSite;
+    std::function<void()> openVipLink;
+    // The props plug-in's bag state (while it runs).
+    std::function<void(std::int16_t)> setBankState;
 };
 
 struct Rewards {
@@ -47,6 +55,7 @@ struct Rewards {
     RewardsView& view;
     Connection& link; // the send ring, the clock, the program's folder
     kit::HostBox* moveWord1 = nullptr; // the ticker the prize strip lays out
+    kit::ImageItem* Bank = nullptr;    // the bag button on the table
     GoodsState goods;
     RewardWindows windows;
     PrizeState prize;

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/LobbyLink.h"
 #include "plugin/PropHost.h"
+#include "rewards/Bag.h"
 #include "shell/Shell.h"
 #include "shell/FrmExit.h"
 #include "shell/MainForm.h"
@@ -28,9 +29,7 @@ void guarded(F&& step)
 
 void hideExchangeWindow(Shell& c)
 {
-    // Reaching the window creates it, hidden.
-    c.game.rewards.windows.exchangeFrmLoaded = true;
-    c.game.rewards.windows.exchangeFrmVisible = false;
+    hideExchangeFrm(c.game.rewards);
 }
 
 // Brings the window in front of every other window without moving or sizing it.
@@ -130,7 +129,7 @@ void Form_Unload(Shell& c)
     if (c.sound.isSoundOn)
         StopVoice(c.sound, c.platform.sound);
     c.frmRule.reset();
-    c.game.rewards.windows.FrmGoodsLoaded = false;
+    unloadFrmGoods(c.game.rewards);
     UnloadFrmBiaoqing(c.game.chat);
     c.game.rewards.windows.FrmVipLoaded = false;
     c.platform.process->end(0);

@@ -4,7 +4,6 @@
 #include "protocol/Commands.h"
 #include "protocol/MatchFields.h"
 #include "rewards/PrizeWinners.h"
-#include "rewards/RewardSequence.h"
 #include "tournament/Tournament.h"
 
 namespace cpq {
@@ -76,16 +75,6 @@ void MatchMsgDecode(Tournament& t, const Message& m)
     if (const MatchHandler h = MatchHandlerFor(m.raw[packet::CmdLow]))
         h(t, m);
 }
-
-// The branches that later work fills; each receives its block and does nothing yet.
-void OnItemList(Tournament&, const Message&) {}
-void OnItemCount(Tournament&, const Message&) {}
-void OnGoldChange(Tournament&, const Message&) {}
-void OnGoldChangeNamed(Tournament&, const Message&) {}
-void OnAnnounce(Tournament&, const Message&) {}
-
-// Message 95: the prize pool's value, or the own prize and jade after a hand.
-void OnPrizePool(Tournament& t, const Message& m) { OnPrizeMessage(t.rewards, m.raw); }
 
 // Message 94: the winners of the prize draws.
 void OnPrizeWinners(Tournament& t, const Message& m) { MsgDecode_94(t.rewards, m.raw); }

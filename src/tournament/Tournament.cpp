@@ -21,8 +21,8 @@ InodePic* hostButton(kit::HostBox* box)
 
 } // namespace
 
-Tournament::Tournament(MatchView& v, TableView& table, Rewards& r, kit::HostBox& marquee, Connection& c)
-    : view(v), tableView(table), rewards(r), rewardsView(r.view), goods(r.goods), moveWord1(marquee), link(c)
+Tournament::Tournament(MatchView& v, Table& table, Rewards& r, kit::HostBox& marquee, Connection& c)
+    : view(v), tableView(table.view), tableState(table.state), rewards(r), rewardsView(r.view), goods(r.goods), moveWord1(marquee), link(c)
 {
     showMatch = hostButton(view.ImgShowMatch);
     showSort = hostButton(view.ImgShowSort);

@@ -4,7 +4,7 @@
 #include "connection/Connection.h"
 #include "protocol/Message.h"
 #include "rewards/Rewards.h"
-#include "table/TableView.h"
+#include "table/Table.h"
 #include "tournament/MatchView.h"
 #include "tournament/PanelZoom.h"
 #include "tournament/TournamentState.h"
@@ -31,15 +31,18 @@ struct TournamentHooks {
     // The seat records cleared for the next user details: the count of seat names received
     // and every seat's bit (the roster message).
     std::function<void()> clearSeats;
+    // The wealth text of the table (message 95 kind 8).
+    std::function<void(const QString&)> setWealthText;
 };
 
 struct Tournament {
-    Tournament(MatchView& v, TableView& table, Rewards& rewards, kit::HostBox& marquee, Connection& c);
+    Tournament(MatchView& v, Table& table, Rewards& rewards, kit::HostBox& marquee, Connection& c);
     Tournament(const Tournament&) = delete;
     Tournament& operator=(const Tournament&) = delete;
 
     MatchView& view;
     TableView& tableView;     // the seat panels' coin and level labels give way to the match's
+    TableState& tableState;   // the seats' coins, changed by the gold messages
     Rewards& rewards;         // the prize pool and the own prize of message 95
     RewardsView& rewardsView; // the prize strip gives way to the match strip
     GoodsState& goods;        // the catalogue's names for prizes and fees; the inventory

@@ -1,5 +1,6 @@
 // The main window's resize and unload handlers.
 #include "StartupFixture.h"
+#include "rewards/Bag.h"
 
 #include "shell/Shell.h"
 
@@ -20,8 +21,7 @@ struct OpenTable : TableFixture {
             showMe(c.chat, *b, seat, QStringLiteral("快点吧"), 210, 8, 4, 2000);
             SetWindowAlpha(*b, 200);
         }
-        c.rewards.windows.exchangeFrmLoaded = true;
-        c.rewards.windows.exchangeFrmVisible = true;
+        toggleExchangeFrm(c.rewards, QRectF(0, 0, 15360, 11520));
     }
 };
 
@@ -33,7 +33,7 @@ TEST(ResizeTest, MinimisingHidesTheBubblesAndTheExchangeWindow)
     ASSERT_EQ(t.c.chat.windows.speakBoxes.size(), 2u);
     for (const auto& b : t.c.chat.windows.speakBoxes)
         EXPECT_FALSE(b->isVisible());
-    EXPECT_FALSE(t.c.rewards.windows.exchangeFrmVisible);
+    EXPECT_FALSE(t.c.rewards.windows.exchangeFrm->isVisible());
     EXPECT_TRUE(t.lobby.minimized.empty()) << "minimising leaves the lobby alone";
 }
 
@@ -69,7 +69,7 @@ TEST(ResizeTest, RestoringUndoesTheBossKeyAndPutsTheBubblesBack)
         EXPECT_EQ(t.c.shell.state.TimeoutCount, 0);
         EXPECT_EQ(t.lobby.minimized, std::vector<WindowHandle>{t.lobbyWindow});
         EXPECT_EQ(fixes, k.fixBuffPos);
-        EXPECT_FALSE(t.c.rewards.windows.exchangeFrmVisible);
+        EXPECT_FALSE(t.c.rewards.windows.exchangeFrm->isVisible());
         ASSERT_EQ(t.c.chat.windows.speakBoxes.size(), 2u);
         for (const auto& b : t.c.chat.windows.speakBoxes) {
             EXPECT_EQ(b->isVisible(), k.bubbles);
@@ -127,7 +127,7 @@ TEST(ResizeTest, UnloadReleasesWhatIsHeldOutsideAndEnds)
     EXPECT_EQ(t.c.plugin.state.PropState, 0);
     EXPECT_FALSE(t.c.plugin.state.InitExit) << "the plug-in object is released";
     EXPECT_FALSE(t.c.shell.frmRule);
-    EXPECT_FALSE(t.c.rewards.windows.FrmGoodsLoaded);
+    EXPECT_FALSE(t.c.rewards.windows.frmGoods);
     EXPECT_TRUE(t.socket.sent.empty());
     EXPECT_EQ(t.lobby.posts.size(), posts);
     t.lobby.send(WM_GAME_BUSY_QUERY, t.lobbyWindow);

@@ -52,7 +52,9 @@ TEST(StartupTest, StepsRunInOrderAndTheLobbyIsHeardOnlyAtTheEnd)
     EXPECT_EQ(t.f.Sysmsg(0).listCount(), 1);
     EXPECT_EQ(t.f.Sysmsg(0).itemText(0), ConnectingLine);
     EXPECT_EQ(t.c.tournament.state.G_MatchType, 1);
-    EXPECT_TRUE(t.c.rewards.windows.FrmGoodsLoaded);
+    ASSERT_TRUE(t.c.rewards.windows.frmGoods);
+    EXPECT_FALSE(t.c.rewards.windows.frmGoods->isVisible());
+    EXPECT_TRUE(t.c.rewards.windows.frmGoods->Timer1.enabled());
     EXPECT_EQ(t.c.shell.state.ShuffleCaptions[0], "正在随机换座中..");
     EXPECT_EQ(t.c.shell.state.ShuffleCaptions[3], "正在随机换座中.....");
     // The lobby was never touched by a successful start.

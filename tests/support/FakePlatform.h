@@ -108,6 +108,13 @@ public:
     }
 };
 
+// Records the addresses the client asks the browser to open.
+class FakeUrlOpener : public IUrlOpener {
+public:
+    std::vector<QString> opened;
+    void open(const QString& url) override { opened.push_back(url); }
+};
+
 // A fresh temporary program folder per test.
 class FakeProgramFolder : public IProgramFolder {
 public:
@@ -125,6 +132,7 @@ struct FakePlatform {
     FakeMessageBox messageBox;
     FakeProcess process;
     FakeProgramFolder folder;
+    FakeUrlOpener urls;
     Platform platform;
 
     FakePlatform()
@@ -136,6 +144,7 @@ struct FakePlatform {
         platform.messageBox = &messageBox;
         platform.process = &process;
         platform.folder = &folder;
+        platform.urls = &urls;
     }
 };
 

@@ -1,0 +1,208 @@
+// The goods picture pump against a loopback HTTP server: the missing pictures fetched one
+// at a time, stored and shown; the failures that leave nothing behind; leaving the table.
+#include "rewards/Goods.h"
+#include "rewards/GoodsBag.h"
+#include "rewards/GoodsWindow.h"
+
+#include "platform/HttpQt.h"
+#include "support/HttpResponder.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QEventLoop>
+
+#include <gtest/gtest.h>
+
+using namespace cpq;
+using cpq::test::HttpResponder;
+
+namespace {
+
+QByteArray gifBytes()
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG"); // any picture the loader decodes
+    return bytes;
+}
+
+// Runs the event loop for `ms`.
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Pump {
+    QTemporaryDir dir;
+    HttpResponder web;
+    QtHttp http;
+    GoodsState g;
+    std::unique_ptr<FrmGoods> w;
+    bool leaving = false;
+
+    QString base() const { return dir.path() + "/goods"; }
+
+    // Items as (goods id, picture name); the catalogue's pictures come from the responder.
+    void load(const std::vector<std::pair<int, QString>>& items, const QString& res = {})
+    {
+        QDir().mkpath(base() + "/site1");
+        QString body;
+        int k = 0;
+        for (const auto& [id, sid] : items) {
+            ++k;
+            body += QStringLiteral("<i%1 id=\"%2\" na=\"g%2\" des=\"d\" un=\"个\" sid1=\"%3\" qlt=\"1\" exchange=\"0\" price1=\"1\"/>")
+                        .arg(k)
+                        .arg(id)
+                        .arg(sid.toHtmlEscaped());
+        }
+        QFile f(base() + "/site1/iteminfo.xml");
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><download res=\"%1\"/><item n=\"%2\">%3</item></root>")
+                    .arg(res.isEmpty() ? web.url("/p/") : res)
+                    .arg(k)
+                    .arg(body)
+                    .toUtf8());
+        f.close();
+        g = GoodsState{};
+        ASSERT_EQ(LoadGoodsCatalogue(g, base(), 1), GoodsLoad::Loaded);
+        w = std::make_unique<FrmGoods>(g);
+        w->Timer1.setEnabled(false); // the test ticks
+        w->http = &http;
+        w->isLeaving = [this] { return leaving; };
+    }
+    // Ticks until the pump has nothing more to do (or the time is up).
+    void run(int ms = 5000)
+    {
+        for (int waited = 0; waited < ms; waited += 10) {
+            w->Timer1_Timer();
+            if (g.PicPendingCount == 0 && g.PicPump == PicPumpState::Idle)
+                return;
+            wait(10);
+        }
+    }
+    bool stored(const QString& icon) const { return QFile::exists(base() + "/res/" + icon + ".gif"); }
+};
+
+TEST(GoodsPump, MissingPicturesComeOneAtATimeAndStay)
+{
+    Pump p;
+    for (const char* name : {"a", "b", "c"})
+        p.web.route(QStringLiteral("/p/%1.gif").arg(name), 200, gifBytes());
+    p.load({{0, "a"}, {40000, "b"}, {-7, "c"}});
+    replaceInventory(p.g, {{0, 1}, {40000, 2}, {-7, 3}});
+    splitGoodsInfo(p.g);
+    p.w->Tag = "1";
+    ASSERT_EQ(p.g.PicPendingCount, 3);
+    p.run();
+    EXPECT_EQ(p.web.requests, (QStringList{"/p/a.gif", "/p/b.gif", "/p/c.gif"}));
+    EXPECT_EQ(p.web.maxOpen(), 1);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_TRUE(p.g.GoodsList[static_cast<std::size_t>(k)].picLoaded) << k;
+        EXPECT_FALSE(p.w->iPic1(k).picture().isNull());
+        EXPECT_NE(p.w->iPic1(k).pictureId(), 786) << k;
+    }
+    EXPECT_TRUE(p.stored("a") && p.stored("b") && p.stored("c"));
+    EXPECT_EQ(p.w->LblNum(0).tag, "1"); // the redraw selected the first cell
+    EXPECT_FALSE(p.w->Timer1.enabled());
+
+    // The next start finds them all.
+    p.load({{0, "a"}, {40000, "b"}, {-7, "c"}});
+    EXPECT_EQ(p.g.PicPendingCount, 0);
+    p.run(200);
+    EXPECT_EQ(p.web.requests.size(), 3);
+}
+
+TEST(GoodsPump, FailuresStoreNothingAndTheQueueGoesOn)
+{
+    Pump p;
+    p.http.timeoutMs = 300;
+    p.web.route("/p/404.gif", 404, "missing");
+    p.web.route("/p/500.gif", 500, gifBytes());
+    p.web.route("/p/html.gif", 200, "<html>error</html>");
+    p.web.route("/p/empty.gif", 200, "");
+    p.web.route("/p/never.gif", 200, gifBytes(), HttpResponder::Mode::Never);
+    p.web.route("/p/ok.gif", 200, gifBytes());
+    p.load({{1, "404"}, {2, "500"}, {3, "html"}, {4, "empty"}, {5, "never"}, {6, "ok"}});
+    p.run(8000);
+    EXPECT_EQ(p.web.requests.size(), 6);
+    for (const char* bad : {"404", "500", "html", "empty", "never"})
+        EXPECT_FALSE(p.stored(QString::fromLatin1(bad))) << bad;
+    EXPECT_TRUE(p.stored("ok"));
+    EXPECT_EQ(p.g.PicPendingCount, 0);
+
+    // A refused port and an address the seam does not fetch take the same path.
+    Pump q;
+    q.load({{1, "x"}}, QStringLiteral("http://127.0.0.1:1/"));
+    q.run(3000);
+    EXPECT_EQ(q.g.PicPendingCount, 0);
+    EXPECT_FALSE(q.stored("x"));
+    Pump f;
+    f.load({{1, "x"}, {2, "y"}}, QStringLiteral("ftp://127.0.0.1/"));
+    f.run(500);
+    EXPECT_EQ(f.g.PicPendingCount, 0);
+    EXPECT_TRUE(f.web.requests.isEmpty());
+}
+
+TEST(GoodsPump, NamesOutsideTheFolderAndSharedIds)
+{
+    Pump p;
+    p.web.route("/p/one.gif", 200, gifBytes());
+    p.web.route("/p/two.gif", 200, gifBytes());
+    p.load({{9, "one"}, {9, "two"}, {3, ""}, {4, "../x"}, {5, "a/b"}, {6, "a\\b"}});
+    p.run();
+    // Two goods with one id: the first record takes the picture.
+    EXPECT_TRUE(p.g.GoodsList[1].picLoaded);
+    EXPECT_FALSE(p.g.GoodsList[2].picLoaded);
+    EXPECT_EQ(p.web.requests, (QStringList{"/p/one.gif", "/p/two.gif"}));
+    EXPECT_EQ(p.g.PicPendingCount, 0);
+    EXPECT_FALSE(p.w->Timer1.enabled());
+    EXPECT_FALSE(QFile::exists(p.dir.path() + "/goods/x.gif"));
+}
+
+TEST(GoodsPump, Leaving)
+{
+    Pump p;
+    p.web.route("/p/a.gif", 200, gifBytes(), HttpResponder::Mode::Late);
+    p.web.route("/p/b.gif", 200, gifBytes());
+    p.load({{1, "a"}, {2, "b"}});
+    p.w->Timer1.setEnabled(true);
+    p.w->Timer1_Timer();
+    ASSERT_TRUE(p.web.waitForRequests(1));
+    // The exit dialog's confirm: the answer is not written and the queue empties.
+    p.leaving = true;
+    p.web.releaseLate();
+    for (int i = 0; i < 100 && p.g.PicPump == PicPumpState::Fetching; ++i)
+        wait(10);
+    EXPECT_FALSE(p.stored("a"));
+    EXPECT_EQ(p.g.PicPendingCount, 0);
+    p.w->Timer1_Timer();
+    EXPECT_FALSE(p.w->Timer1.enabled());
+    // A new login clears the mark; the pump stays off.
+    p.leaving = false;
+    wait(100);
+    EXPECT_FALSE(p.w->Timer1.enabled());
+    EXPECT_EQ(p.web.requests.size(), 1);
+
+    // A request open when the bag unloads never answers.
+    Pump q;
+    q.web.route("/p/a.gif", 200, gifBytes(), HttpResponder::Mode::Late);
+    q.load({{1, "a"}});
+    q.w->Timer1_Timer();
+    ASSERT_TRUE(q.web.waitForRequests(1));
+    q.w.reset();
+    q.web.releaseLate();
+    wait(200);
+    EXPECT_FALSE(q.stored("a"));
+}
+
+} // namespace
