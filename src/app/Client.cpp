@@ -30,8 +30,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace cpq {
 
