@@ -71,7 +71,7 @@ bool SetupSpeakBox(Chat& c, SpeakBoxForm& frm, int seat, int& transColor)
     frm.setWidth(pic.size().width() * kit::TwipsPerPixel);
     frm.setHeight(pic.size().height() * kit::TwipsPerPixel);
     QRegion region;
-    for (const QRect& r : speakBoxRuns(pic.image, transColor))
+    for (const QRect& r : speakBoxRuns(pic.image(), transColor))
         if (!r.isEmpty())
             region += r;
     frm.setMaskRegion(region);

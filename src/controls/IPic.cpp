@@ -38,9 +38,9 @@ void IPic::setBackPic(const kit::Picture& picture)
     back_ = picture;
     if (picture.isNull())
         return;
-    setMaskPicture(picture.image);
+    setMaskPicture(picture.image());
     resizeOwn(picture.size().width(), picture.size().height());
-    drawStretched(picture.image);
+    drawStretched(picture.image());
     repaintNow();
 }
 
@@ -49,10 +49,10 @@ void IPic::refresh()
     clearCanvas();
     if (!back_.isNull()) {
         if (text_.isEmpty()) {
-            setMaskPicture(back_.image);
-            drawStretched(back_.image);
+            setMaskPicture(back_.image());
+            drawStretched(back_.image());
         } else {
-            drawStretched(back_.image);
+            drawStretched(back_.image());
             kit::FontSpec bold = font_;
             bold.bold = true;
             QFont f = kit::makeFont(bold);

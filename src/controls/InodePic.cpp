@@ -59,8 +59,8 @@ void InodePic::assignMouseOriPic(const kit::Picture& p)
     normalPic_ = p;
     if (p.isNull())
         return;
-    setMaskPicture(p.image);
-    drawStretched(p.image);
+    setMaskPicture(p.image());
+    drawStretched(p.image());
 }
 
 void InodePic::setMouseOriPic(const kit::Picture& p)
@@ -68,11 +68,11 @@ void InodePic::setMouseOriPic(const kit::Picture& p)
     normalPic_ = p;
     if (p.isNull())
         return;
-    setMaskPicture(p.image);
+    setMaskPicture(p.image());
     // Width first, then height: each change of size redraws through the resize handler.
     resizeOwn(p.size().width(), height());
     resizeOwn(p.size().width(), p.size().height());
-    drawStretched(p.image);
+    drawStretched(p.image());
 }
 
 const kit::Picture& InodePic::chosenPicture() const
@@ -93,8 +93,8 @@ void InodePic::refresh(bool)
     clearCanvas();
     const kit::Picture& pic = chosenPicture();
     if (!pic.isNull()) {
-        setMaskPicture(pic.image);
-        drawStretched(pic.image);
+        setMaskPicture(pic.image());
+        drawStretched(pic.image());
     }
     if (!fontName_.isEmpty() && !caption_.isEmpty() && fontSize_ >= 1) {
         font_.name = fontName_;
@@ -111,7 +111,7 @@ void InodePic::refresh(bool)
         p.drawText(QRectF(at, QSizeF(tw, th)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, caption_);
     }
     if (!mouseIcon_.isNull())
-        setCursor(QCursor(QPixmap::fromImage(mouseIcon_.image)));
+        setCursor(QCursor(QPixmap::fromImage(mouseIcon_.image())));
     repaintNow();
 }
 

@@ -42,7 +42,7 @@ void MoveWord::setBackPic(const kit::Picture& picture)
     back_ = picture;
     if (picture.isNull())
         return;
-    setMaskPicture(picture.image);
+    setMaskPicture(picture.image());
     resizeOwn(picture.size().width(), picture.size().height());
 }
 
@@ -137,7 +137,7 @@ void MoveWord::PrintText(const QString& text, quint32 fColor, quint32 rColor)
 {
     clearCanvas();
     if (!back_.isNull())
-        drawStretched(back_.image);
+        drawStretched(back_.image());
     if (!text.isEmpty()) {
         const int x = int(std::lround(double(width()) - double(stepSize_) * step_));
         QPainter p(&canvas());

@@ -19,24 +19,14 @@ bool parseId(const QString& text, int& id)
     return true;
 }
 
-QImage decode(const QByteArray& bytes)
-{
-    if (bytes.isEmpty())
-        return {};
-    // An animated GIF gives its first frame.
-    return QImage::fromData(bytes);
-}
-
 } // namespace
 
 kit::Picture LoadResGifPicture(int id, const QString& type)
 {
     if (type.compare(PictureResourceType, Qt::CaseInsensitive) != 0)
         return {};
-    QImage image = decode(pictureBytes(id));
-    if (image.isNull())
-        return {};
-    return kit::Picture{std::move(image), id};
+    // Decoded when first drawn: most pictures of the layout wait hidden for their moment.
+    return kit::Picture::deferred(pictureBytes(id), id);
 }
 
 kit::Picture LoadResGifPicture(const QString& id, const QString& type)
@@ -68,10 +58,7 @@ short LoadResGif(const QString& id, const QString& type, kit::PictureHolder* tar
 
 kit::Picture designPicture(const QString& name)
 {
-    QImage image = decode(designPictureBytes(name));
-    if (image.isNull())
-        return {};
-    return kit::Picture{std::move(image), 0};
+    return kit::Picture::deferred(designPictureBytes(name));
 }
 
 } // namespace cpq

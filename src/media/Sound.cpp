@@ -73,8 +73,13 @@ void PlayVoice(SoundState& s, ISound* dev, const QString& file, bool looping)
     if (file.isEmpty())
         return;
     s.voiceBuffer = dev->createBuffer(file);
-    if (s.voiceBuffer == 0)
-        return; // missing or unplayable file: nothing plays, no message
+    if (s.voiceBuffer == 0) {
+        // A missing or unplayable file: nothing plays, no message. A device that could not
+        // be started (it starts with the first sound read) turns sound off.
+        if (!dev->open())
+            s.isSoundOn = false;
+        return;
+    }
     dev->play(s.voiceBuffer, looping);
 }
 
@@ -110,8 +115,11 @@ void PlayEffect(SoundState& s, ISound* dev, const QString& file, int channel)
     if (file.isEmpty())
         return;
     buffer = dev->createBuffer(file);
-    if (buffer == 0)
+    if (buffer == 0) {
+        if (!dev->open())
+            s.isSoundOn = false;
         return;
+    }
     dev->play(buffer, false);
     dev->setVolume(buffer, kEffectVolume);
 }

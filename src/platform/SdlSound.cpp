@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,51 +14,157 @@ namespace cpq {
 
 namespace {
 constexpr int kFirstChannels = 8;
+// How long every channel must have been quiet before the device is closed.
+constexpr int kQuietMs = 3000;
+} // namespace
+
+// The SDL and SDL_mixer functions this device uses, from the libraries opened at run time.
+struct SdlSound::Api {
+    void* mixer = nullptr;
+    decltype(&SDL_SetHint) setHint = nullptr;
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_RWFromConstMem) rwFromConstMem = nullptr;
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWav = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_GetChunk) getChunk = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
+    decltype(&Mix_Volume) channelVolume = nullptr;
+    decltype(&Mix_VolumeChunk) chunkVolume = nullptr;
+
+    ~Api()
+    {
+        if (mixer)
+            dlclose(mixer);
+    }
+
+    // Opens SDL_mixer (which brings SDL with it) and looks every function up.
+    bool load()
+    {
+        mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!mixer)
+            return false;
+        bool ok = true;
+        auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(mixer, name));
+            ok = ok && fn;
+        };
+        get(setHint, "SDL_SetHint");
+        get(initSubSystem, "SDL_InitSubSystem");
+        get(quitSubSystem, "SDL_QuitSubSystem");
+        get(rwFromConstMem, "SDL_RWFromConstMem");
+        get(openAudio, "Mix_OpenAudio");
+        get(closeAudio, "Mix_CloseAudio");
+        get(allocateChannels, "Mix_AllocateChannels");
+        get(loadWav, "Mix_LoadWAV_RW");
+        get(freeChunk, "Mix_FreeChunk");
+        get(getChunk, "Mix_GetChunk");
+        get(playing, "Mix_Playing");
+        get(haltChannel, "Mix_HaltChannel");
+        get(playChannelTimed, "Mix_PlayChannelTimed");
+        get(channelVolume, "Mix_Volume");
+        get(chunkVolume, "Mix_VolumeChunk");
+        return ok;
+    }
+};
+
+SdlSound::SdlSound()
+{
+    quiet_.setInterval(kQuietMs);
+    quiet_.callOnTimeout([this] { sleepWhenQuiet(); });
 }
 
 SdlSound::~SdlSound()
 {
-    if (!open_)
+    quiet_.stop();
+    if (!api_)
         return;
     for (auto& [handle, b] : buffers_)
-        Mix_FreeChunk(b.chunk);
+        api_->freeChunk(b.chunk);
     buffers_.clear();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    stopDevice();
+    if (subsystem_)
+        api_->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlSound::open()
 {
-    if (open_)
+    // The device itself starts with the first sound read (see the header).
+    wanted_ = true;
+    return !failed_;
+}
+
+bool SdlSound::startDevice()
+{
+    if (deviceOpen_)
         return true;
-    // SDL would install its own SIGINT and SIGTERM handlers, which nothing here reads: the
-    // client handles those signals itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!wanted_ || failed_)
         return false;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!api_) {
+        api_ = std::make_unique<Api>();
+        if (!api_->load()) {
+            api_.reset();
+            failed_ = true;
+            return false;
+        }
+    }
+    if (!subsystem_) {
+        // SDL would install its own SIGINT and SIGTERM handlers, which nothing here reads:
+        // the client handles those signals itself.
+        api_->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (api_->initSubSystem(SDL_INIT_AUDIO) != 0) {
+            failed_ = true;
+            return false;
+        }
+        subsystem_ = true;
+    }
+    // The same format every time, so chunks decoded for an earlier opening still fit.
+    if (api_->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        failed_ = true;
         return false;
     }
-    Mix_AllocateChannels(kFirstChannels);
-    open_ = true;
+    api_->allocateChannels(kFirstChannels);
+    deviceOpen_ = true;
+    quiet_.start();
     return true;
+}
+
+void SdlSound::stopDevice()
+{
+    if (!deviceOpen_)
+        return;
+    api_->closeAudio();
+    deviceOpen_ = false;
+    quiet_.stop();
+    for (auto& [handle, b] : buffers_)
+        b.channel = -1; // the channels went with the device
+}
+
+void SdlSound::sleepWhenQuiet()
+{
+    if (deviceOpen_ && api_->playing(-1) == 0)
+        stopDevice();
 }
 
 int SdlSound::createBuffer(const QString& path)
 {
-    if (!open_ || path.isEmpty())
+    if (!wanted_ || failed_ || path.isEmpty())
         return 0;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray data = f.readAll();
-    if (data.isEmpty())
+    if (data.isEmpty() || !startDevice())
         return 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.constData(), static_cast<int>(data.size()));
+    SDL_RWops* rw = api_->rwFromConstMem(data.constData(), static_cast<int>(data.size()));
     if (!rw)
         return 0;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1); // copies the samples; frees rw
+    Mix_Chunk* chunk = api_->loadWav(rw, 1); // copies the samples; frees rw
     if (!chunk)
         return 0;
     const int handle = nextHandle_++;
@@ -72,26 +180,27 @@ SdlSound::Buffer* SdlSound::find(int buffer)
 
 bool SdlSound::ownsChannel(const Buffer& b) const
 {
-    return b.channel >= 0 && Mix_GetChunk(b.channel) == b.chunk && Mix_Playing(b.channel);
+    return deviceOpen_ && b.channel >= 0 && api_->getChunk(b.channel) == b.chunk && api_->playing(b.channel);
 }
 
 bool SdlSound::play(int buffer, bool looping)
 {
     Buffer* b = find(buffer);
-    if (!b)
+    if (!b || !startDevice())
         return false;
     if (ownsChannel(*b))
-        Mix_HaltChannel(b->channel);
-    int ch = Mix_PlayChannel(-1, b->chunk, looping ? -1 : 0);
+        api_->haltChannel(b->channel);
+    int ch = api_->playChannelTimed(-1, b->chunk, looping ? -1 : 0, -1);
     if (ch < 0) {
         // Every channel is busy: make room and try once more.
-        Mix_AllocateChannels(Mix_AllocateChannels(-1) + kFirstChannels);
-        ch = Mix_PlayChannel(-1, b->chunk, looping ? -1 : 0);
+        api_->allocateChannels(api_->allocateChannels(-1) + kFirstChannels);
+        ch = api_->playChannelTimed(-1, b->chunk, looping ? -1 : 0, -1);
     }
     if (ch < 0)
         return false;
-    Mix_Volume(ch, MIX_MAX_VOLUME);
+    api_->channelVolume(ch, MIX_MAX_VOLUME);
     b->channel = ch;
+    quiet_.start(); // the quiet time counts from the last play
     return true;
 }
 
@@ -101,7 +210,7 @@ bool SdlSound::stop(int buffer)
     if (!b)
         return false;
     if (ownsChannel(*b))
-        Mix_HaltChannel(b->channel);
+        api_->haltChannel(b->channel);
     return true;
 }
 
@@ -118,7 +227,7 @@ bool SdlSound::setVolume(int buffer, int hundredthsDb)
     if (!b || hundredthsDb < -10000 || hundredthsDb > 0)
         return false;
     b->hundredthsDb = hundredthsDb;
-    Mix_VolumeChunk(b->chunk, mixerVolume(hundredthsDb));
+    api_->chunkVolume(b->chunk, mixerVolume(hundredthsDb));
     return true;
 }
 
@@ -128,8 +237,8 @@ bool SdlSound::release(int buffer)
     if (it == buffers_.end())
         return false;
     if (ownsChannel(it->second))
-        Mix_HaltChannel(it->second.channel);
-    Mix_FreeChunk(it->second.chunk);
+        api_->haltChannel(it->second.channel);
+    api_->freeChunk(it->second.chunk);
     buffers_.erase(it);
     return true;
 }

@@ -1,9 +1,17 @@
 #pragma once
 // The sound device over SDL2_mixer. Each buffer is one decoded chunk; a playing buffer
 // takes a mixer channel of its own, so every buffer plays independently of the others.
+//
+// Nothing of SDL is loaded or started until the first sound file is read: the libraries
+// are opened then (a client whose sound files are missing never loads them), and the
+// output device runs only while something plays; it is closed again once every channel
+// has been quiet for a while, and opened again by the next play.
 #include "platform/SoundDevice.h"
 
+#include <QTimer>
+
 #include <map>
+#include <memory>
 
 struct Mix_Chunk;
 
@@ -11,7 +19,7 @@ namespace cpq {
 
 class SdlSound : public ISound {
 public:
-    SdlSound() = default;
+    SdlSound();
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
@@ -25,8 +33,15 @@ public:
     bool isPlaying(int buffer) override;
     int volume(int buffer) override;
 
+    // Whether the output device runs now (for tests: it sleeps while nothing plays).
+    bool deviceRunning() const { return deviceOpen_; }
+    // Closes the device when nothing plays (its timer does this on its own).
+    void sleepWhenQuiet();
+
     // The mixer volume (0..128) for an attenuation in hundredths of a decibel.
     static int mixerVolume(int hundredthsDb);
+
+    struct Api; // the SDL functions, looked up when the libraries are loaded
 
 private:
     struct Buffer {
@@ -36,10 +51,17 @@ private:
     };
     Buffer* find(int buffer);
     bool ownsChannel(const Buffer& b) const;
+    bool startDevice();
+    void stopDevice();
 
-    bool open_ = false;
+    bool wanted_ = false;     // open() was called
+    bool failed_ = false;     // the libraries or the device could not be brought up
+    bool subsystem_ = false;  // SDL's audio subsystem is initialised
+    bool deviceOpen_ = false; // the mixer's output device is open
+    std::unique_ptr<Api> api_;
     int nextHandle_ = 1;
     std::map<int, Buffer> buffers_;
+    QTimer quiet_;
 };
 
 } // namespace cpq

@@ -250,7 +250,7 @@ void DrawPrizeSort(Rewards& r)
     QPainter p(&img);
     const kit::Picture background = designPicture(QStringLiteral("Pic_prizesort"));
     if (!background.isNull())
-        p.drawImage(QRect(QPoint(0, 0), size), background.image);
+        p.drawImage(QRect(QPoint(0, 0), size), background.image());
     kit::FontSpec spec;
     spec.size = 10;
     const QFont font = kit::makeFont(spec);

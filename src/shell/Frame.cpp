@@ -49,7 +49,7 @@ void DrawSkinFrame(MainForm& f)
         {120, H - 120, W - 240, 120, 120, 3180, 120, 120},       // bottom band
         {W - 120, H - 120, 120, 120, 570, 3180, 120, 120},       // bottom-right corner
     };
-    const QImage skin = f.Skin->picture().image;
+    const QImage skin = f.Skin->picture().image();
     if (!skin.isNull()) {
         for (const Slice& s : slices) {
             const QRect to = pixels(s.dl, s.dt, s.dw, s.dh);
@@ -63,8 +63,7 @@ void DrawSkinFrame(MainForm& f)
 
     const QIcon icon = f.surface()->windowIcon();
     if (!icon.isNull()) {
-        kit::Picture p;
-        p.image = icon.pixmap(16, 16).toImage();
+        const kit::Picture p(icon.pixmap(16, 16).toImage());
         f.ImgIcon->setStretch(true);
         f.ImgIcon->setPicture(p);
         f.ImgIcon->setGeometry(50, 50, 240, 240);

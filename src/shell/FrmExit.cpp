@@ -36,8 +36,7 @@ kit::Picture framedPanel()
     painter.setBrush(QColor(0xF6, 0xEB, 0xD0));
     painter.drawRoundedRect(QRectF(5, 5, 310, 172), 10, 10);
     painter.end();
-    p.image = img;
-    return p;
+    return kit::Picture(img);
 }
 
 // The dialog's Load: its size, the in-progress warning, and the background that a pending

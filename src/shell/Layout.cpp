@@ -75,7 +75,7 @@ void applyScreenScaling(MainForm& form, ShellState& shell, QSize screenPixels, c
         shell.ScaleX = 800.0f / 1024.0f;
         // The small table background replaces the full one.
         pic1.clearPicture();
-        pic1.paintPicture(form.Pic2->picture().image, 0, 0);
+        pic1.paintPicture(form.Pic2->picture().image(), 0, 0);
         pic1.sendToBack();
         form.Sysmsg(0).setFontSize(8);
         form.Sysmsg(1).setFontSize(8);

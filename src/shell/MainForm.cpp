@@ -154,7 +154,7 @@ MainForm::MainForm() : kit::Window(QStringLiteral("MainForm"), Unit::Twip)
     setCaption(QStringLiteral("wqz"));
     const kit::Picture icon = designPicture(QStringLiteral("MainIcon"));
     if (!icon.isNull())
-        setIcon(QIcon(QPixmap::fromImage(icon.image)));
+        setIcon(QIcon(QPixmap::fromImage(icon.image())));
     setBackColor(Black);
     setGeometry(0, 0, 15360, 11520);
     buildWindow();

@@ -273,7 +273,7 @@ void phaseOne(Tournament& t)
     kit::PictureBox& sort = *v.Pic_sortDetail;
     sort.clearPainting();
     if (!sort.picture().isNull())
-        sort.paintPicture(sort.picture().image, 0, 0);
+        sort.paintPicture(sort.picture().image(), 0, 0);
 
     // 19.
     v.ImgRefresh->move(560, 368);

@@ -231,12 +231,12 @@ TEST(PrizeShop, TheWinnersButtonAsksWhenDueAndShowsWhatIsKnown)
     EXPECT_EQ(t.sent(), std::vector<Packet>{WinnersRequestBlock(100)});
 
     // A list arriving while the panel is shown draws it again.
-    const QImage before = t.v().Pic_prizesort->picture().image;
+    const QImage before = t.v().Pic_prizesort->picture().image();
     Packet list = BlockBuilder(94).byte(16, 4).byte(18, 1).u32le(19, 101).gbk(23, "big").gbk(43, "winner").packet();
     list[19 + 55] = 255;
     MsgDecode_94(t.r(), list);
     EXPECT_EQ(t.r().winners.prizesorts[1].ID, 101);
-    EXPECT_NE(t.v().Pic_prizesort->picture().image, before);
+    EXPECT_NE(t.v().Pic_prizesort->picture().image(), before);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST(PictureLoad, FailuresReturnZeroKeepThePictureAndWriteNoFile)
     EXPECT_EQ(LoadResGif2(550, "GIF", img), 0);
     EXPECT_EQ(LoadResGif(101, "GIF", nullptr), 0);
     EXPECT_EQ(img.pictureId(), 777777);
-    EXPECT_EQ(img.picture().image.pixelColor(1, 1), QColor(Qt::magenta));
+    EXPECT_EQ(img.picture().image().pixelColor(1, 1), QColor(Qt::magenta));
 
     EXPECT_EQ(filesIn(fp.folder.path()), QStringList());
     EXPECT_EQ(filesIn(cwd), before);

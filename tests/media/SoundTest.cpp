@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -203,11 +205,12 @@ TEST_F(SoundFixture, WithoutADeviceTheClientGoesOnSilent)
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         SdlSound dev;
-        InitDirectSound(s, &dev);
-        EXPECT_FALSE(s.isSoundOn);
+        InitDirectSound(s, &dev); // nothing starts before the first sound is read
         writeWav(SoundFilePath(s, SoundMusic), 100);
         PlayVoice(s, &dev, SoundFilePath(s, SoundMusic), true);
         EXPECT_EQ(s.voiceBuffer, 0);
+        EXPECT_FALSE(s.isSoundOn);
+        EXPECT_FALSE(dev.deviceRunning());
     }
     if (old)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
@@ -245,5 +248,30 @@ TEST_F(SoundFixture, ADeviceThatRefusesSwitchesTheSoundOff)
     PlayEffect(s, &dev, SoundFilePath(s, SoundMusic), 0);
     dev.callsFail = true;
     PlayEffect(s, &dev, SoundFilePath(s, SoundMusic), 0);
+    EXPECT_TRUE(s.isSoundOn);
+}
+
+TEST_F(SoundFixture, TheDeviceRunsOnlyWhileSomethingPlays)
+{
+    SdlSound dev;
+    InitDirectSound(s, &dev);
+    PlayVoice(s, &dev, SoundFilePath(s, SoundMusic), false); // no file: nothing is started
+    EXPECT_FALSE(dev.deviceRunning());
+    EXPECT_TRUE(s.isSoundOn);
+
+    writeWav(SoundFilePath(s, SoundMusic), 60);
+    for (int round = 0; round < 2; ++round) { // the second play opens the device again
+        SCOPED_TRACE(round);
+        PlayVoice(s, &dev, SoundFilePath(s, SoundMusic), false);
+        ASSERT_NE(s.voiceBuffer, 0);
+        EXPECT_TRUE(dev.deviceRunning());
+        dev.sleepWhenQuiet(); // still playing: the device stays
+        EXPECT_TRUE(dev.deviceRunning());
+        QDeadlineTimer deadline(5000);
+        while (dev.isPlaying(s.voiceBuffer) && !deadline.hasExpired())
+            QThread::msleep(10);
+        dev.sleepWhenQuiet();
+        EXPECT_FALSE(dev.deviceRunning());
+    }
     EXPECT_TRUE(s.isSoundOn);
 }

@@ -61,8 +61,8 @@ TEST(Frame, PaintedOncePerEnlargedDirectionAndTheTitleBarPlacedForTheLastSize)
     EXPECT_DOUBLE_EQ(f.ImgIcon->width(), 240);
     EXPECT_DOUBLE_EQ(f.ImgIcon->left(), 50);
     // Both buttons show their normal picture (element 1's).
-    EXPECT_EQ(f.ImgClose(0).picture().image, f.ImgClose(1).picture().image);
-    EXPECT_EQ(f.ImgMin(0).picture().image, f.ImgMin(1).picture().image);
+    EXPECT_EQ(f.ImgClose(0).picture().image(), f.ImgClose(1).picture().image());
+    EXPECT_EQ(f.ImgMin(0).picture().image(), f.ImgMin(1).picture().image());
     // The frame's bands lie outside the table picture.
     EXPECT_DOUBLE_EQ(f.Pic1->left(), 120);
     EXPECT_DOUBLE_EQ(f.Pic1->top(), 300);

@@ -104,7 +104,7 @@ TEST_F(LayoutSmall, SmallScreenSwapsTheBackgroundAndShrinksTheTopBar)
 {
     const Table& s = *t;
     EXPECT_TRUE(s.form.Pic1->picture().isNull()) << "the full-size table picture is cleared";
-    const QImage small = s.form.Pic2->picture().image;
+    const QImage small = s.form.Pic2->picture().image();
     ASSERT_FALSE(small.isNull());
     EXPECT_EQ(small.size(), QSize(800, 600));
     // What Pic1 shows at a point the top bar does not cover is the small background.

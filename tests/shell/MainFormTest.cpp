@@ -102,3 +102,27 @@ TEST(MainFormDescription, ControlsKeepTheirDescribedProperties)
     EXPECT_EQ(f.WebBrowser3->kind(), "web browser");
     EXPECT_EQ(f.chat.ucAni_BBQS(2).geometry(), QRectF(824, 136, 65, 49));
 }
+
+TEST(MainFormDescription, PicturesAreDecodedWhenFirstShown)
+{
+    MainForm f;
+    // Placed at their pictures' sizes without decoding anything.
+    EXPECT_FALSE(f.Pic1->picture().decoded());
+    EXPECT_FALSE(f.Pic2->picture().decoded());
+    EXPECT_EQ(f.Pic2->picture().size(), QSize(800, 600));
+    EXPECT_FALSE(f.match.LMatchShow->picture().decoded());
+
+    // A paint decodes what shows; the hidden panels stay encoded.
+    f.surface()->grab();
+    EXPECT_TRUE(f.Pic1->picture().decoded());
+    EXPECT_FALSE(f.Pic2->picture().decoded());
+    EXPECT_FALSE(f.match.LMatchShow->picture().decoded());
+
+    // Shown and painted, a panel decodes its picture once; copies share it.
+    f.Pic2->show();
+    f.surface()->grab();
+    EXPECT_TRUE(f.Pic2->picture().decoded());
+    const kit::Picture copy = f.Pic2->picture();
+    EXPECT_EQ(copy.image().cacheKey(), f.Pic2->picture().image().cacheKey());
+    EXPECT_EQ(copy.image().size(), QSize(800, 600));
+}

@@ -186,7 +186,7 @@ void Container::paintSurface(QPainter& painter)
     if (backColor_.isValid())
         painter.fillRect(surface_->rect(), backColor_);
     if (!picture_.isNull())
-        painter.drawImage(QPointF(0, 0), picture_.image);
+        painter.drawImage(QPointF(0, 0), picture_.image());
     if (!painted_.isNull())
         painter.drawImage(QPointF(0, 0), painted_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

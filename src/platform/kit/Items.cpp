@@ -62,12 +62,12 @@ void ImageItem::paint(QPainter& painter) const
     const QSize size = stretch_ ? r.size().toSize() : picture_.size();
     if (size.isEmpty())
         return;
-    if (drawnKey_ != picture_.image.cacheKey() || drawn_.size() != size) {
-        const QImage scaled = size == picture_.size()
-                                  ? picture_.image
-                                  : picture_.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage& image = picture_.image();
+    if (drawnKey_ != image.cacheKey() || drawn_.size() != size) {
+        const QImage scaled =
+            size == picture_.size() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         drawn_ = scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        drawnKey_ = picture_.image.cacheKey();
+        drawnKey_ = image.cacheKey();
     }
     if (stretch_ && r.size() != QSizeF(size))
         painter.drawImage(r, drawn_); // a fractional size: the cached copy is only nudged

@@ -1,16 +1,37 @@
 #pragma once
 // A picture as controls hold it, and what every control with a picture offers.
+#include <QByteArray>
 #include <QImage>
+
+#include <memory>
 
 namespace cpq::kit {
 
-struct Picture {
-    QImage image;
+class Picture {
+public:
+    Picture() = default;
+    Picture(QImage image, int resourceId = 0) : resourceId(resourceId), image_(std::move(image)) {}
+
+    // A picture kept as its encoded bytes and decoded when it is first drawn or read: a
+    // control that is never shown never pays for its picture. The size comes from the
+    // data's header at once, so placing the control needs no decoding. Bytes that hold no
+    // readable picture give a null picture.
+    static Picture deferred(QByteArray encoded, int resourceId = 0);
+
+    // The pixels (decoded now when the picture was deferred; copies share one decoding).
+    const QImage& image() const;
     // The numbered resource the picture came from; 0 for none or for design artwork.
     int resourceId = 0;
 
-    bool isNull() const { return image.isNull(); }
-    QSize size() const { return image.size(); }
+    bool isNull() const { return !deferred_ && image_.isNull(); }
+    QSize size() const;
+    // Whether the pixels exist yet (for tests).
+    bool decoded() const;
+
+private:
+    struct Deferred;
+    QImage image_;
+    std::shared_ptr<Deferred> deferred_;
 };
 
 // A window or control that shows a picture (image, picture box, window background).
