@@ -56,8 +56,6 @@ struct DispatchHooks {
     std::function<void()> resetFirstGame;
     // The boss key no longer in force and the time-outs forgotten (the third settlement).
     std::function<void()> clearBossKey;
-    // Lays a seat's hand open (the seat bit, the message's block).
-    std::function<void(std::uint8_t seat, const Packet& raw)> showRevealedHand;
 
     // A hand starts: the boss key and the time-outs, the exit dialog, the next-game countdown.
     std::function<void()> handStarting;

@@ -6,6 +6,7 @@
 #include "protocol/Blocks.h"
 #include "results/HandResult.h"
 #include "results/ScoreSheet.h"
+#include "table/RevealedHand.h"
 
 namespace cpq {
 namespace {
@@ -56,8 +57,7 @@ void OnHandSettle(Dispatcher& d, const Message& m)
 void OnRevealHand(Dispatcher& d, const Message& m)
 {
     d.table.state.isHandRevealed = true;
-    if (d.hooks.showRevealedHand)
-        d.hooks.showRevealedHand(static_cast<std::uint8_t>(blocks::u8(m.raw, packet::Seat) & 0x0F), m.raw);
+    ShowRevealedHand(d.table, blocks::u8(m.raw, packet::Seat) & 0x0F, m.raw);
     for (int i = 0; i <= 1; ++i) {
         if (d.chat.view.Speak.exists(i) && d.chat.view.Speak(i).isVisible())
             d.chat.view.Speak(i).bringToFront();

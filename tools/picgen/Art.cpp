@@ -1633,12 +1633,92 @@ QImage frameMark(int w, int h, int style)
     return img;
 }
 
+// The frames of the result windows, drawn around their controls (window pixels: the
+// controls' design places in twips divided by 15).
+// A recessed frame around a list: a dark rim with a gold edge.
+void listFrame(QPainter& p, const QRectF& list)
+{
+    roundPlate(p, list.adjusted(-4, -4, 4, 4), 4, QColor(70, 40, 18), QColor(90, 54, 26), kGoldDark, 1.5);
+}
+
+// An avatar's square with a gold rim.
+void avatarFrame(QPainter& p, const QRectF& r)
+{
+    roundPlate(p, r.adjusted(-4, -4, 4, 4), 6, QColor(120, 72, 34), QColor(76, 42, 18), kGold, 2);
+}
+
+// The Score window: title bar, a wooden band with the three avatars and names, the three
+// columns of fan and score lines and, under them, the final lines of each seat.
+QImage scoreBack(int w, int h, const QString& title)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(kWoodDark);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    roundPlate(p, QRectF(0, 0, w, h), 10, kWood, kWoodDark, QColor(30, 14, 6), 2);
+    fitText(p, QRectF(40, 2, w - 120, 26), title, kGold, 20, true, QColor(40, 16, 0));
+    // Seat columns: list left/width, avatar left, name left/width.
+    struct Col { double left, width, tou, id, idWidth; };
+    const Col cols[3] = {{14, 152, 68, 14, 150}, {178, 150, 230, 184, 142}, {338, 151, 386, 336, 150}};
+    for (const Col& c : cols) {
+        const QRectF band(c.left - 4, 32, c.width + 8, h - 40);
+        roundPlate(p, band, 8, QColor(110, 66, 32), QColor(84, 48, 22), kGoldDark, 1.5);
+        avatarFrame(p, QRectF(c.tou, 40, 53, 57));
+        roundPlate(p, QRectF(c.id - 2, 102, c.idWidth + 4, 18), 5, QColor(150, 104, 58), QColor(126, 84, 44),
+                   QColor(120, 80, 30), 1);
+        listFrame(p, QRectF(c.left, 136, c.width, 328));
+        // The final lines: a gold rule, then their own frame.
+        p.setPen(QPen(kGold, 1.5));
+        p.drawLine(QPointF(c.left + 6, 471), QPointF(c.left + c.width - 6, 471));
+        listFrame(p, QRectF(c.left, 478, c.width, 50));
+    }
+    return img;
+}
+
+// The History window: the title with the hint to the rows, the hand-number column headed
+// 局数, the three seat columns with avatar, name and hands, and the row of totals 总分.
+QImage heroBack(int w, int h, const QStringList& parts)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(kWoodDark);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    roundPlate(p, QRectF(0, 0, w, h), 10, kWood, kWoodDark, QColor(30, 14, 6), 2);
+    fitText(p, QRectF(150, 2, w - 300, 26), parts.value(0), kGold, 20, true, QColor(40, 16, 0));
+    const QColor ink(110, 60, 20);
+    // The hand numbers: the header over the list, the list, and the totals' caption.
+    roundPlate(p, QRectF(6, 36, 112, h - 42), 8, QColor(110, 66, 32), QColor(84, 48, 22), kGoldDark, 1.5);
+    fitText(p, QRectF(12, 58, 100, 36), parts.value(1), kGold, 20, true, QColor(40, 16, 0));
+    listFrame(p, QRectF(12, 103, 100, 280));
+    // Seat columns: list left, avatar left, name left, total left.
+    struct Col { double grade, tou, id, sum; };
+    const Col cols[3] = {{125, 174, 122, 128}, {275, 320, 272, 280}, {425, 472, 424, 432}};
+    for (const Col& c : cols) {
+        roundPlate(p, QRectF(c.grade - 6, 28, 148, h - 34), 8, QColor(110, 66, 32), QColor(84, 48, 22),
+                   kGoldDark, 1.5);
+        avatarFrame(p, QRectF(c.tou, 35, 41, 41));
+        roundPlate(p, QRectF(c.id - 1, 77, 142, 16), 5, QColor(150, 104, 58), QColor(126, 84, 44), QColor(120, 80, 30), 1);
+        listFrame(p, QRectF(c.grade, 103, 136, 280));
+    }
+    // The totals row across the window, light so the dark red totals read.
+    roundPlate(p, QRectF(10, 402, w - 20, 37), 8, QColor(246, 234, 206), QColor(226, 206, 166), kGold, 1.5);
+    fitText(p, QRectF(12, 404, 100, 33), parts.value(2), ink, 20);
+    p.setPen(QPen(QColor(190, 160, 110), 1));
+    for (const Col& c : cols)
+        p.drawLine(QPointF(c.grade - 6, 406), QPointF(c.grade - 6, 435));
+    return img;
+}
+
 // A side window's background: a wooden frame, a title bar and a light body.
 // layout: 0 plain, 1 row titles down the left, 2 caption plates down the left,
-// 3 three player columns, 4 two lines of instructions, 5 history columns, 6 goods grid.
+// 3 the Score window, 4 two lines of instructions, 5 the History window, 6 goods grid.
 QImage windowBack(int w, int h, int layout, const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('|'));
+    if (layout == 3)
+        return scoreBack(w, h, parts.value(0));
+    if (layout == 5)
+        return heroBack(w, h, parts);
     QImage img(w, h, QImage::Format_ARGB32);
     img.fill(kWoodDark);
     QPainter p(&img);
@@ -1668,27 +1748,6 @@ QImage windowBack(int w, int h, int layout, const QString& text)
         for (int i = 0; i < 4 && i + 1 < parts.size(); ++i) {
             roundPlate(p, QRectF(16, tops[i], 91, 35), 8, QColor(130, 80, 40), QColor(80, 44, 18), kGoldDark, 1.5);
             fitText(p, QRectF(20, tops[i], 83, 35), parts[i + 1], QColor(255, 236, 190), 17);
-        }
-    } else if (layout == 3 || layout == 5) {
-        // Columns for the three seats (and the hand numbers in the history).
-        const double left = layout == 5 ? 100 : 12;
-        const double colW = (w - left - 12) / 3.0;
-        for (int c = 0; c < 3; ++c) {
-            const QRectF col(left + c * colW + 4, 38, colW - 8, h - 60);
-            p.setPen(QPen(QColor(190, 160, 110), 1));
-            p.setBrush(QColor(236, 220, 186));
-            p.drawRoundedRect(col, 6, 6);
-            if (layout == 3) {
-                p.setBrush(QColor(226, 206, 166));
-                p.drawRoundedRect(QRectF(col.left() + 4, col.top() + 4, col.width() - 8, 90), 4, 4);
-                p.drawRoundedRect(QRectF(col.left() + 4, col.bottom() - 60, col.width() - 8, 56), 4, 4);
-            }
-        }
-        if (layout == 5) {
-            p.setBrush(QColor(236, 220, 186));
-            p.drawRoundedRect(QRectF(12, 38, 82, h - 60), 6, 6);
-            fitText(p, QRectF(12, 60, 82, 30), parts.value(1), ink, 18);
-            fitText(p, QRectF(12, h - 70, 82, 30), parts.value(2), ink, 18);
         }
     } else if (layout == 4) {
         fitText(p, QRectF(16, 36, w - 32, 20), parts.value(1), ink, 16);
