@@ -121,6 +121,7 @@ TEST_F(IntegrationTest, DirectConnectionToTheScriptedServer)
         send 18 v=0,8,0,1 at=260:AB,CD     # login accepted, with an echo stamp
         send 9 at=260:AB,CD                # a settlement: heartbeat mode and the holds
         flush
+        pause 500                          # the cut block comes apart from that arrival
         send 60 v=0,0,0,7 at=260:AB,CD split=100 splitpause=80  # dropped: no plug-in runs
         expect 2 timeout=10000
         expect 24 timeout=10000

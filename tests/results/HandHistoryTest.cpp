@@ -59,3 +59,128 @@ TEST(HandHistory, RoundTrip)
     EXPECT_EQ(heads.names[0], QStringLiteral("雀友"));
     EXPECT_EQ(heads.avatar[2], 15);
 }
+
+namespace {
+// What a load found in a lists fixture that starts with one line "old" in every list and
+// the colours 7.
+ScoreLists shownBefore()
+{
+    ScoreLists l;
+    for (QStringList& s : l.State)
+        s = {QStringLiteral("old")};
+    l.color.fill(7);
+    return l;
+}
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+} // namespace
+
+TEST(HandHistory, HandZeroAndAHandNeverSaved)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.dv"));
+    saveHandHistory(path, 1, players(), shownBefore());
+    ScoreLists shown = shownBefore();
+    shown.State[0] = {QStringLiteral("mine")};
+    ScoreHeads heads;
+    heads.names = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+    EXPECT_FALSE(loadHandHistory(path, 0, shown, heads));
+    EXPECT_EQ(heads.names[0], QStringLiteral("x"));
+    EXPECT_EQ(shown.State[0], QStringList{QStringLiteral("mine")});
+    // Hand 5 was never saved: the names are blanked, nothing else changes.
+    EXPECT_TRUE(loadHandHistory(path, 5, shown, heads));
+    EXPECT_EQ(heads.names, (std::array<QString, 3>{}));
+    EXPECT_EQ(heads.avatar, (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_EQ(shown.State[0], QStringList{QStringLiteral("mine")});
+    EXPECT_EQ(shown.color[0], 7u);
+}
+
+TEST(HandHistory, ASectionSavedAgainOverALongerOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.dv"));
+    ScoreLists longer;
+    for (int j = 0; j < 10; ++j)
+        longer.State[4] << QStringLiteral("long%1").arg(j);
+    saveHandHistory(path, 3, players(), longer);
+    ScoreLists shorter;
+    shorter.State[4] = {QStringLiteral("a"), QStringLiteral("b")};
+    saveHandHistory(path, 3, players(), shorter);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("count( 4 )( 9 )=long9")) << "old keys stay in the file";
+    ScoreLists shown = shownBefore();
+    ScoreHeads heads;
+    ASSERT_TRUE(loadHandHistory(path, 3, shown, heads));
+    EXPECT_EQ(shown.State[4], (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST(HandHistory, DamagedValuesLeaveWhatTheyCannotSay)
+{
+    // List 0 is always readable; list 1's count, list 2's colour and the avatars vary.
+    struct Case {
+        const char* count1;
+        const char* pic;
+        const char* color2;
+        bool list1Loaded;
+    };
+    const Case cases[] = {
+        {"x", "25", "red", false}, {"-3", "a", "", false}, {"99999", "", "5", false},
+        {"", "3", "192", false},    {"1", "19", "red", true}, {"1", "0", "1e400", true},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.dv"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.count1) + "/" + k.pic + "/" + k.color2);
+        QByteArray text = "[juNum:7]\r\nname( 0 )=a\r\nPicIndex( 0 )=" + QByteArray(k.pic) +
+                          "\r\ncount( 0 )=1\r\ncount( 0 )( 0 )=zero\r\n";
+        if (*k.count1)
+            text += "count( 1 )=" + QByteArray(k.count1) + "\r\ncount( 1 )( 0 )=one\r\n";
+        for (const char* rest : {"2", "4", "5", "6"})
+            text += "count( " + QByteArray(rest) + " )=0\r\n";
+        text += "count( 0 ) ForeColor=192\r\ncount( 1 ) ForeColor=255\r\ncount( 2 ) ForeColor=" +
+                QByteArray(k.color2) + "\r\n";
+        writeFile(path, text);
+        ScoreLists shown = shownBefore();
+        ScoreHeads heads;
+        ASSERT_TRUE(loadHandHistory(path, 7, shown, heads));
+        EXPECT_EQ(heads.names[0], QStringLiteral("a"));
+        const int pic = QByteArray(k.pic).toInt();
+        EXPECT_EQ(heads.avatar[0], QByteArray("3 19 0").split(' ').contains(QByteArray(k.pic)) ? pic : -1);
+        EXPECT_EQ(shown.State[0], QStringList{QStringLiteral("zero")});
+        if (k.list1Loaded) {
+            EXPECT_EQ(shown.State[1], QStringList{QStringLiteral("one")});
+            EXPECT_TRUE(shown.State[2].isEmpty());
+            EXPECT_EQ(shown.color[0], 192u);
+            EXPECT_EQ(shown.color[2], 7u) << "a colour that is no number keeps the list's";
+        } else {
+            // The load ends at the damaged count: the rest and the colours stay.
+            EXPECT_EQ(shown.State[1], QStringList{QStringLiteral("old")});
+            EXPECT_EQ(shown.State[6], QStringList{QStringLiteral("old")});
+            EXPECT_EQ(shown.color[0], 7u);
+        }
+    }
+}
+
+TEST(HandHistory, AFolderThatCannotBeWritten)
+{
+    QTemporaryDir dir;
+    // A path under a plain file can be neither created nor written, not even by root.
+    const QString blocker = dir.filePath(QStringLiteral("file"));
+    writeFile(blocker, "x");
+    const QString path = blocker + QStringLiteral("/info.dv");
+    ScoreLists l;
+    l.State[0] = {QStringLiteral("line")};
+    EXPECT_NO_THROW(saveHandHistory(path, 1, players(), l));
+    EXPECT_FALSE(QFile::exists(path));
+    ScoreLists shown = shownBefore();
+    ScoreHeads heads;
+    EXPECT_TRUE(loadHandHistory(path, 1, shown, heads));
+    EXPECT_EQ(heads.names, (std::array<QString, 3>{}));
+    EXPECT_EQ(shown.State[0], QStringList{QStringLiteral("old")});
+}
