@@ -363,6 +363,7 @@ void Client::wirePlugin()
     h.historyLines = [this](const QString& text, int width) { AddHistoryLines(chat, text, width); };
     h.tou_Click = [this](int index) { chat.input().Tou_Click(index); };
     h.tou_MouseMove = [this](int index) { Tou_MouseMove(shell, index); };
+    h.pic1_KeyDown = [this](int keyCode) { Pic1_KeyDown(shell, keyCode, 0); };
     h.scaleY = [this] { return shell.state.ScaleY; };
     h.showScoreSheet = [this] { ShowScoreSheet(results); };
     h.mainWindowId = [this]() -> std::uint64_t {

@@ -22,7 +22,6 @@ int positionOf(const Dispatcher& d, std::uint8_t seatByte)
 
 void OnHandSettle(Dispatcher& d, const Message& m)
 {
-    shopAtSettlement(d.rewards);
     PumpState& p = d.link.pump;
     ResultsState& s = d.results.state;
     // The first settlement of a hand opens the between-hands phase.
@@ -44,14 +43,16 @@ void OnHandSettle(Dispatcher& d, const Message& m)
     at(s.HandCoins, pos) = settlementCoins(m.raw);
     at(d.table.state.custom, pos).scoreChange = settlementScoreChange(m.raw, m.info.Value[1]);
 
-    if (++s.SettleCount < 3)
-        return;
-    // The third settlement finishes it.
-    s.SettleCount = 0;
-    if (d.tournament.state.G_MatchType >= 2)
-        p.TimerKeepAlive.setEnabled(true);
-    if (d.hooks.clearBossKey)
-        d.hooks.clearBossKey();
+    const bool isThird = ++s.SettleCount >= 3;
+    if (isThird) {
+        // The third settlement finishes it.
+        s.SettleCount = 0;
+        if (d.tournament.state.G_MatchType >= 2)
+            p.TimerKeepAlive.setEnabled(true);
+        if (d.hooks.clearBossKey)
+            d.hooks.clearBossKey();
+    }
+    shopAtSettlement(d.rewards, isThird);
 }
 
 void OnRevealHand(Dispatcher& d, const Message& m)

@@ -320,6 +320,29 @@ void PropSheetEnded(Plugin& p)
     }
 }
 
+void PropExitAtContinue(Plugin& p, bool isOwnExit)
+{
+    PluginState& s = p.state;
+    if (!isOwnExit && s.Prop_SheetPhase == 1)
+        s.Prop_ExitDeferred = true;
+    else
+        ExitPropPlugin(p, 0);
+}
+
+bool PropRestartAfterDeparture(Plugin& p, bool hasHandStarted)
+{
+    PluginState& s = p.state;
+    if (!propsOn(s) || !hasHandStarted || !s.isPropReinitDue)
+        return false;
+    s.isPropReinitDue = false;
+    for (std::int16_t k = 1; k <= 2; ++k)
+        if (s.rec_state)
+            s.rec_state(2, false, k);
+    if (s.PropObj)
+        quietly([&] { s.PropObj->Ainit(QStringLiteral("zuvevovad") + QStringLiteral(".xml")); });
+    return true;
+}
+
 // --- The pump step ---
 
 namespace {

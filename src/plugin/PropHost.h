@@ -43,6 +43,14 @@ void PropHandResult(Plugin& p);
 void PropScoreAnnounced(Plugin& p, const Packet& raw);
 // The end of the score sheet: a deferred shut-down happens now.
 void PropSheetEnded(Plugin& p);
+// A continue message that ends props for the table: the own exit shuts the plug-in down at
+// once; the game-over summary or another player's exit waits for the end of a pending
+// score sheet, else shuts it down too.
+void PropExitAtContinue(Plugin& p, bool isOwnExit);
+// Another player left: the first departure since a hand start (props on) tells the plug-in
+// both other positions are gone and starts it again for the table. True when it did; the
+// caller then shows the avatars of positions 1 and 2.
+bool PropRestartAfterDeparture(Plugin& p, bool hasHandStarted);
 
 // The treasure boxes.
 void PlayBaoXiang(Plugin& p);

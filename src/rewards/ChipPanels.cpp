@@ -271,13 +271,11 @@ void settleCigaretteOrder(Rewards& r)
 
 void clearCigaretteOrder(Rewards& r) { r.order = CigaretteOrder{}; }
 
-void shopAtSettlement(Rewards& r)
+void shopAtSettlement(Rewards& r, bool isThirdOfHand)
 {
-    CigaretteOrder& o = r.order;
-    o.g_start_buy_flg = false;
-    if (++o.settlements < 3)
+    r.order.g_start_buy_flg = false;
+    if (!isThirdOfHand)
         return;
-    o.settlements = 0;
     settleCigaretteOrder(r);
     ChipRefreshPoint(r, false);
 }

@@ -14,7 +14,6 @@ struct CigaretteOrder {
     std::int32_t g_buy_smoke_num = 0; // ordered during the game, not yet sent
     bool g_can_buy_flg = false;       // an order waits for the settlement
     bool g_start_buy_flg = false;     // a game is running: purchases are held back
-    int settlements = 0;              // settlement messages of the hand so far (0..2)
 };
 
 // The most cigarettes one order may reach for the spendable gold at the price: the
@@ -41,10 +40,11 @@ void settleCigaretteOrder(Rewards& r);
 // The order dropped (start-up, leaving the table).
 void clearCigaretteOrder(Rewards& r);
 
-// What the table's messages tell the shop: a settlement (one per seat; the third of a hand
-// sends the held order, frees the stake button and refreshes the stake), the continue
+// What the table's messages tell the shop: a settlement (one per seat, counted by the
+// results; the third of a hand sends the held order, frees the stake button and refreshes
+// the stake, the last thing done for that message), the continue
 // message's Value(3) (2: a game is running), a player leaving.
-void shopAtSettlement(Rewards& r);
+void shopAtSettlement(Rewards& r, bool isThirdOfHand);
 void shopAtContinue(Rewards& r, int value3);
 void shopAtUserLeft(Rewards& r);
 

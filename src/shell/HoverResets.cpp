@@ -3,6 +3,7 @@
 #include "controls/InodePic.h"
 #include "media/PictureLoad.h"
 #include "platform/Error.h"
+#include "rewards/ShopHover.h"
 #include "shell/ButtonBar.h"
 #include "shell/Shell.h"
 #include "shell/SideWindows.h"
@@ -58,7 +59,7 @@ void resetTaggedButtons(Shell& s)
         m.ImgRefresh->isEnabled())
         resetTag(m.ImgRefresh, 1552);
     resetTag(r.ImgJadeTask, 680);
-    resetTag(r.bt_prizesort, 581);
+    resetPrizeSortButton(s.game.rewards);
 }
 
 bool isShowHandSelecting(const Shell& s)

@@ -142,6 +142,15 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
     EXPECT_EQ(static_cast<unsigned char>(sent[40]), 0x5A);
     EXPECT_EQ(sent.mid(260, 2), QByteArray("\xAB\xCD", 2));
 
+    // A key item reaches the table's key handler: Esc closes the open draw rules and tells
+    // the plug-in its bag state.
+    c.form.rewards.Pic_chipinfo->show();
+    plug.queue.push_back(fakeprop::Item{4, "27", true, {}, {}, {}});
+    for (int i = 0; i < 20 && c.form.rewards.Pic_chipinfo->isVisible(); ++i)
+        tick();
+    EXPECT_FALSE(c.form.rewards.Pic_chipinfo->isVisible());
+    EXPECT_NE(std::find(plug.calls.begin(), plug.calls.end(), "setbankstate 2"), plug.calls.end());
+
     // 46 and the marked chat block reach the plug-in; the chat shows nothing of them.
     const QStringList ticker = c.form.Sysmsg(0).allItems() + c.form.Sysmsg(1).allItems();
     for (int i = 0; i < 400 && plug.received.size() < 2; ++i)

@@ -7,6 +7,7 @@
 #include "protocol/Commands.h"
 #include "rewards/PrizeRoll.h"
 #include "rewards/RewardSequence.h"
+#include "shell/ButtonBar.h"
 #include "support/Blocks.h"
 #include "support/QueuedSocket.h"
 
@@ -55,14 +56,8 @@ TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
     QueuedSocket sock;
     t.fp.platform.socket = &sock;
     Client& c = t.c;
-    int results = 0;
     int prizes = 0;
-    // The hand's result makes the Score window due (the score sheet's part of it).
-    c.dispatcher.hooks.seen = [&](const Message& m) {
-        if (m.info.cmd == 17 && ++results == 3)
-            ArmScoreWindow(c.rewards, t.fp.clock.ms);
-        prizes += m.info.cmd == CMD_PRIZE_POOL;
-    };
+    c.dispatcher.hooks.seen = [&](const Message& m) { prizes += m.info.cmd == CMD_PRIZE_POOL; };
     std::vector<qint64> scoreShown;
     c.rewards.hooks.showScoreWindow = [&] { scoreShown.push_back(t.fp.clock.ms); };
     t.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(t.goodsBase()));
@@ -106,8 +101,10 @@ TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
     ASSERT_TRUE(tickUntil([&] { return !scoreShown.empty(); }));
     EXPECT_FALSE(v.APNG_prize->isVisible());
 
-    // The press: the continue goes out 2000 ms later, once.
-    NextRewardStage(c.rewards);
+    // The new-game press: the continue goes out 2000 ms later, once.
+    ASSERT_FALSE(c.dispatcher.state.AnNiuLocked[2]);
+    AnNiu_Click(c.shell, 2);
+    EXPECT_TRUE(c.dispatcher.state.AnNiuLocked[2]);
     const qint64 pressed = t.fp.clock.ms;
     ASSERT_TRUE(tickUntil([&] { return server.finished(); }, 400)) << server.failure().toStdString();
     EXPECT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();

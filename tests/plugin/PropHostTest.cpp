@@ -337,6 +337,61 @@ TEST_F(PropHost, TheScoreSheetWaitsForTheResults)
     EXPECT_FALSE(p.state.Prop_ScoreWait);
 }
 
+// A continue that ends props for the table: the own exit at once; the game-over summary or
+// another player's exit waits for a pending sheet's end, and only then shuts the plug-in down.
+TEST_F(PropHost, TheShutDownAtAContinueWaitsForAPendingSheet)
+{
+    struct Case {
+        bool isOwnExit;
+        std::int16_t phase;
+        bool isDeferred;
+    };
+    for (const Case k : {Case{true, 1, false}, Case{false, 1, true}, Case{false, 2, false}, Case{false, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << k.isOwnExit << " phase " << k.phase);
+        if (!script)
+            start();
+        else
+            ASSERT_TRUE(InitPropPlugin(p));
+        p.state.Prop_ExitDeferred = false;
+        p.state.Prop_SheetPhase = k.phase;
+        const int exits = count("InitExit 0");
+        PropExitAtContinue(p, k.isOwnExit);
+        EXPECT_EQ(p.state.Prop_ExitDeferred, k.isDeferred);
+        EXPECT_EQ(p.state.PropState > 0, k.isDeferred);
+        EXPECT_EQ(count("InitExit 0"), exits + (k.isDeferred ? 0 : 1));
+        if (k.isDeferred) {
+            PropSheetEnded(p);
+            EXPECT_EQ(p.state.PropState, 0);
+            EXPECT_EQ(p.state.Prop_SheetPhase, 0);
+            EXPECT_EQ(count("InitExit 0"), exits + 1);
+        }
+    }
+}
+
+// The first departure after a hand start tells the plug-in both positions are gone and
+// starts it again; a second departure, or one before any hand, does not.
+TEST_F(PropHost, TheFirstDepartureAfterAHandStartRestartsThePlugIn)
+{
+    start();
+    p.state.isPropReinitDue = true;
+    EXPECT_FALSE(PropRestartAfterDeparture(p, false));
+    EXPECT_EQ(count("Ainit"), 0);
+    EXPECT_TRUE(PropRestartAfterDeparture(p, true));
+    const auto first = std::find(script->calls.begin(), script->calls.end(), "rec_state 2|0|1");
+    ASSERT_NE(first, script->calls.end());
+    ASSERT_GE(std::distance(first, script->calls.end()), 3);
+    EXPECT_EQ(*(first + 1), "rec_state 2|0|2");
+    EXPECT_EQ(*(first + 2), "Ainit zuvevovad.xml");
+    EXPECT_FALSE(PropRestartAfterDeparture(p, true));
+    EXPECT_EQ(count("Ainit"), 1);
+    // Props off: nothing, and the restart stays due.
+    p.state.isPropReinitDue = true;
+    p.state.PropState = -1;
+    EXPECT_FALSE(PropRestartAfterDeparture(p, true));
+    EXPECT_EQ(count("Ainit"), 1);
+    EXPECT_TRUE(p.state.isPropReinitDue);
+}
+
 TEST_F(PropHost, NoResultShowsTheSheetAtOnce)
 {
     start(true);

@@ -1410,6 +1410,24 @@ QImage panel(int w, int h, int style, const QString& title)
         }
         fitText(p, QRectF(20, h - 40, w - 40, 24), QStringLiteral("把鼠标移到奖池数字上，随时可以查看本规则"),
                 QColor(236, 200, 110), 14, false);
+    } else if (style == 4) {
+        // The winners list: the column heads over the rows the client draws. The client
+        // centres each column's texts on 60, 180, 310, 415, 555 and 675 and puts the first
+        // row's text top at 99, twenty pixels a row.
+        static const char* heads[6] = {"时间", "昵称", "奖项", "金币", "物品", "香烟"};
+        static const double centres[6] = {60, 180, 310, 415, 555, 675};
+        fitText(p, QRectF(20, 42, w - 40, 22), QStringLiteral("奖池抽奖的最新中奖记录，大奖保留在最下方"),
+                QColor(190, 220, 196), 14, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 52, 38));
+        p.drawRect(QRectF(11, 70, w - 22, 24));
+        for (int c = 0; c < 6; ++c)
+            fitText(p, QRectF(centres[c] - 40, 70, 80, 24), QString::fromUtf8(heads[c]), QColor(250, 214, 96), 15, true);
+        p.setPen(QPen(QColor(250, 214, 96, 120), 1));
+        p.drawLine(QPointF(14, 95.5), QPointF(w - 14, 95.5));
+        p.setPen(QPen(QColor(255, 255, 255, 22), 1));
+        for (int r = 1; r < 9; ++r)
+            p.drawLine(QPointF(20, 96.5 + 20 * r), QPointF(w - 20, 96.5 + 20 * r));
     } else if (style == 0) {
         fitText(p, QRectF(16, h - 36, w - 32, 22), QStringLiteral("提示：每次可购买1至1000支，以可用金额为限"),
                 QColor(230, 220, 160), 14, false);

@@ -376,7 +376,7 @@ inline std::vector<DesignSpec> designTable()
         {"Pic_matchDetail", 620, 400, Art::Panel, 2, 0, "比赛列表", "match panel"},
         {"pic_matchinfo", 526, 34, Art::Panel, 3, 0, "", "match info strip"},
         {"Pic_prize", 526, 34, Art::Panel, 3, 1, "", "prize strip"},
-        {"Pic_prizesort", 718, 293, Art::Panel, 4, 0, "大奖榜", "grand-prize panel"},
+        {"Pic_prizesort", 718, 293, Art::Panel, 4, 0, "中奖排名", "grand-prize panel"},
         {"Pic_sortDetail", 620, 400, Art::Panel, 5, 0, "比赛排名", "ranking panel"},
         {"LMatchShow", 324, 166, Art::Panel, 6, 0, "比赛结果", "match result card"},
         {"Picture_ani1", 100, 137, Art::FlipDigit, 3, 0, "", "countdown 3"},
