@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Runs the client at a local scripted table: sets up, builds, starts the scripted table
-# server (a stand-in for the real game server), the stub lobby window and the client.
-# With no DISPLAY everything runs under Xvfb: a screenshot is saved to build/demo.png and
-# everything is stopped again.
+# server (a stand-in for the real game server that plays the two other seats), the stub
+# lobby window and the client, which plays whole hands: its own turns are played by its
+# automatic play when the 3-second countdown runs out. On a display the hands go on until
+# the client's window is closed. With no DISPLAY everything runs under Xvfb: two hands
+# (DEMO_HANDS) are played, screenshots of the deal, of the middle of the hand and of the
+# score sheet are saved to build/demo-*.png, the server's summary of each hand is printed
+# and everything is stopped again. DEMO_SEED picks the shuffle: same seed, same hands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -47,8 +51,10 @@ if [ -z "${DISPLAY:-}" ]; then
   export SDL_AUDIODRIVER=dummy
 fi
 
-# The scripted table server on a free loopback port.
-"$BUILD/tools/tableserver/tableserver" tools/demo/table.script 0 >"$RUN/server.log" 2>&1 &
+# The scripted table server on a free loopback port, playing whole hands.
+if [ "$HEADLESS" -eq 1 ]; then HANDS=${DEMO_HANDS:-2}; else HANDS=${DEMO_HANDS:-1000}; fi
+sed -e "s/HANDS/$HANDS/" -e "s/SEED/${DEMO_SEED:-7}/" tools/demo/hands.script >"$RUN/hands.script"
+"$BUILD/tools/tableserver/tableserver" "$RUN/hands.script" 0 >"$RUN/server.log" 2>&1 &
 PIDS+=($!)
 wait_for_line "$RUN/server.log" 100 "listening on"
 PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$RUN/server.log" | head -n1)
@@ -78,13 +84,22 @@ if [ "$HEADLESS" -eq 0 ]; then
   exit 0
 fi
 
-# Headless: let the client log in and settle, take a screenshot, stop everything.
+# Headless: screenshots of the first hand's deal, its middle and its score sheet, then the
+# second hand played through; the summaries of the hands, and everything stopped.
+shot() {
+  import -window root "$ROOT/$BUILD/demo-$1.png"
+  echo "demo: screenshot saved to $BUILD/demo-$1.png"
+}
 wait_for_line "$RUN/server.log" 150 "cmd 18" || true
-sleep 6
-import -window root "$ROOT/$BUILD/demo.png"
-echo "demo: screenshot saved to $BUILD/demo.png"
-echo "--- table server ---"; cat "$RUN/server.log"
+wait_for_line "$RUN/server.log" 300 "play: hand 1," && sleep 9 && shot deal
+wait_for_line "$RUN/server.log" 1800 "pungs 0x\\|mid-hand" && sleep 3 && shot mid-hand
+wait_for_line "$RUN/server.log" 1800 "hand 1 results sent" && sleep 5 && shot score-sheet
+wait_for_line "$RUN/server.log" $((HANDS * 3000)) "^hand $HANDS:" || true
+echo "--- the hands (table server's summary) ---"; grep '^hand ' "$RUN/server.log" || true
+echo "--- the client's blocks as the table server logged them ---"
+grep -c '^recv' "$RUN/server.log" | sed 's/^/blocks received: /'
 echo "--- stub lobby ---"; cat "$RUN/lobby.log"
 if ! kill -0 "$CLIENT" 2>/dev/null; then
   echo "--- client (ended early) ---"; cat "$RUN/client.log"
 fi
+if [ -n "${DEMO_LOG:-}" ]; then cp "$RUN/server.log" "$DEMO_LOG"; fi

@@ -1,5 +1,7 @@
 #include "TableServer.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
@@ -10,6 +12,7 @@
 #include <QTimer>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <deque>
 
 namespace cpq::tableserver {
@@ -103,6 +106,32 @@ bool parseScript(const QString& text, std::vector<Step>& steps, QString& error)
             else
                 positional << words[i];
         }
+        if (verb == "play") {
+            st.kind = Step::Play;
+            if (positional.size() != 1 || !toInt(positional[0], st.play.hands) || st.play.hands < 1)
+                return fail("play needs a number of hands");
+            for (const auto& [k, v] : keys) {
+                int n = 0;
+                if (!toInt(v, n) || n < 0)
+                    return fail("bad option " + k + "=" + v);
+                if (k == "seed")
+                    st.play.seed = static_cast<std::uint32_t>(n);
+                else if (k == "me" && (n == 1 || n == 2 || n == 4))
+                    st.play.clientSeat = n;
+                else if (k == "turn" && n >= 1 && n <= 99)
+                    st.play.turnSeconds = n;
+                else if (k == "pace")
+                    st.play.paceMs = n;
+                else if (k == "draws")
+                    st.play.maxDraws = n;
+                else if (k == "wait")
+                    st.play.continueWaitMs = n;
+                else
+                    return fail("bad option " + k + "=" + v);
+            }
+            steps.push_back(st);
+            continue;
+        }
         int flag = 0, seat = 0, seq = 0;
         std::vector<int> values;
         std::vector<std::pair<int, QByteArray>> patches;
@@ -175,7 +204,7 @@ bool parseScript(const QString& text, std::vector<Step>& steps, QString& error)
 }
 
 // Everything below runs in the server's own thread, except the accessors, which lock.
-struct TableServer::Impl : QThread {
+struct TableServer::Impl : QThread, PlayLink {
     std::vector<Step> steps;
     std::FILE* log = nullptr;
     quint16 wantedPort = 0;
@@ -191,6 +220,8 @@ struct TableServer::Impl : QThread {
     int stepIndex = 0;
     bool done = false;
     QString failure;
+    std::vector<HandSummary> summaries;
+    std::size_t playFrom = 0; // received blocks before this index are taken by the hands
 
     // Thread-local objects.
     QTcpServer* server = nullptr;
@@ -204,7 +235,7 @@ struct TableServer::Impl : QThread {
     bool waiting = false;
     QObject* ctx = nullptr;
 
-    void say(const QString& s)
+    void logLine(const QString& s)
     {
         if (log) {
             std::fprintf(log, "%s\n", s.toUtf8().constData());
@@ -402,6 +433,103 @@ struct TableServer::Impl : QThread {
         QTimer::singleShot(pauseMs, ctx, [this, rest, pauseMs] { writeNext(rest, pauseMs); });
     }
 
+    // PlayLink: the hands' view of the connection.
+    void send(const QByteArray& block) override
+    {
+        if (conn) {
+            conn->write(block);
+            conn->flush();
+        }
+    }
+
+    // Runs the thread's events for at most ms, or until a block arrives.
+    void runEvents(int ms, bool untilInput)
+    {
+        QEventLoop loop;
+        QTimer t;
+        t.setSingleShot(true);
+        QObject::connect(&t, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QMetaObject::Connection c;
+        if (untilInput && conn)
+            c = QObject::connect(conn.data(), &QTcpSocket::readyRead, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QMetaObject::Connection a = QObject::connect(server, &QTcpServer::newConnection, &loop, &QEventLoop::quit);
+        t.start(std::max(ms, 0));
+        loop.exec();
+        QObject::disconnect(c);
+        QObject::disconnect(a);
+        takeInput();
+        answerReconnect();
+    }
+
+    // A client that lost its link comes back with the reconnect block: it gets the reply
+    // and the hands go on.
+    void answerReconnect()
+    {
+        if (!server->hasPendingConnections())
+            return;
+        attach(server->nextPendingConnection());
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            {
+                QMutexLocker l(&mu);
+                for (std::size_t i = playFrom; i < received.size(); ++i) {
+                    if (received[i].connection == connectionCount && received[i].command() == 28) {
+                        playFrom = i + 1;
+                        l.unlock();
+                        say("play: reconnect answered");
+                        send(makeBlock(29, 0, 0, 0, {0, 0, 0, 1}));
+                        return;
+                    }
+                }
+            }
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+            takeInput();
+        }
+        say("play: no reconnect block on the new connection");
+    }
+
+    void pause(int ms) override
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            runEvents(ms - static_cast<int>(t.elapsed()), false);
+    }
+
+    std::optional<QByteArray> await(const std::vector<int>& cmds, int ms) override
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            {
+                QMutexLocker l(&mu);
+                for (std::size_t i = playFrom; i < received.size(); ++i) {
+                    if (std::find(cmds.begin(), cmds.end(), received[i].command()) != cmds.end()) {
+                        playFrom = i + 1;
+                        return received[i].bytes;
+                    }
+                }
+                playFrom = received.size();
+            }
+            const int left = ms - static_cast<int>(t.elapsed());
+            if (left <= 0)
+                return std::nullopt;
+            runEvents(std::min(left, 50), true);
+        }
+    }
+
+    void say(const QString& line) override { logLine(line); }
+
+    void handFinished(const HandSummary& s) override
+    {
+        QMutexLocker l(&mu);
+        summaries.push_back(s);
+        changed.wakeAll();
+    }
+
     void next()
     {
         while (stepIndex < static_cast<int>(steps.size())) {
@@ -467,6 +595,20 @@ struct TableServer::Impl : QThread {
                 rawMode = st.rawMode;
                 takeInput();
                 break;
+            case Step::Play:
+                say(QString("step %1: play %2 hands, seed %3").arg(st.line).arg(st.play.hands).arg(st.play.seed));
+                // Out of whatever signal brought us here: the hands wait in loops of their own.
+                QTimer::singleShot(0, ctx, [this, opts = st.play] {
+                    {
+                        QMutexLocker l(&mu);
+                        playFrom = received.size();
+                    }
+                    const auto played = playHands(*this, opts);
+                    (void)played;
+                    setStep(stepIndex + 1);
+                    next();
+                });
+                return;
             }
             setStep(stepIndex + 1);
         }
@@ -545,6 +687,12 @@ QString TableServer::failure() const
 {
     QMutexLocker l(&d_->mu);
     return d_->failure;
+}
+
+std::vector<HandSummary> TableServer::hands() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->summaries;
 }
 
 bool TableServer::waitFinished(int ms) const

@@ -17,12 +17,22 @@
 //   pause <ms>
 //   close                          close the current connection
 //   mode raw | mode blocks         how arriving bytes are taken (blocks by default)
+//   play <hands> [seed=] [me=] [turn=] [pace=] [draws=] [wait=]
+//                                  plays whole hands with the client at seat bit `me`
+//                                  (default 2): a seeded shuffle, the other two seats
+//                                  played here, prompts of `turn` seconds (default 3),
+//                                  `pace` ms between moves (300), a hand drawn after
+//                                  `draws` draws (0: the whole wall), `wait` ms for the
+//                                  client's continue (30000). Same seed, same hands.
+//                                  A reconnect (command 28) during play is answered.
 //
 // Every block received is logged (and printed when a log stream is set); in raw mode the
 // bytes are kept as raw input instead.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include "HandPlay.h"
 
 #include <cstdio>
 #include <memory>
@@ -33,7 +43,7 @@ namespace cpq::tableserver {
 inline constexpr int BlockSize = 272;
 
 struct Step {
-    enum Kind { Accept, Expect, ExpectBytes, Send, Raw, Group, Flush, Pause, Close, Mode };
+    enum Kind { Accept, Expect, ExpectBytes, Send, Raw, Group, Flush, Pause, Close, Mode, Play };
     Kind kind = Pause;
     int line = 0;
     int number = 0;        // command, byte count or milliseconds
@@ -42,6 +52,7 @@ struct Step {
     std::vector<int> splits;
     int splitPauseMs = 50;
     bool rawMode = false;  // Mode
+    PlayOptions play;      // Play
 };
 
 // Parses a script; on an error returns false and says where in `error`.
@@ -78,6 +89,8 @@ public:
     int currentStep() const;
     bool finished() const;
     QString failure() const; // empty while all went well
+    // What the hands of `play` steps did, one entry per finished hand.
+    std::vector<HandSummary> hands() const;
 
     // Waits (at most ms) until the script has finished.
     bool waitFinished(int ms) const;

@@ -1,0 +1,226 @@
+// The table server's hand generator against a client that answers as the real one does
+// on time-out: a pass, then its newest tile. No socket: the blocks are read as they go out.
+#include "HandPlay.h"
+#include "TableServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+namespace cpq::test {
+namespace {
+
+using namespace cpq::tableserver;
+
+int u8(const QByteArray& b, int at) { return static_cast<unsigned char>(b[at]); }
+
+struct FakeClient : PlayLink {
+    int me = 2;
+    bool answers = true;     // false: never answers a prompt
+    bool continues = true;
+    std::vector<int> hand;
+    int newest = 0;
+    std::deque<QByteArray> queued;
+    std::vector<QByteArray> sent;
+    std::vector<QByteArray> answered;
+    QStringList lines;
+
+    void answer(QByteArray b)
+    {
+        answered.push_back(b);
+        queued.push_back(b);
+    }
+
+    void send(const QByteArray& b) override
+    {
+        sent.push_back(b);
+        const int cmd = u8(b, 3), seat = u8(b, 6);
+        if (cmd == 4)
+            hand.clear();
+        if (cmd == 1 && seat == me)
+            for (int k = 0; k < 4; ++k)
+                hand.push_back(u8(b, 9 + 2 * k));
+        if (cmd == 5 && seat == me)
+            hand.push_back(newest = u8(b, 9));
+        if ((cmd == 2 || cmd == 7) && seat == me) {
+            const int tile = u8(b, 15);
+            const int times = cmd == 2 ? 1 : u8(b, 9) == 8 ? 2 : 0;
+            for (int k = 0; k < times; ++k)
+                hand.erase(std::find(hand.begin(), hand.end(), tile));
+        }
+        if (cmd == 6 && seat == me && answers) {
+            const int seq = u8(b, 7);
+            answer(makeBlock(7, 0, me, seq, {1, 0, 0, 0}));
+            if (hand.size() % 3 == 2) {
+                const int tile = std::count(hand.begin(), hand.end(), newest) ? newest : hand.back();
+                answer(makeBlock(2, 0, me, seq, {0, 0, 0, 0x4000 | tile}));
+            }
+        }
+        if (cmd == 16 && u8(b, 15) == 0 && continues)
+            answer(makeBlock(16, 0, me, 0, {0, 0, 0, 1}));
+    }
+    void pause(int) override {}
+    std::optional<QByteArray> await(const std::vector<int>& cmds, int) override
+    {
+        while (!queued.empty()) {
+            QByteArray b = queued.front();
+            queued.pop_front();
+            if (std::find(cmds.begin(), cmds.end(), u8(b, 3)) != cmds.end())
+                return b;
+        }
+        return std::nullopt;
+    }
+    void say(const QString& line) override { lines << line; }
+
+    std::vector<int> commands() const
+    {
+        std::vector<int> out;
+        for (const auto& b : sent)
+            out.push_back(u8(b, 3));
+        return out;
+    }
+};
+
+PlayOptions options(std::uint32_t seed, int hands)
+{
+    PlayOptions o;
+    o.seed = seed;
+    o.hands = hands;
+    return o;
+}
+
+TEST(HandPlay, TheWallHoldsFourOfEachOfTwentyOneTilesAndTheSeedFixesItsOrder)
+{
+    std::map<int, int> n;
+    for (int t : tileSet())
+        ++n[t];
+    EXPECT_EQ(tileSet().size(), 84u);
+    EXPECT_EQ(n.size(), 21u);
+    for (const auto& [t, c] : n)
+        EXPECT_EQ(c, 4) << t;
+    EXPECT_EQ(shuffledWall(7), shuffledWall(7));
+    EXPECT_NE(shuffledWall(7), shuffledWall(8));
+    auto sorted = shuffledWall(7);
+    std::sort(sorted.begin(), sorted.end());
+    auto all = tileSet();
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(sorted, all);
+}
+
+TEST(HandPlay, WinningHands)
+{
+    const struct {
+        std::vector<int> tiles;
+        bool wins;
+    } cases[] = {
+        {{0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x81, 0x81, 0x81, 0x15, 0x15, 0x15, 0x89, 0x89}, true},
+        {{0x21, 0x21, 0x22, 0x22, 0x23, 0x23, 0x87, 0x88, 0x89, 0x16, 0x16, 0x16, 0x17, 0x17}, true},
+        {{0x21, 0x21, 0x23, 0x23, 0x25, 0x25, 0x81, 0x81, 0x83, 0x83, 0x15, 0x15, 0x15, 0x15}, true}, // seven pairs
+        {{0x88, 0x89}, false},
+        {{0x15, 0x15}, true},                                                       // after four melds
+        {{0x15, 0x16, 0x17, 0x21, 0x21}, false},                                    // dragons make no run
+        {{0x28, 0x29, 0x81, 0x15, 0x15}, false},                                    // no run across suits
+        {{0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x81, 0x81, 0x81, 0x15, 0x15, 0x15, 0x89}, false}, // 13 tiles
+    };
+    int i = 0;
+    for (const auto& c : cases)
+        EXPECT_EQ(isWinningHand(c.tiles), c.wins) << "case " << i++;
+}
+
+// Every hand of many seeds: the deal, plausible play and a proper end, the other seats'
+// tiles never named, and the client's answers taken with their sequence bytes.
+TEST(HandPlay, EveryHandEndsWithItsSettlementResultsAndContinueQuestion)
+{
+    int wins = 0, drawn = 0, pungs = 0, clientPungsOffered = 0, clientDiscards = 0;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        FakeClient client;
+        const auto hands = playHands(client, options(seed, 2));
+        ASSERT_EQ(hands.size(), 2u);
+        for (const auto& h : hands) {
+            SCOPED_TRACE(h.text().toStdString() + " seed " + std::to_string(seed));
+            EXPECT_EQ(h.scores[0] + h.scores[1] + h.scores[2], 0);
+            EXPECT_EQ(h.seqMismatches, 0);
+            EXPECT_EQ(h.clientTimeouts, 0);
+            EXPECT_TRUE(h.continued);
+            EXPECT_LE(h.draws, 44);
+            clientDiscards += h.clientDiscards;
+            (h.winner ? wins : drawn) += 1;
+            pungs += h.pungs;
+        }
+        // Per hand: 16 (seating), 4, nine deals, ..., three 15, three 9, three 17, 16.
+        const auto cmds = client.commands();
+        EXPECT_EQ(std::count(cmds.begin(), cmds.end(), 4), 2);
+        EXPECT_EQ(std::count(cmds.begin(), cmds.end(), 1), 18);
+        EXPECT_EQ(std::count(cmds.begin(), cmds.end(), 9), 6);
+        EXPECT_EQ(std::count(cmds.begin(), cmds.end(), 17), 6);
+        EXPECT_EQ(std::count(cmds.begin(), cmds.end(), 15), 6);
+        EXPECT_EQ(cmds.back(), 16);
+        for (const auto& b : client.sent) {
+            const int cmd = u8(b, 3), seat = u8(b, 6);
+            if ((cmd == 1 || cmd == 5) && seat != client.me)
+                EXPECT_EQ(b.mid(8, 8), QByteArray(8, '\0')) << "another seat's tiles were named";
+            if (cmd == 6 && seat == client.me && (u8(b, 9) & 8))
+                ++clientPungsOffered;
+            EXPECT_EQ(u8(b, 260), 0x5A);
+        }
+        // The three results of a hand end it: 9 before 17, 17 before the continue question.
+        const auto first17 = std::find(cmds.begin(), cmds.end(), 17) - cmds.begin();
+        EXPECT_LT(std::find(cmds.begin(), cmds.end(), 9) - cmds.begin(), first17);
+    }
+    // Over 60 hands the table shows every ending and claims.
+    EXPECT_GT(wins, 0);
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(pungs, 0);
+    EXPECT_GT(clientPungsOffered, 0);
+    EXPECT_GT(clientDiscards, 100);
+}
+
+TEST(HandPlay, TheSameSeedPlaysTheSameHands)
+{
+    FakeClient a, b, c;
+    playHands(a, options(11, 3));
+    playHands(b, options(11, 3));
+    playHands(c, options(12, 3));
+    EXPECT_EQ(a.sent, b.sent);
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_NE(a.sent, c.sent);
+}
+
+TEST(HandPlay, ASilentClientIsPlayedForAndTheTableGoesOn)
+{
+    FakeClient client;
+    client.answers = false;
+    client.continues = false;
+    PlayOptions o = options(5, 2);
+    o.maxDraws = 9;
+    const auto hands = playHands(client, o);
+    ASSERT_EQ(hands.size(), 2u);
+    EXPECT_GT(hands[0].clientTimeouts, 0);
+    EXPECT_FALSE(hands[0].continued);
+    EXPECT_EQ(hands[0].clientDiscards, 0);
+    EXPECT_LE(hands[0].draws, 9);
+}
+
+TEST(HandPlay, TheScriptStepTakesItsOptions)
+{
+    std::vector<Step> steps;
+    QString error;
+    ASSERT_TRUE(parseScript("play 3 seed=9 me=4 turn=5 pace=0 draws=12 wait=100", steps, error))
+        << error.toStdString();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].kind, Step::Play);
+    EXPECT_EQ(steps[0].play.hands, 3);
+    EXPECT_EQ(steps[0].play.seed, 9u);
+    EXPECT_EQ(steps[0].play.clientSeat, 4);
+    EXPECT_EQ(steps[0].play.turnSeconds, 5);
+    EXPECT_EQ(steps[0].play.paceMs, 0);
+    EXPECT_EQ(steps[0].play.maxDraws, 12);
+    EXPECT_EQ(steps[0].play.continueWaitMs, 100);
+    for (const char* bad : {"play", "play 0", "play 2 me=3", "play 2 colour=1", "play 2 seed=x"})
+        EXPECT_FALSE(parseScript(bad, steps, error)) << bad;
+}
+
+} // namespace
+} // namespace cpq::test

@@ -1,0 +1,67 @@
+#pragma once
+// Whole hands at the scripted table: a seeded shuffle of the 84 tiles dealt to the three
+// seats, the two other seats played by the server, the client's discards and claims
+// answered, and each hand ended with a win or a drawn hand, its settlement, results and the
+// continue question. A test peer, not a game server: it knows just enough of the rules to
+// play plausible hands (pungs, plain wins and seven pairs, no chows or kongs).
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace cpq::tableserver {
+
+struct PlayOptions {
+    std::uint32_t seed = 1;
+    int hands = 1;
+    int clientSeat = 2;      // the client's seat bit
+    int turnSeconds = 3;     // the countdown of every prompt
+    int paceMs = 300;        // between the other seats' moves
+    int maxDraws = 0;        // a hand with this many draws after the deal ends drawn (0: the whole wall)
+    int continueWaitMs = 30000;
+    int base = 10;           // the room's base stake
+};
+
+struct HandSummary {
+    int hand = 0;
+    int dealer = 0;          // seat bit
+    int winner = 0;          // seat bit, 0 for a drawn hand
+    int discarder = 0;       // seat bit of the seat whose discard won, 0 when self-drawn or drawn
+    int draws = 0;           // draws after the deal
+    int pungs = 0;
+    std::array<int, 3> scores{}; // by seat index (bits 1, 2, 4)
+    int clientDiscards = 0;
+    int clientPasses = 0;
+    int clientClaims = 0;
+    int clientTimeouts = 0;  // turns the server had to play for the client
+    int seqMismatches = 0;   // client blocks whose sequence byte was not the prompt's
+    bool continued = false;  // the client asked for the next hand
+    QString text() const;
+};
+
+// What the hands need of the connection. Every wait is bounded.
+class PlayLink {
+public:
+    virtual ~PlayLink() = default;
+    virtual void send(const QByteArray& block) = 0;
+    virtual void pause(int ms) = 0;
+    // The next block from the client whose command is one of `cmds`; none after `ms`.
+    virtual std::optional<QByteArray> await(const std::vector<int>& cmds, int ms) = 0;
+    virtual void say(const QString& line) = 0;
+    virtual void handFinished(const HandSummary&) {}
+};
+
+// The 84 tiles of the table: bamboo and dots 1-9 and the three dragons, four of each.
+std::vector<int> tileSet();
+// The tiles in the order the seed gives them.
+std::vector<int> shuffledWall(std::uint32_t seed);
+// Whether the tiles (3n + 2 of them) make four-melds-and-a-pair shapes or seven pairs.
+bool isWinningHand(std::vector<int> tiles);
+
+// Plays opts.hands hands over the link and returns what each did.
+std::vector<HandSummary> playHands(PlayLink& link, const PlayOptions& opts);
+
+} // namespace cpq::tableserver
