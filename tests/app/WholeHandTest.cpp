@@ -2,18 +2,28 @@
 // deals from a seeded shuffle and plays the two other seats; the client's turns are played
 // by its own automatic play when the countdown runs out, and the new-game button asks for
 // the next hand. Checked after each hand: the server's account of the client's blocks, the
-// table state, the score sheet and the history file.
-#include "TurnFixture.h"
-
+// table state, the score sheet and the history file. Also: a hand through microsocks, a
+// hand with the link cut at random points, and a spectator watching a hand.
+#include "app/StartupFixture.h"
 #include "connection/Pump.h"
+#include "connection/Reconnect.h"
+#include "protocol/Commands.h"
 #include "results/HandHistory.h"
 #include "results/ScoreWindow.h"
 #include "shell/ButtonBar.h"
+#include "support/Blocks.h"
 #include "support/QueuedSocket.h"
 
 #include "TableServer.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 
 namespace cpq::test {
 namespace {
@@ -38,41 +48,96 @@ send 20 seat=4 at=16:cd,f5,ce,e5 at=48:6d,37 at=64:01 at=96:00,80,c6,a4,7e,8d,03
 pause 300
 )");
 
-struct Wired {
-    QueuedSocket sock;
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 p = probe.serverPort();
+    probe.close();
+    return p;
+}
+
+// microsocks on a loopback port with user name and password.
+class Microsocks {
+public:
+    bool start(const QString& user, const QString& password)
+    {
+        const QString exe = QStandardPaths::findExecutable("microsocks");
+        if (exe.isEmpty())
+            return false;
+        port_ = freePort();
+        proc_.start(exe, {"-i", "127.0.0.1", "-p", QString::number(port_), "-u", user, "-P", password});
+        if (!proc_.waitForStarted(3000))
+            return false;
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, port_);
+            if (probe.waitForConnected(100))
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+    ~Microsocks()
+    {
+        proc_.kill();
+        proc_.waitForFinished(3000);
+    }
+    quint16 port() const { return port_; }
+
+private:
+    QProcess proc_;
+    quint16 port_ = 0;
 };
 
-struct WholeHands : Wired, TurnFixture {
+// One client at the table server over a real socket, its clock stepped 50 ms per pump tick.
+struct Session : TableFixture {
+    QueuedSocket sock;
     std::unique_ptr<TableServer> server;
-    std::vector<int> handled; // the commands the dispatcher handled, in order
+    std::vector<Message> handled; // every message the dispatcher handled, in order
+    int ticks = 0;
 
-    WholeHands() : TurnFixture(NotLoaded{}) {}
-
-    void begin(const QString& play)
+    // Starts the server with the script and the client with its command line ("PORT" is
+    // replaced by the server's port).
+    bool begin(const QString& script, QString line = {})
     {
         std::vector<tableserver::Step> steps;
         QString error;
-        ASSERT_TRUE(tableserver::parseScript(Seating + play, steps, error)) << error.toStdString();
+        if (!tableserver::parseScript(script, steps, error)) {
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
         server = std::make_unique<TableServer>(std::move(steps));
         if (qEnvironmentVariableIsSet("CPQ_TABLESERVER_LOG"))
             server->setLog(stderr);
-        ASSERT_TRUE(server->start());
+        if (!server->start())
+            return false;
         fp.platform.socket = &sock;
-        load(playerLine(0, QString::number(server->port())));
-        c.dispatcher.hooks.seen = [this](const Message& m) { handled.push_back(m.info.cmd); };
+        if (line.isEmpty())
+            line = playerLine(0, QStringLiteral("PORT"));
+        c.dispatcher.hooks.seen = [this](const Message& m) { handled.push_back(m); };
+        load(line.replace(QStringLiteral("PORT"), QString::number(server->port())));
+        return true;
     }
 
-    // One pump tick: a little real socket time, 50 ms of the client's clock.
+    // One pump tick: a little real socket time, 50 ms of the client's clock; the hidden
+    // reconnect window's timers tick on the same clock.
     void tick()
     {
-        sock.step(5);
+        sock.step(3);
         fp.clock.advance(50);
         TimerBong_Timer(c.connection);
+        ++ticks;
+        ReconnectWindow& r = c.connection.reconnect;
+        if (r.isLoaded && r.TimerReconnect.enabled() && ticks % 20 == 0)
+            r.TimerReconnect.fire();
+        if (r.isLoaded && r.TimerCount.enabled() && ticks % 60 == 0)
+            r.TimerCount.fire();
     }
 
     // Plays until the server has finished `hands` hands; the new-game button is pressed
     // once the score sheet of a hand is up. Returns false when the ticks ran out.
-    bool playThrough(std::size_t hands, int maxTicks = 40000)
+    bool playThrough(std::size_t hands, bool pressNewGame = true, int maxTicks = 60000)
     {
         std::int16_t pressedFor = 0;
         for (int i = 0; i < maxTicks; ++i) {
@@ -80,7 +145,7 @@ struct WholeHands : Wired, TurnFixture {
                 return true;
             tick();
             DispatchState& d = c.dispatcher.state;
-            if (!d.AnNiuLocked[2] && !d.isPlaying && d.HandNumber > pressedFor) {
+            if (pressNewGame && !d.AnNiuLocked[2] && !d.isPlaying && d.HandNumber > pressedFor) {
                 shot(QStringLiteral("score-sheet-%1").arg(d.HandNumber));
                 pressedFor = d.HandNumber;
                 AnNiu_Click(c.shell, 2);
@@ -107,44 +172,70 @@ struct WholeHands : Wired, TurnFixture {
                 out.push_back(b.bytes);
         return out;
     }
+
+    // The hands' blocks as the client handled them: everything but the login, the seating
+    // and the reconnect reply.
+    std::vector<QByteArray> handledHandBlocks() const
+    {
+        std::vector<QByteArray> out;
+        for (const Message& m : handled) {
+            const int cmd = m.info.cmd;
+            if (cmd == CMD_LOGIN || cmd == CMD_USER_INFO || cmd == CMD_PLAYER_NAME || cmd == CMD_RECONNECT_REPLY)
+                continue;
+            out.emplace_back(reinterpret_cast<const char*>(m.raw.data()), static_cast<int>(m.raw.size()));
+        }
+        return out;
+    }
+
+    int count(int cmd) const
+    {
+        return static_cast<int>(std::count_if(handled.begin(), handled.end(),
+                                              [cmd](const Message& m) { return m.info.cmd == cmd; }));
+    }
 };
 
-TEST_F(WholeHands, TwoHandsPlayedThroughByTheClientsOwnTimeOutPlay)
+// What every hand the client played must show: each prompt answered in time with the
+// prompt's sequence byte, and the client's blocks stamped with the server's echo stamp.
+void expectAnswered(const Session& s)
 {
-    begin("play 2 seed=3 me=2 turn=3 pace=0 draws=12 wait=20000\n");
-    ASSERT_TRUE(playThrough(2)) << "hands finished: " << server->hands().size();
-    const std::vector<HandSummary> hands = server->hands();
-    for (const HandSummary& h : hands) {
+    for (const HandSummary& h : s.server->hands()) {
         SCOPED_TRACE(h.text().toStdString());
-        // Every prompt of the client was answered in time, with the prompt's sequence byte,
-        // and the client asked for the next hand.
         EXPECT_EQ(h.clientTimeouts, 0);
         EXPECT_EQ(h.seqMismatches, 0);
         EXPECT_GT(h.clientPasses, 0);
-        EXPECT_TRUE(h.continued);
     }
-    EXPECT_GT(hands[0].clientDiscards + hands[1].clientDiscards, 0);
-
-    // The client's blocks carry the stamp of the server's blocks back; its discards name
-    // a tile with the discard flag, its continue asks for the next hand.
     for (int cmd : {2, 7, 16})
-        for (const QByteArray& b : received(cmd)) {
+        for (const QByteArray& b : s.received(cmd)) {
             EXPECT_EQ(static_cast<unsigned char>(b[260]), 0x5A) << "cmd " << cmd;
             EXPECT_EQ(static_cast<unsigned char>(b[6]), 2) << "cmd " << cmd;
         }
-    for (const QByteArray& b : received(2))
+    for (const QByteArray& b : s.received(2))
         EXPECT_EQ(static_cast<unsigned char>(b[14]) & 0x40, 0x40);
-    const auto continues = received(16);
+}
+
+TEST(WholeHands, TwoHandsPlayedThroughByTheClientsOwnTimeOutPlay)
+{
+    Session s;
+    ASSERT_TRUE(s.begin(Seating + "play 2 seed=3 me=2 turn=3 pace=0 draws=12 wait=20000\n"));
+    ASSERT_TRUE(s.playThrough(2)) << "hands finished: " << s.server->hands().size();
+    const std::vector<HandSummary> hands = s.server->hands();
+    expectAnswered(s);
+    EXPECT_TRUE(hands[0].continued);
+    EXPECT_TRUE(hands[1].continued);
+    EXPECT_GT(hands[0].clientDiscards + hands[1].clientDiscards, 0);
+    const auto continues = s.received(16);
     ASSERT_EQ(continues.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(continues[0][15]), 1);
 
-    // The table: two hands numbered, each dealt and ended by three results.
-    EXPECT_EQ(c.dispatcher.state.HandNumber, 2);
-    EXPECT_EQ(std::count(handled.begin(), handled.end(), CMD_HAND_START), 2);
-    EXPECT_EQ(std::count(handled.begin(), handled.end(), CMD_HAND_RESULT), 6);
+    // The table: two hands numbered, each dealt and ended by three results; every block of
+    // the hands handled once, in the order sent.
+    EXPECT_EQ(s.c.dispatcher.state.HandNumber, 2);
+    EXPECT_EQ(s.count(CMD_HAND_START), 2);
+    EXPECT_EQ(s.count(CMD_HAND_RESULT), 6);
+    EXPECT_EQ(s.handledHandBlocks(), s.server->played());
 
     // The score sheet and the history file: each hand's own total as the server scored it.
-    const QString path = folder.file(HandHistoryFile);
+    const QString path = s.folder.file(HandHistoryFile);
     for (std::int16_t hand = 1; hand <= 2; ++hand) {
         const HandSummary& h = hands[static_cast<std::size_t>(hand - 1)];
         ScoreLists lists;
@@ -156,6 +247,153 @@ TEST_F(WholeHands, TwoHandsPlayedThroughByTheClientsOwnTimeOutPlay)
         EXPECT_EQ(lists.State[0].contains(QStringLiteral("黄庄")), h.winner == 0);
         EXPECT_EQ(heads.names[0], QStringLiteral("雀友"));
     }
+}
+
+TEST(WholeHands, AHandThroughMicrosocks)
+{
+    Microsocks proxy;
+    if (!proxy.start("usr", "secret"))
+        GTEST_SKIP() << "microsocks is not available";
+    Session s;
+    const QString line = QStringLiteral("雀友$secret$127.0.0.1$PORT$翠屏厅$5$127.0.0.1$%1$usr$secret$0$$$0$0$1$%2$")
+                             .arg(proxy.port())
+                             .arg(s.goodsBase());
+    ASSERT_TRUE(s.begin(Seating + "play 1 seed=4 me=2 turn=3 pace=0 draws=9 wait=20000\n", line));
+    ASSERT_TRUE(s.playThrough(1)) << s.server->failure().toStdString();
+    expectAnswered(s);
+    EXPECT_TRUE(s.server->hands()[0].continued);
+    EXPECT_EQ(s.handledHandBlocks(), s.server->played());
+    EXPECT_EQ(s.count(CMD_HAND_RESULT), 3);
+}
+
+// The first hand with its link cut before, inside and after blocks: each cut is followed by
+// a silent reconnect, the server answers it and sends what the client missed, and the
+// client handles every block of the hand exactly once, in order. CPQ_CUTS and
+// CPQ_CUT_SEED choose other runs (the CI run: 5 cuts, seed 1).
+TEST(WholeHands, LinkCutsInAHandAreRiddenOutBySilentReconnects)
+{
+    const int cuts = qEnvironmentVariableIsSet("CPQ_CUTS") ? qEnvironmentVariableIntValue("CPQ_CUTS") : 5;
+    const int seed = qEnvironmentVariableIsSet("CPQ_CUT_SEED") ? qEnvironmentVariableIntValue("CPQ_CUT_SEED") : 1;
+    Session s;
+    ASSERT_TRUE(s.begin(Seating + QStringLiteral("play 1 seed=6 me=2 turn=3 pace=0 wait=20000 cuts=%1 cutseed=%2\n")
+                                      .arg(cuts)
+                                      .arg(seed)));
+    ASSERT_TRUE(s.playThrough(1, true, 200000)) << s.server->failure().toStdString();
+    const HandSummary h = s.server->hands()[0];
+    std::printf("%s\n", qPrintable(h.text()));
+    if (cuts == 5 && seed == 1)
+        EXPECT_EQ(h.cuts, 5);
+    EXPECT_EQ(s.server->connections(), 1 + h.cuts);
+    EXPECT_EQ(static_cast<int>(s.received(28).size()), h.cuts);
+    EXPECT_EQ(s.count(CMD_RECONNECT_REPLY), h.cuts);
+    EXPECT_EQ(s.handledHandBlocks(), s.server->played());
+    expectAnswered(s);
+    EXPECT_TRUE(h.continued);
+    EXPECT_FALSE(s.c.connection.reconnect.isVisible);
+}
+
+QString userLine(int seat, const QByteArray& login, const QString& nick, std::uint64_t userid)
+{
+    return BlockBuilder(CMD_USER_INFO)
+        .seat(seat)
+        .gbk(16, nick)
+        .bytes(48, "m2")
+        .byte(64, 1)
+        .u64le(96, 5000)
+        .bytes(168, login)
+        .u64le(226, userid)
+        .sendLine();
+}
+
+// A spectator watching seat 2 sees the whole hand and sends nothing of the game.
+TEST(WholeHands, ASpectatorWatchesAWholeHand)
+{
+    Session s;
+    const QString script = QStringList{"accept timeout=10000", "expect 18 timeout=10000", "send 18 v=0,8,0,1",
+                                       userLine(1, "li", "李四", 7), userLine(2, "abc", "abc", 123456),
+                                       userLine(4, "wang", "王五", 9), "pause 300",
+                                       "play 1 seed=8 me=2 watch=1 pace=0 draws=15"}
+                               .join('\n');
+    ASSERT_TRUE(s.begin(script, QStringLiteral("看客$t$127.0.0.1$PORT$翠屏厅$123456")));
+    ASSERT_TRUE(s.c.connection.commandLine.isSpectator);
+    ASSERT_TRUE(s.playThrough(1, false));
+    // The last blocks reach the client after the server's summary.
+    for (int i = 0; i < 2000 && s.handledHandBlocks().size() < s.server->played().size(); ++i)
+        s.tick();
+    EXPECT_EQ(s.handledHandBlocks(), s.server->played());
+    EXPECT_EQ(s.c.table.state.custom[0].seat, 2);
+    EXPECT_EQ(s.c.dispatcher.state.HandNumber, 1);
+    EXPECT_EQ(s.count(CMD_HAND_RESULT), 3);
+    for (int cmd : {2, 7, 16})
+        EXPECT_TRUE(s.received(cmd).empty()) << "cmd " << cmd;
+    s.shot("spectator");
+}
+
+// Memory of this process in KiB: the resident set and its peak.
+std::pair<long, long> memoryKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    long rss = -1, peak = -1;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n')) {
+            if (l.startsWith("VmRSS:"))
+                rss = l.mid(6).trimmed().split(' ').first().toLong();
+            if (l.startsWith("VmHWM:"))
+                peak = l.mid(6).trimmed().split(' ').first().toLong();
+        }
+    return {rss, peak};
+}
+
+// The soak, not run by default: CPQ_SOAK_HANDS=1000 plays that many whole hands in this
+// one client as fast as the pacing allows and reports the memory after the tenth and the
+// last hand, the peak, the hands finished and any hand that did not end within its time.
+TEST(WholeHands, Soak)
+{
+    const int hands = qEnvironmentVariableIntValue("CPQ_SOAK_HANDS");
+    if (hands <= 0)
+        GTEST_SKIP() << "set CPQ_SOAK_HANDS to run the soak";
+    Session s;
+    ASSERT_TRUE(s.begin(Seating + QStringLiteral("play %1 seed=%2 me=2 turn=3 pace=0 wait=20000\n")
+                                      .arg(hands)
+                                      .arg(qEnvironmentVariableIsSet("CPQ_SOAK_SEED") ? qEnvironmentVariableIntValue("CPQ_SOAK_SEED") : 1)));
+    // A hand ends within 6000 ticks (300 s of the client's clock) or counts as stuck.
+    constexpr int HandTicks = 6000;
+    long afterTenth = -1;
+    int stuck = 0;
+    std::size_t done = 0;
+    std::int16_t pressedFor = 0;
+    int handStart = 0;
+    QElapsedTimer wall;
+    wall.start();
+    while (done < static_cast<std::size_t>(hands)) {
+        s.tick();
+        DispatchState& d = s.c.dispatcher.state;
+        if (!d.AnNiuLocked[2] && !d.isPlaying && d.HandNumber > pressedFor) {
+            pressedFor = d.HandNumber;
+            AnNiu_Click(s.c.shell, 2);
+        }
+        const std::size_t now = s.server->hands().size();
+        if (now > done) {
+            done = now;
+            handStart = s.ticks;
+            if (done == 10)
+                afterTenth = memoryKiB().first;
+            if (done % 50 == 0)
+                std::printf("soak: %zu hands, %lld s, rss %ld KiB\n", done, wall.elapsed() / 1000, memoryKiB().first);
+        } else if (s.ticks - handStart > HandTicks) {
+            ++stuck;
+            std::printf("soak: hand %zu did not end within its time\n", done + 1);
+            break;
+        }
+    }
+    const auto [last, peak] = memoryKiB();
+    std::printf("soak: %zu hands finished in %lld s, %d stuck; rss after the tenth %ld KiB, after the last %ld KiB, "
+                "peak %ld KiB\n",
+                done, wall.elapsed() / 1000, stuck, afterTenth, last, peak);
+    EXPECT_EQ(stuck, 0);
+    EXPECT_EQ(done, static_cast<std::size_t>(hands));
+    if (hands >= 10)
+        EXPECT_LE(last - afterTenth, 1024);
 }
 
 } // namespace

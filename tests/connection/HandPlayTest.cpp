@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 
 namespace cpq::test {
 namespace {
@@ -73,6 +74,19 @@ struct FakeClient : PlayLink {
         return std::nullopt;
     }
     void say(const QString& line) override { lines << line; }
+
+    struct CutAt {
+        std::size_t index; // of the block in `sent`
+        Cut how;
+        int at;
+    };
+    std::vector<CutAt> cuts;
+    bool sendCut(const QByteArray& b, Cut how, int at) override
+    {
+        cuts.push_back({sent.size(), how, at});
+        send(b);
+        return true;
+    }
 
     std::vector<int> commands() const
     {
@@ -149,7 +163,8 @@ TEST(HandPlay, EveryHandEndsWithItsSettlementResultsAndContinueQuestion)
             (h.winner ? wins : drawn) += 1;
             pungs += h.pungs;
         }
-        // Per hand: 16 (seating), 4, nine deals, ..., three 15, three 9, three 17, 16.
+        // Per hand: 16 (seating, from the second hand on), 4, nine deals, ..., three 15,
+        // three 9, three 17, the continue question 16.
         const auto cmds = client.commands();
         EXPECT_EQ(std::count(cmds.begin(), cmds.end(), 4), 2);
         EXPECT_EQ(std::count(cmds.begin(), cmds.end(), 1), 18);
@@ -203,11 +218,67 @@ TEST(HandPlay, ASilentClientIsPlayedForAndTheTableGoesOn)
     EXPECT_LE(hands[0].draws, 9);
 }
 
+// Cuts fall in the first hand only, never on a prompt the client must answer or on a
+// continue message; the cut seed fixes them.
+TEST(HandPlay, LinkCutsFallOnTheFirstHandsPlainBlocks)
+{
+    auto run = [](std::uint32_t cutSeed) {
+        FakeClient client;
+        PlayOptions o = options(6, 2);
+        o.cuts = 5;
+        o.cutSeed = cutSeed;
+        const auto hands = playHands(client, o);
+        EXPECT_EQ(hands[0].cuts, 5);
+        EXPECT_EQ(hands[1].cuts, 0);
+        const auto cmds = client.commands();
+        const auto secondHand = std::find(cmds.begin(), cmds.end(), 16) - cmds.begin(); // the first continue question
+        std::set<int> kinds;
+        for (const auto& c : client.cuts) {
+            const QByteArray& b = client.sent[c.index];
+            EXPECT_LT(static_cast<long>(c.index), secondHand);
+            EXPECT_FALSE(u8(b, 3) == 6 && u8(b, 6) == client.me);
+            EXPECT_NE(u8(b, 3), 16);
+            EXPECT_GE(c.at, 1);
+            EXPECT_LE(c.at, 271);
+            kinds.insert(static_cast<int>(c.how));
+        }
+        return std::make_pair(client.cuts.size(), kinds.size());
+    };
+    const auto a = run(1);
+    EXPECT_EQ(a.first, 5u);
+    EXPECT_GE(a.second, 2u);
+    FakeClient x, y;
+    PlayOptions o = options(6, 1);
+    o.cuts = 5;
+    playHands(x, o);
+    playHands(y, o);
+    ASSERT_EQ(x.cuts.size(), y.cuts.size());
+    for (std::size_t i = 0; i < x.cuts.size(); ++i)
+        EXPECT_EQ(x.cuts[i].index, y.cuts[i].index);
+}
+
+// A watcher answers nothing: the server plays the watched seat too and names its tiles.
+TEST(HandPlay, AWatchedSeatIsPlayedByTheServer)
+{
+    FakeClient client;
+    client.answers = false;
+    client.continues = false;
+    PlayOptions o = options(8, 1);
+    o.watch = true;
+    const auto hands = playHands(client, o);
+    EXPECT_EQ(hands[0].clientTimeouts, 0);
+    EXPECT_EQ(hands[0].clientPasses + hands[0].clientDiscards, 0);
+    bool named = false;
+    for (const auto& b : client.sent)
+        named = named || (u8(b, 3) == 1 && u8(b, 6) == client.me && u8(b, 9) != 0);
+    EXPECT_TRUE(named);
+}
+
 TEST(HandPlay, TheScriptStepTakesItsOptions)
 {
     std::vector<Step> steps;
     QString error;
-    ASSERT_TRUE(parseScript("play 3 seed=9 me=4 turn=5 pace=0 draws=12 wait=100", steps, error))
+    ASSERT_TRUE(parseScript("play 3 seed=9 me=4 turn=5 pace=0 draws=12 wait=100 watch=1 cuts=7 cutseed=3", steps, error))
         << error.toStdString();
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].kind, Step::Play);
@@ -218,7 +289,10 @@ TEST(HandPlay, TheScriptStepTakesItsOptions)
     EXPECT_EQ(steps[0].play.paceMs, 0);
     EXPECT_EQ(steps[0].play.maxDraws, 12);
     EXPECT_EQ(steps[0].play.continueWaitMs, 100);
-    for (const char* bad : {"play", "play 0", "play 2 me=3", "play 2 colour=1", "play 2 seed=x"})
+    EXPECT_TRUE(steps[0].play.watch);
+    EXPECT_EQ(steps[0].play.cuts, 7);
+    EXPECT_EQ(steps[0].play.cutSeed, 3u);
+    for (const char* bad : {"play", "play 0", "play 2 me=3", "play 2 colour=1", "play 2 seed=x", "play 1 cuts=500"})
         EXPECT_FALSE(parseScript(bad, steps, error)) << bad;
 }
 

@@ -7,6 +7,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <random>
 
@@ -118,10 +119,39 @@ bool isSevenPairs(const std::vector<int>& tiles)
 // The demo table's level titles by seat bit, as the results carry them.
 QString titleOf(int bit) { return bit == 1 ? QStringLiteral("高手") : bit == 2 ? QStringLiteral("雀圣") : QStringLiteral("新手"); }
 
+// Where the first hand's link cuts fall: send numbers, each with its kind and, for a cut
+// inside a block, the bytes that get through.
+struct CutPlan {
+    struct Point {
+        int send;
+        PlayLink::Cut how;
+        int at;
+    };
+    std::deque<Point> points;
+    int sends = 0;
+
+    CutPlan(int cuts, std::uint32_t seed)
+    {
+        std::mt19937 g(seed);
+        std::vector<int> at;
+        // Among the first blocks of a hand: the deal and the first turns, or more turns
+        // for many cuts.
+        const int span = std::max(45, 2 * cuts);
+        while (static_cast<int>(at.size()) < std::min(cuts, span - 1)) {
+            const int n = 1 + static_cast<int>(g() % static_cast<unsigned>(span));
+            if (std::find(at.begin(), at.end(), n) == at.end())
+                at.push_back(n);
+        }
+        std::sort(at.begin(), at.end());
+        for (int n : at)
+            points.push_back({n, static_cast<PlayLink::Cut>(g() % 3), 1 + static_cast<int>(g() % (BlockSize - 1))});
+    }
+};
+
 class Hand {
 public:
-    Hand(PlayLink& link, const PlayOptions& opts, std::mt19937& rng, int number, int dealer)
-        : link_(link), opts_(opts), rng_(rng), dealer_(dealer)
+    Hand(PlayLink& link, const PlayOptions& opts, std::mt19937& rng, int number, int dealer, CutPlan& cuts)
+        : link_(link), opts_(opts), rng_(rng), dealer_(dealer), cuts_(cuts)
     {
         sum_.hand = number;
         sum_.dealer = bitOf(dealer);
@@ -135,6 +165,7 @@ private:
     const PlayOptions& opts_;
     std::mt19937& rng_;
     int dealer_;
+    CutPlan& cuts_;
     int client_ = 1;
     HandSummary sum_;
     std::vector<int> wall_;
@@ -147,11 +178,27 @@ private:
 
     int below(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
 
+    // Whether the client answers prompts (a watcher does not: the server plays its seat).
+    bool asks(int seat) const { return seat == client_ && !opts_.watch; }
+
     void send(QByteArray b)
     {
         stamp_ = (stamp_ + 1) & 0xFF;
         b[260] = static_cast<char>(0x5A);
         b[261] = static_cast<char>(stamp_);
+        // A cut falls on the first hand's blocks only (the continue question ends the
+        // client's right to reconnect), never on a prompt the client must answer.
+        const bool prompted = u8(b, 3) == CmdPrompt && asks(indexOfBit(u8(b, 6)));
+        ++cuts_.sends;
+        if (sum_.hand == 1 && !prompted && u8(b, 3) != CmdContinue && !cuts_.points.empty() &&
+            cuts_.sends >= cuts_.points.front().send) {
+            const CutPlan::Point p = cuts_.points.front();
+            if (link_.sendCut(b, p.how, p.at)) {
+                cuts_.points.pop_front();
+                ++sum_.cuts;
+            }
+            return;
+        }
         link_.send(b);
     }
 
@@ -297,7 +344,7 @@ private:
             if (!winsWith(s, tile))
                 continue;
             const int pungOp = count(hands_[static_cast<std::size_t>(s)], tile) >= 2 ? OpPung : 0;
-            if (s != client_ || askClient(OpWin | pungOp) == OpWin) {
+            if (!asks(s) || askClient(OpWin | pungOp) == OpWin) {
                 win(s, from, tile);
                 return -2;
             }
@@ -306,7 +353,7 @@ private:
             const int s = (from + k) % 3;
             if (count(hands_[static_cast<std::size_t>(s)], tile) < 2)
                 continue;
-            const bool takes = s == client_ ? askClient(OpPung) == OpPung : below(3) != 0;
+            const bool takes = asks(s) ? askClient(OpPung) == OpPung : below(3) != 0;
             if (takes) {
                 pung(s, tile);
                 return s;
@@ -339,13 +386,17 @@ private:
 HandSummary Hand::play()
 {
     wall_ = shuffledWall(opts_.seed * 1000003u + static_cast<std::uint32_t>(sum_.hand));
-    // The seating notice names the dealer; the hand start throws the dice.
-    QByteArray seating = makeBlock(CmdContinue, 0, bitOf(dealer_), 0, {0, 0, 0, 2});
-    const int reconnectId = 0x5A0000 + sum_.hand;
-    for (int k = 0; k < 4; ++k)
-        seating[268 + k] = static_cast<char>((reconnectId >> (8 * k)) & 0xFF);
-    send(seating);
-    link_.pause(opts_.paceMs);
+    // From the second hand on the seating notice names the dealer (a continue message ends
+    // the client's right to reconnect, so the first hand has none); the hand start throws
+    // the dice.
+    if (sum_.hand > 1) {
+        QByteArray seating = makeBlock(CmdContinue, 0, bitOf(dealer_), 0, {0, 0, 0, 2});
+        const int reconnectId = 0x5A0000 + sum_.hand;
+        for (int k = 0; k < 4; ++k)
+            seating[268 + k] = static_cast<char>((reconnectId >> (8 * k)) & 0xFF);
+        send(seating);
+        link_.pause(opts_.paceMs);
+    }
     std::vector<int> dice;
     for (int k = 0; k < 4; ++k)
         dice.push_back(1 + below(6));
@@ -360,7 +411,7 @@ HandSummary Hand::play()
         auto& hand = hands_[static_cast<std::size_t>(turn)];
         const bool canWin = drew && isWinningHand(hand);
         int tile = 0;
-        if (turn == client_) {
+        if (asks(turn)) {
             const auto d = clientTurn(canWin);
             if (!d) {
                 win(turn, -1, newest_[static_cast<std::size_t>(turn)]);
@@ -452,6 +503,10 @@ void Hand::finish()
     link_.say(QStringLiteral("play: hand %1 results sent").arg(sum_.hand));
     link_.pause(opts_.paceMs);
     send(makeBlock(CmdContinue, 0, 0, 0, {0, 0, 0, 0}));
+    if (opts_.watch) {
+        link_.pause(opts_.paceMs);
+        return;
+    }
     const auto answer = link_.await({CmdContinue}, opts_.continueWaitMs);
     sum_.continued = answer && u16be(*answer, 14) == 1;
     if (!sum_.continued)
@@ -484,7 +539,8 @@ QString HandSummary::text() const
         .arg(clientClaims)
         .arg(clientTimeouts)
         .arg(seqMismatches)
-        .arg(continued ? QStringLiteral("continued") : QStringLiteral("did not continue"));
+        .arg(continued ? QStringLiteral("continued") : QStringLiteral("did not continue"))
+        + (cuts ? QStringLiteral("; %1 link cuts").arg(cuts) : QString());
 }
 
 std::vector<int> tileSet()
@@ -535,9 +591,10 @@ std::vector<HandSummary> playHands(PlayLink& link, const PlayOptions& opts)
 {
     std::vector<HandSummary> out;
     std::mt19937 rng(opts.seed);
+    CutPlan cuts(opts.cuts, opts.cutSeed);
     int dealer = static_cast<int>(opts.seed % 3);
     for (int h = 1; h <= opts.hands; ++h) {
-        Hand hand(link, opts, rng, h, dealer);
+        Hand hand(link, opts, rng, h, dealer, cuts);
         out.push_back(hand.play());
         const HandSummary& s = out.back();
         link.say(s.text());

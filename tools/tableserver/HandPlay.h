@@ -23,6 +23,9 @@ struct PlayOptions {
     int maxDraws = 0;        // a hand with this many draws after the deal ends drawn (0: the whole wall)
     int continueWaitMs = 30000;
     int base = 10;           // the room's base stake
+    bool watch = false;      // the client watches seat `clientSeat`: the server plays it too
+    int cuts = 0;            // link cuts in the first hand, at points the cut seed picks
+    std::uint32_t cutSeed = 1;
 };
 
 struct HandSummary {
@@ -39,14 +42,26 @@ struct HandSummary {
     int clientTimeouts = 0;  // turns the server had to play for the client
     int seqMismatches = 0;   // client blocks whose sequence byte was not the prompt's
     bool continued = false;  // the client asked for the next hand
+    int cuts = 0;            // link cuts made in the hand
     QString text() const;
 };
 
 // What the hands need of the connection. Every wait is bounded.
 class PlayLink {
 public:
+    // Where a block's sending cuts the link: before it, inside it (after `at` bytes), after it.
+    enum class Cut { Before, Inside, After };
+
     virtual ~PlayLink() = default;
     virtual void send(const QByteArray& block) = 0;
+    // Sends the block and cuts the link there; false when the link was down already (the
+    // block is sent, nothing is cut). Blocks that do not reach the client are sent again,
+    // whole and in order, once it has reconnected.
+    virtual bool sendCut(const QByteArray& block, Cut, int /*at*/)
+    {
+        send(block);
+        return true;
+    }
     virtual void pause(int ms) = 0;
     // The next block from the client whose command is one of `cmds`; none after `ms`.
     virtual std::optional<QByteArray> await(const std::vector<int>& cmds, int ms) = 0;

@@ -126,6 +126,12 @@ bool parseScript(const QString& text, std::vector<Step>& steps, QString& error)
                     st.play.maxDraws = n;
                 else if (k == "wait")
                     st.play.continueWaitMs = n;
+                else if (k == "watch")
+                    st.play.watch = n != 0;
+                else if (k == "cuts" && n <= 200)
+                    st.play.cuts = n;
+                else if (k == "cutseed")
+                    st.play.cutSeed = static_cast<std::uint32_t>(n);
                 else
                     return fail("bad option " + k + "=" + v);
             }
@@ -222,6 +228,9 @@ struct TableServer::Impl : QThread, PlayLink {
     QString failure;
     std::vector<HandSummary> summaries;
     std::size_t playFrom = 0; // received blocks before this index are taken by the hands
+    std::vector<QByteArray> played; // every block the hands sent, in order
+    std::vector<QByteArray> backlog; // blocks held while the hands' link is cut
+    bool linkCut = false;
 
     // Thread-local objects.
     QTcpServer* server = nullptr;
@@ -434,12 +443,51 @@ struct TableServer::Impl : QThread, PlayLink {
     }
 
     // PlayLink: the hands' view of the connection.
+    void record(const QByteArray& block)
+    {
+        QMutexLocker l(&mu);
+        played.push_back(block);
+    }
+
     void send(const QByteArray& block) override
     {
+        record(block);
+        // A link the client lost by itself is held like a cut one until it reconnects.
+        if (!linkCut && conn && conn->state() != QAbstractSocket::ConnectedState)
+            linkCut = true;
+        if (linkCut) {
+            backlog.push_back(block);
+            return;
+        }
         if (conn) {
             conn->write(block);
             conn->flush();
         }
+    }
+
+    bool sendCut(const QByteArray& block, Cut how, int at) override
+    {
+        if (linkCut || !conn || conn->state() != QAbstractSocket::ConnectedState) {
+            send(block);
+            return false;
+        }
+        record(block);
+        static const char* const kinds[] = {"before", "inside", "after"};
+        say(QString("play: link cut %1 a block of cmd %2%3")
+                .arg(kinds[static_cast<int>(how)])
+                .arg(static_cast<unsigned char>(block[3]))
+                .arg(how == Cut::Inside ? QString(" after %1 bytes").arg(at) : QString()));
+        if (how == Cut::Inside)
+            conn->write(block.left(at));
+        else if (how == Cut::After)
+            conn->write(block);
+        if (how != Cut::After)
+            backlog.push_back(block);
+        conn->flush();
+        // What was written still goes out before the close.
+        conn->disconnectFromHost();
+        linkCut = true;
+        return true;
     }
 
     // Runs the thread's events for at most ms, or until a block arrives.
@@ -477,8 +525,13 @@ struct TableServer::Impl : QThread, PlayLink {
                     if (received[i].connection == connectionCount && received[i].command() == 28) {
                         playFrom = i + 1;
                         l.unlock();
-                        say("play: reconnect answered");
-                        send(makeBlock(29, 0, 0, 0, {0, 0, 0, 1}));
+                        say(QString("play: reconnect answered, %1 held blocks sent again").arg(backlog.size()));
+                        conn->write(makeBlock(29, 0, 0, 0, {0, 0, 0, 1}));
+                        linkCut = false;
+                        for (const QByteArray& b : backlog)
+                            conn->write(b);
+                        backlog.clear();
+                        conn->flush();
                         return;
                     }
                 }
@@ -693,6 +746,12 @@ std::vector<HandSummary> TableServer::hands() const
 {
     QMutexLocker l(&d_->mu);
     return d_->summaries;
+}
+
+std::vector<QByteArray> TableServer::played() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->played;
 }
 
 bool TableServer::waitFinished(int ms) const

@@ -17,14 +17,19 @@
 //   pause <ms>
 //   close                          close the current connection
 //   mode raw | mode blocks         how arriving bytes are taken (blocks by default)
-//   play <hands> [seed=] [me=] [turn=] [pace=] [draws=] [wait=]
+//   play <hands> [seed=] [me=] [turn=] [pace=] [draws=] [wait=] [watch=1] [cuts=] [cutseed=]
 //                                  plays whole hands with the client at seat bit `me`
 //                                  (default 2): a seeded shuffle, the other two seats
 //                                  played here, prompts of `turn` seconds (default 3),
 //                                  `pace` ms between moves (300), a hand drawn after
 //                                  `draws` draws (0: the whole wall), `wait` ms for the
 //                                  client's continue (30000). Same seed, same hands.
-//                                  A reconnect (command 28) during play is answered.
+//                                  `watch=1`: the client watches seat `me`, which the
+//                                  server plays too. `cuts`: the first hand's link is cut
+//                                  up to that many times (200 at most) before, inside or after a
+//                                  block, where `cutseed` says. A reconnect (command 28)
+//                                  is answered and the blocks the client missed are sent
+//                                  again, whole and in order.
 //
 // Every block received is logged (and printed when a log stream is set); in raw mode the
 // bytes are kept as raw input instead.
@@ -91,6 +96,8 @@ public:
     QString failure() const; // empty while all went well
     // What the hands of `play` steps did, one entry per finished hand.
     std::vector<HandSummary> hands() const;
+    // Every block the hands sent, in order (after a cut, what was sent again counts once).
+    std::vector<QByteArray> played() const;
 
     // Waits (at most ms) until the script has finished.
     bool waitFinished(int ms) const;
