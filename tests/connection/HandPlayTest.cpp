@@ -2,6 +2,7 @@
 // on time-out: a pass, then its newest tile. No socket: the blocks are read as they go out.
 #include "HandPlay.h"
 #include "TableServer.h"
+#include "TimeOutClient.h"
 
 #include <gtest/gtest.h>
 
@@ -17,85 +18,7 @@ using namespace cpq::tableserver;
 
 int u8(const QByteArray& b, int at) { return static_cast<unsigned char>(b[at]); }
 
-struct FakeClient : PlayLink {
-    int me = 2;
-    bool answers = true;     // false: never answers a prompt
-    bool continues = true;
-    std::vector<int> hand;
-    int newest = 0;
-    std::deque<QByteArray> queued;
-    std::vector<QByteArray> sent;
-    std::vector<QByteArray> answered;
-    QStringList lines;
-
-    void answer(QByteArray b)
-    {
-        answered.push_back(b);
-        queued.push_back(b);
-    }
-
-    void send(const QByteArray& b) override
-    {
-        sent.push_back(b);
-        const int cmd = u8(b, 3), seat = u8(b, 6);
-        if (cmd == 4)
-            hand.clear();
-        if (cmd == 1 && seat == me)
-            for (int k = 0; k < 4; ++k)
-                hand.push_back(u8(b, 9 + 2 * k));
-        if (cmd == 5 && seat == me)
-            hand.push_back(newest = u8(b, 9));
-        if ((cmd == 2 || cmd == 7) && seat == me) {
-            const int tile = u8(b, 15);
-            const int times = cmd == 2 ? 1 : u8(b, 9) == 8 ? 2 : 0;
-            for (int k = 0; k < times; ++k)
-                hand.erase(std::find(hand.begin(), hand.end(), tile));
-        }
-        if (cmd == 6 && seat == me && answers) {
-            const int seq = u8(b, 7);
-            answer(makeBlock(7, 0, me, seq, {1, 0, 0, 0}));
-            if (hand.size() % 3 == 2) {
-                const int tile = std::count(hand.begin(), hand.end(), newest) ? newest : hand.back();
-                answer(makeBlock(2, 0, me, seq, {0, 0, 0, 0x4000 | tile}));
-            }
-        }
-        if (cmd == 16 && u8(b, 15) == 0 && continues)
-            answer(makeBlock(16, 0, me, 0, {0, 0, 0, 1}));
-    }
-    void pause(int) override {}
-    std::optional<QByteArray> await(const std::vector<int>& cmds, int) override
-    {
-        while (!queued.empty()) {
-            QByteArray b = queued.front();
-            queued.pop_front();
-            if (std::find(cmds.begin(), cmds.end(), u8(b, 3)) != cmds.end())
-                return b;
-        }
-        return std::nullopt;
-    }
-    void say(const QString& line) override { lines << line; }
-
-    struct CutAt {
-        std::size_t index; // of the block in `sent`
-        Cut how;
-        int at;
-    };
-    std::vector<CutAt> cuts;
-    bool sendCut(const QByteArray& b, Cut how, int at) override
-    {
-        cuts.push_back({sent.size(), how, at});
-        send(b);
-        return true;
-    }
-
-    std::vector<int> commands() const
-    {
-        std::vector<int> out;
-        for (const auto& b : sent)
-            out.push_back(u8(b, 3));
-        return out;
-    }
-};
+using FakeClient = TimeOutClient;
 
 PlayOptions options(std::uint32_t seed, int hands)
 {

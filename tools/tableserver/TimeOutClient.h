@@ -1,0 +1,102 @@
+#pragma once
+// A stand-in for the client at the hands' table, without a socket: it keeps its own tiles
+// from the blocks the hands send and answers every prompt as the client's time-out play
+// does (a pass, then its newest tile when it holds 3n + 2), and the continue question with
+// a continue. It records every block, for tests and benchmarks of the hands' stream.
+#include "HandPlay.h"
+#include "TableServer.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace cpq::tableserver {
+
+class TimeOutClient : public PlayLink {
+public:
+    int me = 2;
+    bool answers = true;   // false: never answers a prompt
+    bool continues = true; // false: never asks for the next hand
+    std::vector<int> hand;
+    int newest = 0;
+    std::vector<QByteArray> sent;     // every block the hands sent
+    std::vector<QByteArray> answered; // every block this client answered with
+    QStringList lines;
+
+    struct CutAt {
+        std::size_t index; // of the block in `sent`
+        Cut how;
+        int at;
+    };
+    std::vector<CutAt> cuts;
+
+    void send(const QByteArray& b) override
+    {
+        sent.push_back(b);
+        const int cmd = u8(b, 3), seat = u8(b, 6);
+        if (cmd == 4)
+            hand.clear();
+        if (cmd == 1 && seat == me)
+            for (int k = 0; k < 4; ++k)
+                hand.push_back(u8(b, 9 + 2 * k));
+        if (cmd == 5 && seat == me)
+            hand.push_back(newest = u8(b, 9));
+        if ((cmd == 2 || cmd == 7) && seat == me) {
+            const int tile = u8(b, 15);
+            const int times = cmd == 2 ? 1 : u8(b, 9) == 8 ? 2 : 0;
+            for (int k = 0; k < times; ++k) {
+                auto it = std::find(hand.begin(), hand.end(), tile);
+                if (it != hand.end())
+                    hand.erase(it);
+            }
+        }
+        if (cmd == 6 && seat == me && answers) {
+            const int seq = u8(b, 7);
+            answer(makeBlock(7, 0, me, seq, {1, 0, 0, 0}));
+            if (hand.size() % 3 == 2 && !hand.empty()) {
+                const int tile = std::count(hand.begin(), hand.end(), newest) ? newest : hand.back();
+                answer(makeBlock(2, 0, me, seq, {0, 0, 0, 0x4000 | tile}));
+            }
+        }
+        if (cmd == 16 && u8(b, 15) == 0 && continues)
+            answer(makeBlock(16, 0, me, 0, {0, 0, 0, 1}));
+    }
+    bool sendCut(const QByteArray& b, Cut how, int at) override
+    {
+        cuts.push_back({sent.size(), how, at});
+        send(b);
+        return true;
+    }
+    void pause(int) override {}
+    std::optional<QByteArray> await(const std::vector<int>& cmds, int) override
+    {
+        while (!queued_.empty()) {
+            QByteArray b = queued_.front();
+            queued_.pop_front();
+            if (std::find(cmds.begin(), cmds.end(), u8(b, 3)) != cmds.end())
+                return b;
+        }
+        return std::nullopt;
+    }
+    void say(const QString& line) override { lines << line; }
+
+    std::vector<int> commands() const
+    {
+        std::vector<int> out;
+        for (const auto& b : sent)
+            out.push_back(u8(b, 3));
+        return out;
+    }
+
+    static int u8(const QByteArray& b, int at) { return static_cast<unsigned char>(b[at]); }
+
+private:
+    std::deque<QByteArray> queued_;
+
+    void answer(const QByteArray& b)
+    {
+        answered.push_back(b);
+        queued_.push_back(b);
+    }
+};
+
+} // namespace cpq::tableserver
