@@ -3,6 +3,7 @@
 #include "app/Leave.h"
 #include "tournament/MatchClock.h"
 #include "connection/Lobby.h"
+#include "shell/ButtonBar.h"
 #include "shell/FrmExit.h"
 #include "shell/Frame.h"
 #include "claims/Turn.h"
@@ -130,6 +131,32 @@ Client::Client(Platform& p) : platform(p)
     form.Pic2->mouse.up = [this](const kit::MouseEvent& e) { Pic2_MouseUp(claims, e.button); };
     wirePlugin();
     wireResults();
+
+    // Between hands and departures: what the continue, departure and exit notices reach of
+    // the window and the leave.
+    h.exitDialogPlainQuestion = [this] {
+        FrmExit& e = LoadFrmExit(shell);
+        e.Label1->show();
+        e.Label3->hide();
+    };
+    h.bringTableBack = [this] {
+        if ((form.surface()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) && !shell.state.isBossKey) {
+            RestoreMainWindow(form);
+            MinimizeLobbyWindow(connection);
+        }
+    };
+    h.hideShuffleDisplay = [this] {
+        form.ImgShuffle->hide();
+        form.LblShuffle->hide();
+        form.WebBrowser3->hide();
+    };
+    h.placeShuffleDisplay = [this](bool startNow) { PlaceShuffleDisplay(shell, startNow); };
+    h.armAutoStart = [this](bool on) { shell.state.isAutoStartArmed = on; };
+    h.isMainMinimized = [this] { return IsMainWindowMinimized(form); };
+    h.exitBianma = [this] { exitBianma(*this); };
+    h.leaveFromNotice = [this] { LeaveByNotice(*this); };
+    h.unloadMainWindow = [this] { Form_Unload(shell); };
+    h.mainWindowSurface = [this] { return form.surface(); };
 }
 
 // What the rewards read of the table, the tournaments and the window.
@@ -326,7 +353,7 @@ void Client::wireChat()
         return p;
     };
     h.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
-    h.isSpeakBoxOn = [this] { return dispatcher.state.isGameRunning; };
+    h.isSpeakBoxOn = [this] { return dispatcher.state.isSpeakBoxOn; };
     h.isBlinkOn = [this] { return dispatcher.state.HandNumber > 0; };
     h.place = [this] {
         ChatPlace p;

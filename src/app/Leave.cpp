@@ -1,6 +1,7 @@
 #include "app/Leave.h"
 
 #include "claims/FrmAnDao.h"
+#include "dispatch/FrmOtherExit.h"
 #include "results/HandHistory.h"
 #include "rewards/Bag.h"
 
@@ -111,6 +112,19 @@ void LeaveByExitDialog(Client& c)
     }
 }
 
+void LeaveByNotice(Client& c)
+{
+    c.dispatcher.state.isTableCleared = false;
+    DisconnectAndReset(c);
+    ResetGameDataKeepDiscard(c.table);
+    ResetTableLayout(c.table);
+    UnloadFrmOtherExit(c.dispatcher);
+    if (!c.connection.commandLine.LobbyTitle.trimmed().isEmpty() && !FindLobby(c.connection))
+        c.platform.process->end(0);
+    MinimizeMainWindow(c.form);
+    RestoreLobbyWindow(c.connection);
+}
+
 void FinishLeaveMessage(Client& c)
 {
     c.chat.windows.DBQS_flag = false;
@@ -178,7 +192,7 @@ void ResetTableAfterLeave(Client& c)
     MinimizeMainWindow(*f);
 
     // The dialogs of the table.
-    c.dispatcher.state.frmOtherExitLoaded = false;
+    UnloadFrmOtherExit(c.dispatcher);
     UnloadFrmExit(c.shell);
     UnloadFrmAnDao(c.claims);
     if (c.shell.frmRule)

@@ -23,6 +23,11 @@ void LeaveForLobby(Client& c, bool closeQuery);
 // is gone).
 void LeaveByExitDialog(Client& c);
 
+// The leave-table window's OK: the disconnect and the table's reset, the window unloaded,
+// the main window minimised and the lobby restored (the process ends when the lobby window
+// is gone).
+void LeaveByNotice(Client& c);
+
 // After the leave message: the chat input emptied, the emoticon display stopped, the
 // seat-shuffle display off and the shuffle advertisement pane hidden.
 void FinishLeaveMessage(Client& c);

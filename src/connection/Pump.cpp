@@ -124,8 +124,14 @@ void runSteps(const std::vector<std::function<void()>>& steps)
 
 // Switches the pump on again however the tick ends.
 struct PumpOnAgain {
-    Timer& timer;
-    ~PumpOnAgain() { timer.setEnabled(true); }
+    PumpState& pump;
+    ~PumpOnAgain()
+    {
+        if (pump.isStoppedInTick)
+            pump.isStoppedInTick = false;
+        else
+            pump.TimerBong.setEnabled(true);
+    }
 };
 
 } // namespace
@@ -157,7 +163,8 @@ void TimerBong_Timer(Connection& c)
     TransportState& t = c.transport;
     PumpState& p = c.pump;
     p.TimerBong.setEnabled(false);
-    PumpOnAgain again{p.TimerBong};
+    p.isStoppedInTick = false; // a stop asked for outside a tick is over
+    PumpOnAgain again{p};
 
     ++t.PumpTick;
     ++t.SendIdleTicks;

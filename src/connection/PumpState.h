@@ -17,6 +17,9 @@ struct PumpState {
     Timer TimerBong{50};
     // Queues one keep-alive message every 5 seconds while on.
     Timer TimerKeepAlive{5000};
+    // A step of the tick stopped the pump for good (the exit notice, the own coin shortage):
+    // the tick's end does not switch it on again; the next connection does.
+    bool isStoppedInTick = false;
 
     // Tick counters: raised by 1 at the start of every tick; each gates one step, and one
     // that has reached its threshold is set back to 0 after its step.

@@ -14,6 +14,8 @@ public:
     virtual void add(int list, const QString& line) = 0;
     // Empties both lists.
     virtual void clear() = 0;
+    // Empties list 0 or 1.
+    virtual void clearList(int list) = 0;
     // The two-line ticker: fills from the top, then scrolls by one with the newest line at
     // the bottom. Each list holds one line.
     virtual void ticker(const QString& line) = 0;

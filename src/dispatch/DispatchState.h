@@ -8,14 +8,20 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 namespace cpq {
 
+class FrmOtherExit;
+
 struct DispatchState {
-    // The table's round and hand flags.
-    bool isRoundOpen = false;
+    // The once-per-hand steps of the continue question are still due (start-up and every
+    // seating notice set it; the first continue question and a departure clear it).
+    bool isContinueDue = false;
     bool isHandOpen = false;
-    bool isGameRunning = false;
+    // Chat lines open speech bubbles (from a hand start until a player exit, a coin shortage
+    // or the exit notice).
+    bool isSpeakBoxOn = false;
     QString WealthText;
     // The last operation prompt to the own seat.
     Packet PromptMsg{};
@@ -30,7 +36,10 @@ struct DispatchState {
     bool isSecondEdition = false;    // set by the accepted login reply
     std::array<QString, 3> SavedSeatNames;         // per-table names kept by the dispatcher
     bool isSavedSeatNamesSet = false;
-    bool frmOtherExitLoaded = false; // the game-over and exit notice window
+    // The leave-table window while it is loaded, and the one unloaded last (destroyed at
+    // the next unload, since its own click may unload it).
+    std::shared_ptr<FrmOtherExit> frmOtherExit;
+    std::shared_ptr<FrmOtherExit> frmOtherExitUnloaded;
 
     // Seating a table: the player name messages and the user-information messages.
     bool isSeatInfoCounting = false; // the names are in; the seat draw waits for three user details

@@ -22,6 +22,8 @@
 #include <array>
 #include <functional>
 
+class QWidget;
+
 namespace cpq {
 
 struct Dispatcher;
@@ -65,6 +67,30 @@ struct DispatchHooks {
     std::function<bool()> isBossKey;
     std::function<std::int16_t&()> timeoutCount;
     std::function<void()> pressBossKey;
+
+    // Between hands and departures.
+    // The exit dialog (loaded hidden when needed) back to its plain question.
+    std::function<void()> exitDialogPlainQuestion;
+    // The seating notice: a minimised or maximised main window back to normal with the
+    // focus, the lobby window minimised, unless the boss key hid the game.
+    std::function<void()> bringTableBack;
+    // The seat-shuffle picture, caption and advertisement pane hidden (the flags kept).
+    std::function<void()> hideShuffleDisplay;
+    // The continue question: the seat-shuffle display placed and armed, and started at once.
+    std::function<void(bool startNow)> placeShuffleDisplay;
+    // The next-game countdown armed or disarmed.
+    std::function<void(bool on)> armAutoStart;
+    std::function<bool()> isMainMinimized;
+    // The leave-table reset: the leave block while the link is open, the reconnect
+    // permission withdrawn, the countdown disarmed, the shuffle display off.
+    std::function<void()> exitBianma;
+    // The leave-table window's OK: the disconnect and the table's reset, the window
+    // unloaded, back to the lobby (the end when its window is gone).
+    std::function<void()> leaveFromNotice;
+    // The main window closed: its unload stops the sounds, tells the plug-in and ends.
+    std::function<void()> unloadMainWindow;
+    // The main window, owner of the leave-table window.
+    std::function<QWidget*()> mainWindowSurface;
 };
 
 struct Dispatcher {

@@ -178,7 +178,7 @@ void OnHandStart(Dispatcher& d, const Message& m)
     v.imgPiao->hide();
     v.imgNoPiao->hide();
     t.isMyClickMJ = 0;
-    s.isGameRunning = true; // chat lines open speech bubbles again
+    s.isSpeakBoxOn = true; // chat lines open speech bubbles again
     // The boss key and the time-outs, the exit dialog and the next-game countdown: the shell's.
     if (d.hooks.handStarting)
         d.hooks.handStarting();

@@ -91,10 +91,10 @@ WealthLabelPlace wealthLabelPlace(std::int32_t value, double scaleX, double scal
     return {18, pictureLeft + 54 * scaleX, pictureTop + 2 * scaleX};
 }
 
-std::int32_t wealthMultiplier(const Packet& raw)
+std::int32_t wealthMultiplier(const Packet& raw, int offset)
 {
     constexpr std::uint32_t top = std::numeric_limits<std::int32_t>::max();
-    const std::uint32_t v = blocks::u32le(raw, 234);
+    const std::uint32_t v = blocks::u32le(raw, offset);
     return static_cast<std::int32_t>(v > top ? top : v);
 }
 

@@ -40,9 +40,9 @@ struct WealthLabelPlace {
 WealthLabelPlace wealthLabelPlace(std::int32_t value, double scaleX, double scaleY, double pictureLeft,
                                   double pictureTop);
 
-// The wealth multiplier of a user-information block (bytes 234..237, little-endian), read
-// unsigned and held at 2,147,483,647.
-std::int32_t wealthMultiplier(const Packet& raw);
+// The wealth multiplier of a block (four bytes little-endian: 234..237 of a user-information
+// block, 16..19 of a continue question), read unsigned and held at 2,147,483,647.
+std::int32_t wealthMultiplier(const Packet& raw, int offset = 234);
 
 // The seat draw's voices for the three positions: voice set "27" and the sub-code of a slot
 // drawn with `random` (0 <= r < 1), a different slot for each player of one sex while one is

@@ -43,6 +43,7 @@ struct PluginState {
     // A key of the window: the plug-in may change the code (by reference) it is given.
     std::function<void(std::int16_t& keyCode)> SetKeyDown;
     std::function<void(std::int16_t state)> setbankstate; // 2: a side window was toggled
+    std::function<void(const QString& file)> Ainit;       // starts afresh from a configuration file
 
     bool Prop_BridgeOn = false;  // the pump step works
     QString Prop_UserName;       // the own login name (command-line field 1)

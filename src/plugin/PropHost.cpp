@@ -114,6 +114,10 @@ void bindSlots(PluginState& s)
         if (ps->PropObj)
             quietly([&] { ps->PropObj->Rec_MSG(raw); });
     };
+    s.Ainit = [ps](const QString& file) {
+        if (ps->PropObj)
+            quietly([&] { ps->PropObj->Ainit(file); });
+    };
 }
 
 kit::ImageItem& box(Plugin& p, int index) { return p.view.ImgProp(index); }
@@ -256,6 +260,7 @@ void ReleasePropObject(PluginState& s)
     s.SetKeyDown = {};
     s.setbankstate = {};
     s.Rec_MSG = {};
+    s.Ainit = {};
 }
 
 void Rec_MSG(PluginState& s, const Packet& raw)
@@ -338,8 +343,8 @@ bool PropRestartAfterDeparture(Plugin& p, bool hasHandStarted)
     for (std::int16_t k = 1; k <= 2; ++k)
         if (s.rec_state)
             s.rec_state(2, false, k);
-    if (s.PropObj)
-        quietly([&] { s.PropObj->Ainit(QStringLiteral("zuvevovad") + QStringLiteral(".xml")); });
+    if (s.Ainit)
+        s.Ainit(QStringLiteral("zuvevovad") + QStringLiteral(".xml"));
     return true;
 }
 

@@ -280,10 +280,6 @@ void shopAtSettlement(Rewards& r, bool isThirdOfHand)
     ChipRefreshPoint(r, false);
 }
 
-void shopAtContinue(Rewards& r, int value3) { r.order.g_start_buy_flg = value3 == 2; }
-
-void shopAtUserLeft(Rewards& r) { r.order.g_start_buy_flg = false; }
-
 void wireChipPanels(Rewards& r)
 {
     RewardsView& v = r.view;

@@ -40,13 +40,11 @@ void settleCigaretteOrder(Rewards& r);
 // The order dropped (start-up, leaving the table).
 void clearCigaretteOrder(Rewards& r);
 
-// What the table's messages tell the shop: a settlement (one per seat, counted by the
-// results; the third of a hand sends the held order, frees the stake button and refreshes
-// the stake, the last thing done for that message), the continue
-// message's Value(3) (2: a game is running), a player leaving.
+// What a settlement tells the shop (one per seat, counted by the results; the third of a
+// hand sends the held order, frees the stake button and refreshes the stake, the last thing
+// done for that message). The continue and departure messages set `g_start_buy_flg`
+// themselves.
 void shopAtSettlement(Rewards& r, bool isThirdOfHand);
-void shopAtContinue(Rewards& r, int value3);
-void shopAtUserLeft(Rewards& r);
 
 // Connects the strip's and the panel's controls to their handlers.
 void wireChipPanels(Rewards& r);

@@ -261,6 +261,32 @@ void StartShuffleDisplay(Shell& s)
     s.state.isShuffling = true;
 }
 
+void PlaceShuffleDisplay(Shell& s, bool startNow)
+{
+    MainForm& f = s.form;
+    const double sx = s.state.ScaleX;
+    const double sy = s.state.ScaleY;
+    f.ImgShuffle->move(136 * sx, 520 * sy);
+    f.LblShuffle->move(f.ImgShuffle->left(), f.ImgShuffle->top() + 6 * sy);
+    s.state.isShuffleArmed = true;
+    f.WebBrowser3->setGeometry(f.ImgShuffle->left(), f.ImgShuffle->top() + f.ImgShuffle->height(),
+                               f.ImgShuffle->width(), 2 * f.ImgShuffle->height());
+    if (!startNow)
+        return;
+    f.ImgShuffle->show();
+    f.ImgShuffle->bringToFront();
+    f.LblShuffle->show();
+    f.LblShuffle->bringToFront();
+    f.TimerShuffle.setInterval(300);
+    f.TimerShuffle.setEnabled(true);
+    f.LblShuffle->setCaption(s.state.ShuffleCaptions[0]);
+    s.state.isShuffling = true;
+    s.state.ShuffleCaptionIndex = 0;
+    NavigateWebPane(s, 3, s.game.state.GameAdUrl);
+    f.WebBrowser3->bringToFront();
+    f.WebBrowser3->show();
+}
+
 void WireButtonBar(Shell& s)
 {
     for (int i = 0; i <= 8; ++i) {

@@ -31,6 +31,10 @@ void ToggleFrmExit(Shell& s);
 // timer, and the shuffle's advertisement page. Shared by the new-game button and the
 // next-game countdown.
 void StartShuffleDisplay(Shell& s);
+// The continue question's seat-shuffle display: the picture, caption and advertisement pane
+// placed under the table and armed for the next continue; started at once when asked (the
+// seats and the armed flag kept).
+void PlaceShuffleDisplay(Shell& s, bool startNow);
 
 // Gives every button its handlers; runs once the layout has made the buttons.
 void WireButtonBar(Shell& s);

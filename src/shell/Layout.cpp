@@ -92,7 +92,7 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
     const Scale k{shell.ScaleX, shell.ScaleY};
 
     // 1.
-    s.dispatch.isRoundOpen = true;
+    s.dispatch.isContinueDue = true;
 
     // 2. Avatars.
     f.table.Tou(0).setTop(k.Y(668));
@@ -219,7 +219,7 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
     f.table.img_tip->hide();
 
     // 13.
-    s.dispatch.isGameRunning = false;
+    s.dispatch.isSpeakBoxOn = false;
     s.plugin.Prop_ExitDeferred = false;
     s.plugin.Prop_SheetPhase = 0;
 

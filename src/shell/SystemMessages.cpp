@@ -14,6 +14,13 @@ void SystemMessages::showAlone(int lists, const QString& line)
     add(0, line);
 }
 
+void SystemMessages::clearList(int list)
+{
+    list = std::clamp(list, 0, static_cast<int>(state_.Sysmsg.size()) - 1);
+    state_.Sysmsg[static_cast<std::size_t>(list)].clear();
+    form_.Sysmsg(list).clear();
+}
+
 void SystemMessages::add(int list, const QString& line)
 {
     list = std::clamp(list, 0, static_cast<int>(state_.Sysmsg.size()) - 1);

@@ -14,6 +14,7 @@ public:
     void showAlone(int lists, const QString& line) override;
     void add(int list, const QString& line) override;
     void clear() override;
+    void clearList(int list) override;
     void ticker(const QString& line) override;
 
 private:

@@ -76,7 +76,7 @@ TEST(ChatIntegration, LinesPhrasesAndEmoticonsFromTheServerAndALineBack)
         c.table.state.Detail[i].voicevariant = 3;
     }
     c.table.state.Detail[0].gold = 5000;
-    c.dispatcher.state.isGameRunning = true; // a hand has started
+    c.dispatcher.state.isSpeakBoxOn = true; // a hand has started
     c.form.surface()->resize(1024, 768);
     c.form.show();
 

@@ -311,7 +311,7 @@ TEST(ChatReceive, PhrasesGetABubbleAndAVoice)
     Huifu(c).List1->addItem(QStringLiteral("你好啊"));
     Huifu(c).List2->addItem(QStringLiteral("再见"));
     Huifu(c).List2->addItem(QStringLiteral("谢谢"));
-    t.c.dispatcher.state.isGameRunning = true;
+    t.c.dispatcher.state.isSpeakBoxOn = true;
     t.f.surface()->showNormal();
 
     // First edition, phrase 2 of the first list from 老王 (bit 4, sender index 2).
@@ -348,7 +348,7 @@ TEST(ChatReceive, PhrasesGetABubbleAndAVoice)
     // Out of range, before the first hand, minimised: the line only.
     for (int k = 0; k < 3; ++k) {
         c.windows.speakBoxes.clear();
-        t.c.dispatcher.state.isGameRunning = k != 1;
+        t.c.dispatcher.state.isSpeakBoxOn = k != 1;
         if (k == 2)
             MinimizeMainWindow(t.f);
         Talk(c).Text1->clear();
@@ -567,7 +567,7 @@ TEST(ChatRender, TheTableWithTheHistoryAndABubble)
     t.f.surface()->showNormal();
     Huifu(c).List1->addItem(QStringLiteral("快点吧"));
     Huifu(c).List1->addItem(QStringLiteral("你的牌打得太好了"));
-    t.c.dispatcher.state.isGameRunning = true;
+    t.c.dispatcher.state.isSpeakBoxOn = true;
     t.receive(1, 0, 0, gbkBytes("牌友说道: 开始吧"), "paiyou");
     t.receive(4, 1, 2, gbkBytes("老王说道: 你的牌打得太好了"), "laowang");
     t.receive(1, 3, 11, QByteArray(1, '\0'), "paiyou");

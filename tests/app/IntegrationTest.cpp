@@ -302,7 +302,7 @@ TEST_F(IntegrationTest, LinkLossReconnectsThroughTheHiddenWindow)
     auto server = startServer(R"(
         accept timeout=5000
         expect 18 timeout=5000
-        send 16 at=268:C0,12,00,00 at=260:AB,CD   # the reconnect id
+        send 16 v=0,0,0,2 at=268:C0,12,00,00 at=260:AB,CD   # the seating notice: the reconnect id
         send 18 v=0,0,0,1 at=260:AB,CD            # login accepted: reconnecting allowed
         pause 300
         close

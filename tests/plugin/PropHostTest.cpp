@@ -24,6 +24,7 @@ struct FakeLines : SystemLines {
     void showAlone(int, const QString&) override {}
     void add(int, const QString&) override {}
     void clear() override {}
+    void clearList(int) override {}
     void ticker(const QString& line) override { tickerLines << line; }
 };
 

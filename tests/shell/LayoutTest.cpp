@@ -355,8 +355,8 @@ TEST_F(LayoutFull, AvatarsBadgesSpeechAndStartValues)
         EXPECT_EQ(f.match.lbl_matchinfo(i).caption(), "");
 
     const DispatchState& st = s.dispatch;
-    EXPECT_TRUE(st.isRoundOpen);
-    EXPECT_FALSE(st.isHandOpen || st.isGameRunning || st.isSeatInfoCounting || s.table.isVipAnimOn ||
+    EXPECT_TRUE(st.isContinueDue);
+    EXPECT_FALSE(st.isHandOpen || st.isSpeakBoxOn || st.isSeatInfoCounting || s.table.isVipAnimOn ||
                  s.plugin.Prop_ExitDeferred);
     EXPECT_EQ(s.tournament.roombase, 200);
     EXPECT_EQ(s.plugin.Prop_SheetPhase, 0);

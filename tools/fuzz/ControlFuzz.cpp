@@ -171,6 +171,35 @@ void writeSeeds(const QString& dir)
     QFile f(QStringLiteral("%1/seed-spectator-table").arg(dir));
     if (f.open(QIODevice::WriteOnly))
         f.write(watch);
+
+    // Between hands at a seated table (the own seat 1; "li" at seat 2, "wang" at seat 4):
+    // ready marks, the countdown pictures, the four continue notices, departures by name,
+    // with the shift and with a shifted 0, and an exit notice whose lead byte sits at 215.
+    for (const int flags : {0, 1, 3}) {
+        QByteArray life(1, static_cast<char>(flags));
+        life += arrival(login);
+        const std::pair<int, QByteArray> players[] = {{1, "abc"}, {2, "li"}, {4, "wang"}};
+        for (const auto& [seat, name] : players)
+            life += arrival(BlockBuilder(20).seat(seat == 1 ? 15 : 0).bytes(168, name).gbk(16, QString::fromLatin1(name)).u32le(234, 300).packet());
+        for (const auto& [seat, name] : players)
+            life += arrival(BlockBuilder(3).seat(seat).bytes(16, name).packet());
+        for (const auto& [seat, name] : players)
+            life += arrival(BlockBuilder(20).seat(seat).bytes(168, name).gbk(16, QString::fromLatin1(name)).packet());
+        life += arrival(BlockBuilder(23).values({0, 0, 0, 1}).bytes(16, QByteArray("li")).packet());
+        life += arrival(BlockBuilder(23).values({0, 0, 0, 1}).bytes(16, QByteArray("wang")).packet());
+        life += arrival(BlockBuilder(13).values({2, 0, 0, 0}).packet());
+        life += arrival(BlockBuilder(16).seat(0xF2).values({0, 0, 0, 2}).bytes(268, {0x78, 0x56, 0x34, 0x92}).packet());
+        life += arrival(BlockBuilder(16).values({0, 1, 1, 0}).u32le(16, 0x8000012Cu).packet());
+        life += arrival(BlockBuilder(16).seat(3).values({0, 3, 0, 3}).packet());
+        life += arrival(BlockBuilder(21).byte(8, 1).bytes(16, QByteArray("mi")).byte(11, 1).packet());
+        life += arrival(BlockBuilder(21).byte(8, 1).byte(16, 0).packet());
+        life += arrival(BlockBuilder(16).seat(5).values({0, 0, 0, 1}).packet());
+        life += arrival(BlockBuilder(16).seat(0x0C).values({0, 0, 0, 9}).packet());
+        life += arrival(BlockBuilder(22).bytes(16, QByteArray(199, 'x')).bytes(215, {0xB5, 0xC4}).packet());
+        QFile g(QStringLiteral("%1/seed-between-hands-%2").arg(dir).arg(flags));
+        if (g.open(QIODevice::WriteOnly))
+            g.write(life);
+    }
 }
 
 } // namespace

@@ -1742,6 +1742,13 @@ QImage windowBack(int w, int h, int layout, const QString& text)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     roundPlate(p, QRectF(0, 0, w, h), 10, kWood, kWoodDark, QColor(30, 14, 6), 2);
+    if (layout == 8) {
+        // A plain brown panel in the wooden frame, dark enough for light text.
+        p.setPen(QPen(kGoldDark, 1.5));
+        p.setBrush(QColor(92, 50, 22));
+        p.drawRoundedRect(QRectF(8, 8, w - 16, h - 16), 6, 6);
+        return img;
+    }
     // The rules window has a taller title bar with its close mark at the right end.
     const double bar = layout == 7 ? 40 : 28;
     fitText(p, QRectF(40, 2, w - 80, bar - 2), parts.value(0), kGold, layout == 7 ? 24 : 20, true, QColor(40, 16, 0));

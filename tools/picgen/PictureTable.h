@@ -44,7 +44,7 @@ enum class Art {
     Felt, TopBar, FrameSkin, WindowIcon, Panel, Plain, ReadyMark, TingBar, TingMark,
     Clock, FlipDigit, DealerPanel, LocationBar, Shuffle, MultiplierPlate, TipCard, JadePanel,
     SpeakBubble,   // a chat speech bubble on a key colour; a: tail 0 down, 1 left, 2 right
-    WindowBack,    // a side window's background; a: layout (see drawDesign), text: title|lines
+    WindowBack,    // a side window's background; a: layout (see drawDesign; 8 a plain panel), text: title|lines
     FrameMark,     // a red frame with a transparent inside
 };
 
@@ -389,7 +389,7 @@ inline std::vector<DesignSpec> designTable()
         {"frmExit", 320, 182, Art::WindowBack, 0, 0, "退出", "exit dialog"},
         {"frmExit_ok", 70, 37, Art::DialogButton, 0, 0, "确定", "exit dialog OK"},
         {"frmExit_cancel", 70, 37, Art::DialogButton, 0, 0, "取消", "exit dialog cancel"},
-        {"frmOtherExit", 320, 182, Art::WindowBack, 0, 0, "提示", "game-over notice"},
+        {"frmOtherExit", 320, 182, Art::WindowBack, 8, 0, "", "game-over notice"},
         {"frmOtherExit_ok", 70, 29, Art::DialogButton, 0, 0, "返回大厅", "back to the lobby"},
         {"frmOtherExit_cancel", 70, 29, Art::DialogButton, 0, 0, "查看牌局", "look at the game"},
         {"frmReconnect", 278, 200, Art::WindowBack, 0, 0, "网络断开", "reconnect dialog"},

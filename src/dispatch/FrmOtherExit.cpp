@@ -1,0 +1,91 @@
+#include "dispatch/FrmOtherExit.h"
+
+#include "dispatch/Dispatcher.h"
+#include "media/PictureLoad.h"
+
+#include <QWidget>
+
+namespace cpq {
+
+FrmOtherExit::FrmOtherExit() : kit::Window(QStringLiteral("frmOtherExit"), kit::Unit::Pixel)
+{
+    setBorderless(true);
+    setCaption(QStringLiteral("退出"));
+    setPicture(designPicture(QStringLiteral("frmOtherExit")));
+    // Form_Load: 4800 x 2730 twips; the buttons 70 x 30 pixels of the form.
+    setGeometry(0, 0, 4800, 2730);
+    const auto px = [](double twips) { return twips / kit::TwipsPerPixel; };
+    Label1 = &create<kit::LabelItem>(QStringLiteral("Label1"));
+    Label1->setGeometry(px(480), px(600), px(3855), px(660));
+    Label1->setFont(kit::FontSpec{QStringLiteral("宋体"), 14.25, false});
+    Label1->setForeColor(kit::colorFromValue(0x00C0FFFF));
+    Label1->setAlignment(kit::Align::Center);
+    Label1->setTransparent(true);
+    imgOK = &create<kit::ImageItem>(QStringLiteral("imgOK"));
+    imgOK->setStretch(true);
+    imgOK->setPicture(designPicture(QStringLiteral("frmOtherExit_ok")));
+    imgOK->setGeometry(px(990), px(1800), 70, 30);
+    imgOK->setOwnCursor(true);
+    imgCancel = &create<kit::ImageItem>(QStringLiteral("imgCancel"));
+    imgCancel->setStretch(true);
+    imgCancel->setPicture(designPicture(QStringLiteral("frmOtherExit_cancel")));
+    imgCancel->setGeometry(px(2760), px(1800), 70, 30);
+    imgCancel->setOwnCursor(true);
+}
+
+FrmOtherExit* FindFrmOtherExit(Dispatcher& d) { return d.state.frmOtherExit.get(); }
+
+FrmOtherExit& ShowFrmOtherExit(Dispatcher& d, const QString& text)
+{
+    if (!d.state.frmOtherExit) {
+        auto w = std::make_shared<FrmOtherExit>();
+        w->imgOK->mouse.click = [&d] { FrmOtherExit_imgOK_Click(d); };
+        w->imgCancel->mouse.click = [&d] { FrmOtherExit_imgCancel_Click(d); };
+        d.state.frmOtherExit = w;
+    }
+    FrmOtherExit& w = *d.state.frmOtherExit;
+    w.Label1->setCaption(text);
+    QWidget* owner = d.hooks.mainWindowSurface ? d.hooks.mainWindowSurface() : nullptr;
+    if (owner && w.surface()->parentWidget() != owner) {
+        w.surface()->setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
+        const QRect r = owner->geometry();
+        w.setGeometry((r.x() + (r.width() - w.width() / kit::TwipsPerPixel) / 2) * kit::TwipsPerPixel,
+                      (r.y() + (r.height() - w.height() / kit::TwipsPerPixel) / 2) * kit::TwipsPerPixel, w.width(),
+                      w.height());
+    }
+    w.show();
+    w.surface()->raise();
+    return w;
+}
+
+void UnloadFrmOtherExit(Dispatcher& d)
+{
+    if (!d.state.frmOtherExit)
+        return;
+    d.state.frmOtherExit->hide();
+    // Unloaded from inside its own click: destroyed only at the next unload (or with the
+    // client), when that click has long returned.
+    d.state.frmOtherExitUnloaded = std::move(d.state.frmOtherExit);
+    d.state.frmOtherExit.reset();
+}
+
+void FrmOtherExit_imgOK_Click(Dispatcher& d)
+{
+    d.state.isTableCleared = false;
+    // The disconnect, the table's data and layout reset, this window unloaded, then back to
+    // the lobby (or the end when the lobby window is gone).
+    if (d.hooks.leaveFromNotice)
+        d.hooks.leaveFromNotice();
+    else
+        UnloadFrmOtherExit(d);
+}
+
+void FrmOtherExit_imgCancel_Click(Dispatcher& d)
+{
+    d.state.isLeavePending = true;
+    d.state.isPlaying = false;
+    d.link.pump.isLinkWatch = false;
+    UnloadFrmOtherExit(d);
+}
+
+} // namespace cpq
