@@ -45,8 +45,8 @@ void Bank_Click(Rewards& r, PluginState& plugin)
         w.show();
         w.surface()->raise();
     }
-    if (plugin.PropState > 0 && r.hooks.setBankState)
-        r.hooks.setBankState(0);
+    if (plugin.PropState > 0 && plugin.setbankstate)
+        plugin.setbankstate(0);
 }
 
 void unloadFrmGoods(Rewards& r) { r.windows.frmGoods.reset(); }

@@ -43,8 +43,6 @@ struct RewardsHooks {
     std::function<void(const QString&)> openUrl;
     std::function<QString()> operatorSite;
     std::function<void()> openVipLink;
-    // The props plug-in's bag state (while it runs).
-    std::function<void(std::int16_t)> setBankState;
 };
 
 struct Rewards {

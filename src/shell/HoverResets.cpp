@@ -125,6 +125,13 @@ void ResetBankHover(Shell& s)
         load(450, *s.form.props.Bank);
 }
 
+void Bank_MouseMove(Shell& s)
+{
+    s.game.plugin.state.BankHover = true;
+    if (s.form.props.Bank)
+        load(451, *s.form.props.Bank);
+}
+
 void Pic1_MouseMove(Shell& s, double x, double y)
 {
     HuifuForm& huifu = Huifu(s.game.chat);
@@ -181,6 +188,8 @@ void WireHoverResets(Shell& s)
     f.Pic1->ownMouse().click = [&s] { Pic1_Click(s); };
     f.Pic2->ownMouse().click = [&s] { Pic2_Click(s); };
     f.imgLocation->mouse.move = [&s](const kit::MouseEvent&) { imgLocation_MouseMove(s); };
+    if (f.props.Bank)
+        f.props.Bank->mouse.move = [&s](const kit::MouseEvent&) { Bank_MouseMove(s); };
 }
 
 } // namespace cpq

@@ -14,6 +14,8 @@ void Pic1_Click(Shell& s);
 void Pic2_Click(Shell& s);
 // The props bag button back to its normal picture when it is lit.
 void ResetBankHover(Shell& s);
+// The bag button lit under the pointer, until one of the resets above puts it back.
+void Bank_MouseMove(Shell& s);
 
 // Gives the table, Pic2 and the location strip these handlers.
 void WireHoverResets(Shell& s);

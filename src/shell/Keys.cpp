@@ -6,6 +6,7 @@
 #include "shell/MainFormEvents.h"
 #include "shell/Shell.h"
 #include "shell/SideWindows.h"
+#include "tournament/MatchControls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -357,6 +358,15 @@ void WireKeys(Shell& s)
     relayKeys(f.Pic1->widget(), [&s](int k, int sh) { Pic1_KeyDown(s, k, sh); });
     f.Pic2->widget()->setFocusPolicy(Qt::ClickFocus);
     relayKeys(f.Pic2->widget(), [&s](int k, int sh) { Pic2_KeyDown(s, k, sh); });
+    // The tournament's two panels close on Esc once clicked.
+    int panel = 0;
+    for (auto* p : {f.match.Pic_matchDetail, f.match.Pic_sortDetail}) {
+        if (p) {
+            p->widget()->setFocusPolicy(Qt::ClickFocus);
+            relayKeys(p->widget(), [&s, panel](int k, int) { panelKeyDown(s.game.tournament, panel, k); });
+        }
+        ++panel;
+    }
     for (int i = 0; i <= 1; ++i) {
         if (f.Sysmsg.exists(i))
             relayKeys(f.Sysmsg(i).widget(), [&s, i](int k, int sh) { Sysmsg_KeyDown(s, i, k, sh); });

@@ -203,26 +203,6 @@ void Pic_sortDetail_MouseMove(Tournament& t)
     unhover(*v.ImgRefresh, 1552, true);
 }
 
-void resetMatchButtons(Tournament& t)
-{
-    MatchView& v = t.view;
-    unhover(*v.ImgOpenMatchBtn, v.ImgShowMatch->isVisible() ? 1564 : 1562);
-    unhover(*t.rewardsView.ImgJadeExch, 1560);
-    unhover(v.ImgCloseList(0), 1514);
-    unhover(v.ImgCloseList(1), 1514);
-    if (v.Pic_matchDetail->isVisible()) {
-        unhover(v.ImgUppage(0), 1535, true);
-        unhover(v.ImgDownpage(0), 1538, true);
-    }
-    if (v.Pic_sortDetail->isVisible()) {
-        unhover(v.ImgUppage(1), 1529, true);
-        unhover(v.ImgDownpage(1), 1532, true);
-    }
-    unhover(*v.ImgRefresh, 1552, true);
-    t.showMatch->MouseOut();
-    t.showSort->MouseOut();
-}
-
 void wireMatchControls(Tournament& t)
 {
     MatchView& v = t.view;

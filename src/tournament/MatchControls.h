@@ -17,8 +17,6 @@ void ImgOpenMatchBtn_MouseUp(Tournament& t);
 void ImgJadeExch_MouseUp(Tournament& t);
 void Pic_matchDetail_MouseMove(Tournament& t);
 void Pic_sortDetail_MouseMove(Tournament& t);
-// The tournament buttons back to their normal pictures (the table's mouse move).
-void resetMatchButtons(Tournament& t);
 
 // Connects the handlers to the controls; rows are wired as they are created.
 void wireMatchControls(Tournament& t);

@@ -2,6 +2,7 @@
 // and cover chosen triplets; clicks on the table close the side windows and panels.
 #include "ShellFixture.h"
 
+#include "rewards/Bag.h"
 #include "shell/FrmExit.h"
 #include "shell/HoverResets.h"
 #include "shell/Information.h"
@@ -63,6 +64,23 @@ TEST(HoverResets, TheLocationStripResetsOnlyANumericOne)
         EXPECT_FALSE(t.c.plugin.state.BankHover);
         EXPECT_EQ(t.c.form.props.Bank->pictureId(), 450);
     }
+}
+
+TEST(HoverResets, TheBagButtonLightsUnderThePointerAndTheTablePutsItBack)
+{
+    ShellTable t;
+    kit::ImageItem& bank = *t.c.form.props.Bank;
+    Bank_MouseMove(t.s());
+    EXPECT_TRUE(t.c.plugin.state.BankHover);
+    EXPECT_EQ(bank.pictureId(), 451);
+    Pic1_MouseMove(t.s(), 1, 1);
+    EXPECT_FALSE(t.c.plugin.state.BankHover);
+    EXPECT_EQ(bank.pictureId(), 450);
+
+    // Its click tells a loaded plug-in the bag is open.
+    t.plugInOn();
+    Bank_Click(t.c.rewards, t.c.plugin.state);
+    EXPECT_EQ(t.bankStates, std::vector<std::int16_t>{0});
 }
 
 // The own hand: slots 4..7 concealed, tile images 10..13 at the base top 600.

@@ -252,6 +252,21 @@ TEST(Keys, AKeyReachesOnlyTheFocusedControlsHandler)
     EXPECT_TRUE(isSideWindowVisible(t.s(), SideWindow::huifu));
 }
 
+TEST(Keys, EscOnATournamentPanelClosesThatPanelOnly)
+{
+    ShellTable t;
+    MatchView& m = t.c.form.match;
+    m.Pic_matchDetail->show();
+    m.Pic_sortDetail->show();
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier);
+    QApplication::sendEvent(m.Pic_sortDetail->widget(), &x);
+    EXPECT_TRUE(m.Pic_sortDetail->isVisible());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m.Pic_sortDetail->widget(), &esc);
+    EXPECT_FALSE(m.Pic_sortDetail->isVisible());
+    EXPECT_TRUE(m.Pic_matchDetail->isVisible());
+}
+
 TEST(Keys, KeyCodesOfTheWindowSystem)
 {
     struct Case {
