@@ -255,9 +255,14 @@ TEST(Keys, AKeyReachesOnlyTheFocusedControlsHandler)
 TEST(Keys, EscOnATournamentPanelClosesThatPanelOnly)
 {
     ShellTable t;
+    QWidget* window = t.f.surface();
+    window->show();
+    QApplication::setActiveWindow(window);
     MatchView& m = t.c.form.match;
     m.Pic_matchDetail->show();
     m.Pic_sortDetail->show();
+    m.Pic_sortDetail->widget()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), m.Pic_sortDetail->widget());
     QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier);
     QApplication::sendEvent(m.Pic_sortDetail->widget(), &x);
     EXPECT_TRUE(m.Pic_sortDetail->isVisible());
