@@ -356,6 +356,10 @@ TEST(WholeHands, Soak)
     ASSERT_TRUE(s.begin(Seating + QStringLiteral("play %1 seed=%2 me=2 turn=3 pace=0 wait=20000\n")
                                       .arg(hands)
                                       .arg(qEnvironmentVariableIsSet("CPQ_SOAK_SEED") ? qEnvironmentVariableIntValue("CPQ_SOAK_SEED") : 1)));
+    // The table server runs in this process: it keeps no history, and neither does the
+    // session, so the memory is the client's.
+    s.server->keepHistory(false);
+    s.c.dispatcher.hooks.seen = nullptr;
     // A hand ends within 6000 ticks (300 s of the client's clock) or counts as stuck.
     constexpr int HandTicks = 6000;
     long afterTenth = -1;
@@ -378,8 +382,10 @@ TEST(WholeHands, Soak)
             handStart = s.ticks;
             if (done == 10)
                 afterTenth = memoryKiB().first;
-            if (done % 50 == 0)
+            if (done == 10 || done % 50 == 0) {
                 std::printf("soak: %zu hands, %lld s, rss %ld KiB\n", done, wall.elapsed() / 1000, memoryKiB().first);
+                std::fflush(stdout);
+            }
         } else if (s.ticks - handStart > HandTicks) {
             ++stuck;
             std::printf("soak: hand %zu did not end within its time\n", done + 1);

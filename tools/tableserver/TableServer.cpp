@@ -13,6 +13,7 @@
 #include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 
 namespace cpq::tableserver {
@@ -229,6 +230,7 @@ struct TableServer::Impl : QThread, PlayLink {
     std::vector<HandSummary> summaries;
     std::size_t playFrom = 0; // received blocks before this index are taken by the hands
     std::vector<QByteArray> played; // every block the hands sent, in order
+    std::atomic<bool> keepHistory{true}; // false: blocks are dropped once the hands took them
     std::vector<QByteArray> backlog; // blocks held while the hands' link is cut
     bool linkCut = false;
 
@@ -445,8 +447,20 @@ struct TableServer::Impl : QThread, PlayLink {
     // PlayLink: the hands' view of the connection.
     void record(const QByteArray& block)
     {
+        if (!keepHistory)
+            return;
         QMutexLocker l(&mu);
         played.push_back(block);
+    }
+
+    // Without a history, what the hands have taken of the received blocks is dropped.
+    void dropTaken()
+    {
+        if (keepHistory || playFrom == 0)
+            return;
+        received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(playFrom));
+        expectFrom = expectFrom > playFrom ? expectFrom - playFrom : 0;
+        playFrom = 0;
     }
 
     void send(const QByteArray& block) override
@@ -562,10 +576,13 @@ struct TableServer::Impl : QThread, PlayLink {
                 for (std::size_t i = playFrom; i < received.size(); ++i) {
                     if (std::find(cmds.begin(), cmds.end(), received[i].command()) != cmds.end()) {
                         playFrom = i + 1;
-                        return received[i].bytes;
+                        QByteArray b = received[i].bytes;
+                        dropTaken();
+                        return b;
                     }
                 }
                 playFrom = received.size();
+                dropTaken();
             }
             const int left = ms - static_cast<int>(t.elapsed());
             if (left <= 0)
@@ -747,6 +764,8 @@ std::vector<HandSummary> TableServer::hands() const
     QMutexLocker l(&d_->mu);
     return d_->summaries;
 }
+
+void TableServer::keepHistory(bool keep) { d_->keepHistory = keep; }
 
 std::vector<QByteArray> TableServer::played() const
 {

@@ -98,6 +98,9 @@ public:
     std::vector<HandSummary> hands() const;
     // Every block the hands sent, in order (after a cut, what was sent again counts once).
     std::vector<QByteArray> played() const;
+    // For long runs: false keeps neither the hands' blocks nor the received blocks they took
+    // (blocks() and played() then hold only what is recent).
+    void keepHistory(bool keep);
 
     // Waits (at most ms) until the script has finished.
     bool waitFinished(int ms) const;
