@@ -241,10 +241,12 @@ void ToggleFrmExit(Shell& s)
     ShowFrmExit(s);
 }
 
-void StartShuffleDisplay(Shell& s)
+namespace {
+
+// The seat-shuffle display runs: the picture and the moving caption from its first text,
+// every 300 ms, and the advertisement pane under them at the game's page.
+void runShuffleDisplay(Shell& s)
 {
-    for (PlayerRecord& p : s.game.table.state.custom)
-        p.seat = 0;
     MainForm& f = s.form;
     f.ImgShuffle->show();
     f.ImgShuffle->bringToFront();
@@ -257,8 +259,17 @@ void StartShuffleDisplay(Shell& s)
     f.WebBrowser3->show();
     s.state.ShuffleCaptionIndex = 0;
     f.LblShuffle->setCaption(s.state.ShuffleCaptions[0]);
-    s.state.isShuffleArmed = false;
     s.state.isShuffling = true;
+}
+
+} // namespace
+
+void StartShuffleDisplay(Shell& s)
+{
+    for (PlayerRecord& p : s.game.table.state.custom)
+        p.seat = 0;
+    runShuffleDisplay(s);
+    s.state.isShuffleArmed = false;
 }
 
 void PlaceShuffleDisplay(Shell& s, bool startNow)
@@ -271,20 +282,8 @@ void PlaceShuffleDisplay(Shell& s, bool startNow)
     s.state.isShuffleArmed = true;
     f.WebBrowser3->setGeometry(f.ImgShuffle->left(), f.ImgShuffle->top() + f.ImgShuffle->height(),
                                f.ImgShuffle->width(), 2 * f.ImgShuffle->height());
-    if (!startNow)
-        return;
-    f.ImgShuffle->show();
-    f.ImgShuffle->bringToFront();
-    f.LblShuffle->show();
-    f.LblShuffle->bringToFront();
-    f.TimerShuffle.setInterval(300);
-    f.TimerShuffle.setEnabled(true);
-    f.LblShuffle->setCaption(s.state.ShuffleCaptions[0]);
-    s.state.isShuffling = true;
-    s.state.ShuffleCaptionIndex = 0;
-    NavigateWebPane(s, 3, s.game.state.GameAdUrl);
-    f.WebBrowser3->bringToFront();
-    f.WebBrowser3->show();
+    if (startNow)
+        runShuffleDisplay(s);
 }
 
 void WireButtonBar(Shell& s)
