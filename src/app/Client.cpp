@@ -24,6 +24,7 @@
 #include "rewards/PrizePool.h"
 #include "rewards/RewardSequence.h"
 #include "rewards/ShopHover.h"
+#include "rewards/VipLink.h"
 #include "table/HandStartAnimations.h"
 #include "plugin/PropHost.h"
 #include "shell/Information.h"
@@ -189,6 +190,13 @@ void Client::wireRewards()
     h.isLeaving = [this] { return tournament.state.isLeaving; };
     h.openUrl = [this](const QString& url) { openWebAddress(*platform.urls, url); };
     h.operatorSite = [] { return Operator().OperatorSite; };
+    h.seatVipLevel = [this](int i) { return static_cast<int>(at(table.state.Detail, i).viplevel); };
+    h.mainWindowRect = [this] { return QRectF(form.left(), form.top(), form.width(), form.height()); };
+    h.mainWindowOwner = [this] { return form.surface(); };
+    h.propUserName = [this] { return plugin.state.Prop_UserName; };
+    h.propUserCode = [this] { return plugin.state.Prop_UserCode; };
+    for (int i = 0; i < 3; ++i)
+        form.table.img_vip(i).mouse.click = [this, i] { img_vip_Click(rewards, i); };
 
     // The bag button.
     rewards.Bank = form.props.Bank;

@@ -13,6 +13,10 @@ struct OperatorSettings {
     // at the end. It has no value of its own; it comes from the environment variable
     // CPQ_OPERATOR_SITE. Empty: those pages open nothing.
     QString OperatorSite = qEnvironmentVariable("CPQ_OPERATOR_SITE");
+    // The salt the signed VIP link is signed with: the operator's 8 ASCII characters. None is
+    // built in; it comes from the environment variable CPQ_VIP_SIGN_SALT and is never logged
+    // or shown. Without a valid one the VIP link opens nothing.
+    QString VipSignSalt = qEnvironmentVariable("CPQ_VIP_SIGN_SALT");
 };
 
 // The settings for reading; the one place that may change them (a test) uses the other.

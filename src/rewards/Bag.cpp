@@ -1,5 +1,7 @@
 #include "rewards/Bag.h"
 
+#include "rewards/VipLink.h"
+
 #include "plugin/PluginState.h"
 
 namespace cpq {
@@ -61,10 +63,7 @@ void toggleExchangeFrm(Rewards& r, const QRectF& mainWindow)
                 r.hooks.openUrl(url);
         };
         w->operatorSite = [&r] { return r.hooks.operatorSite ? r.hooks.operatorSite() : QString(); };
-        w->openVip = [&r] {
-            if (r.hooks.openVipLink)
-                r.hooks.openVipLink();
-        };
+        w->openVip = [&r] { openVipLink(r); };
     }
     w->toggle(mainWindow);
 }

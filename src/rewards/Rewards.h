@@ -10,6 +10,7 @@
 #include "rewards/RewardWindows.h"
 #include "rewards/RewardsView.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -39,10 +40,16 @@ struct RewardsHooks {
     std::function<void(const QString&)> showSysMsg;
     // The player left the table through the exit dialog (until the next login reply).
     std::function<bool()> isLeaving;
-    // Opens an address in the browser; the operator's site; the signed VIP link.
+    // Opens an address in the browser; the operator's site.
     std::function<void(const QString&)> openUrl;
     std::function<QString()> operatorSite;
-    std::function<void()> openVipLink;
+    // The VIP badges and window: a seat's VIP level, the main window (screen twips) and the
+    // widget the window is shown above; the own name and the plug-in's value the link signs.
+    std::function<int(int index)> seatVipLevel;
+    std::function<QRectF()> mainWindowRect;
+    std::function<QWidget*()> mainWindowOwner;
+    std::function<QString()> propUserName;
+    std::function<QString()> propUserCode;
 };
 
 struct Rewards {
@@ -56,6 +63,7 @@ struct Rewards {
     kit::ImageItem* Bank = nullptr;    // the bag button on the table
     GoodsState goods;
     RewardWindows windows;
+    QString g_VipUrl; // the signed VIP link, built at its first click and kept for the run
     PrizeState prize;
     JadeTaskState jade;
     PrizeSortState winners;

@@ -6,6 +6,7 @@
 #include "platform/LobbyLink.h"
 #include "plugin/PropHost.h"
 #include "rewards/Bag.h"
+#include "rewards/VipLink.h"
 #include "shell/Shell.h"
 #include "shell/FrmExit.h"
 #include "shell/MainForm.h"
@@ -131,7 +132,7 @@ void Form_Unload(Shell& c)
     c.frmRule.reset();
     unloadFrmGoods(c.game.rewards);
     UnloadFrmBiaoqing(c.game.chat);
-    c.game.rewards.windows.FrmVipLoaded = false;
+    unloadFrmVip(c.game.rewards);
     c.platform.process->end(0);
 }
 
