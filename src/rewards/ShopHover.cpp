@@ -1,6 +1,5 @@
 #include "rewards/ShopHover.h"
 
-#include "media/Operator.h"
 #include "media/PictureLoad.h"
 #include "media/XmlText.h"
 #include "rewards/Rewards.h"
@@ -33,7 +32,6 @@ void normal(kit::ImageItem& b, int picture) { normalIf(b, tagValue(b) != 0, pict
 bool inPoolDigits(double x, double y) { return x >= 350 && x <= 2160 && y >= 100 && y <= 360; }
 
 // The operator's site: scheme and host, no trailing "/".
-QString operatorSite() { return QStringLiteral("http://") + Operator().SiteAddress; }
 
 } // namespace
 
@@ -129,12 +127,14 @@ void img_chzhi_Click(Rewards& r, int index, const PageOpener& open)
     if (tagValue(link) == 2)
         return;
     link.tag = QStringLiteral("2");
-    if (!open)
+    // The operator's site is a setting; without one no page opens.
+    const QString site = r.hooks.operatorSite ? r.hooks.operatorSite() : QString();
+    if (!open || site.isEmpty())
         return;
     if (index == 1)
-        open(operatorSite() + QStringLiteral("/netpay/netpaylog.php"));
+        open(site + QStringLiteral("/netpay/netpaylog.php"));
     else if (index == 2)
-        open(operatorSite() + QStringLiteral("/alipay"));
+        open(site + QStringLiteral("/alipay"));
 }
 
 void wireShopHover(Rewards& r, PageOpener open)

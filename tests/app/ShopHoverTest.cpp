@@ -103,14 +103,20 @@ TEST(ShopHover, TheDrawRulesOpenOverThePoolDigits)
 TEST(ShopHover, ARechargeLinkOpensItsPageOncePerMove)
 {
     HoverTable t;
+    // No site set: nothing opens.
+    t.r().hooks.operatorSite = [] { return QString(); };
+    img_chzhi_Click(t.r(), 1, t.open);
+    EXPECT_TRUE(t.opened.isEmpty());
+    img_chzhi_MouseMove(t.r(), 1);
+    t.r().hooks.operatorSite = [] { return QStringLiteral("http://op.example"); };
     img_chzhi_Click(t.r(), 1, t.open);
     img_chzhi_Click(t.r(), 1, t.open);
-    EXPECT_EQ(t.opened, QStringList{"http://www.cuipingque.example/netpay/netpaylog.php"});
+    EXPECT_EQ(t.opened, QStringList{"http://op.example/netpay/netpaylog.php"});
     img_chzhi_MouseMove(t.r(), 1);
     img_chzhi_Click(t.r(), 1, t.open);
     img_chzhi_Click(t.r(), 2, t.open);
-    EXPECT_EQ(t.opened, (QStringList{"http://www.cuipingque.example/netpay/netpaylog.php", "http://www.cuipingque.example/netpay/netpaylog.php",
-                                     "http://www.cuipingque.example/alipay"}));
+    EXPECT_EQ(t.opened, (QStringList{"http://op.example/netpay/netpaylog.php", "http://op.example/netpay/netpaylog.php",
+                                     "http://op.example/alipay"}));
 }
 
 } // namespace
