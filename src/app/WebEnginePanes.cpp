@@ -1,15 +1,13 @@
 #include "app/WebEnginePanes.h"
 
+#include "platform/WebViewModule.h"
 #include "platform/kit/Windowed.h"
 
-#include <QMenu>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-
+#include <cstdio>
 #include <unistd.h>
 
 namespace cpq {
+WebEnginePanes::WebEnginePanes(QString modulePath) : module_(std::move(modulePath)) {}
 
 bool WebEnginePanes::canRunHere() { return geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"); }
 
@@ -20,7 +18,21 @@ WebEnginePanes::Pane* WebEnginePanes::paneAt(int pane)
     return &panes_[static_cast<std::size_t>(pane - 1)];
 }
 
-QWebEngineView* WebEnginePanes::viewOf(int pane)
+bool WebEnginePanes::loadModule()
+{
+    if (!moduleTried_) {
+        moduleTried_ = true;
+        if (module_.load()) {
+            create_ = reinterpret_cast<void*>(module_.resolve(CreateWebViewEntry));
+            load_ = reinterpret_cast<void*>(module_.resolve(LoadWebViewEntry));
+        }
+        if (!create_ || !load_)
+            std::fprintf(stderr, "web panes stay empty: %s\n", qPrintable(module_.errorString()));
+    }
+    return create_ && load_;
+}
+
+QWidget* WebEnginePanes::viewOf(int pane)
 {
     Pane* p = paneAt(pane);
     if (!p)
@@ -28,45 +40,35 @@ QWebEngineView* WebEnginePanes::viewOf(int pane)
     if (p->view)
         return p->view;
     kit::HostBox* host = hostOf ? hostOf(pane) : nullptr;
-    if (!host)
+    if (!host || !loadModule())
         return nullptr;
-    auto* view = new QWebEngineView;
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QWidget::customContextMenuRequested, view, [this, pane, view](const QPoint& at) {
-        Pane* q = paneAt(pane);
-        if (q && q->onContextMenu && !q->onContextMenu())
+    WebViewCalls calls;
+    calls.context = p;
+    calls.loadStarted = [](void* c) {
+        // The new document has no context-menu rule until it is given one.
+        static_cast<Pane*>(c)->onContextMenu = {};
+    };
+    calls.loadFinished = [](void* c, bool ok, const QString& url, int code) {
+        const WebPaneEvents& e = static_cast<Pane*>(c)->events;
+        if (ok) {
+            if (e.downloadComplete)
+                e.downloadComplete();
+            if (e.documentComplete)
+                e.documentComplete(url);
             return;
-        QMenu* menu = view->createStandardContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(view->mapToGlobal(at));
-    });
-    QObject::connect(view->page(), &QWebEnginePage::loadingChanged, view, [this, pane](const QWebEngineLoadingInfo& i) {
-        Pane* q = paneAt(pane);
-        if (!q)
-            return;
-        const QString url = i.url().toString();
-        switch (i.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
-            // The new document has no context-menu rule until it is given one.
-            q->onContextMenu = {};
-            break;
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
-            if (q->events.downloadComplete)
-                q->events.downloadComplete();
-            if (q->events.documentComplete)
-                q->events.documentComplete(url);
-            break;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            // An HTTP failure carries its status code; others the engine's own (negative) code.
-            if (q->events.navigateError)
-                q->events.navigateError(url, i.errorCode());
-            if (q->events.downloadComplete)
-                q->events.downloadComplete();
-            break;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-            break;
         }
-    });
+        if (e.navigateError)
+            e.navigateError(url, code);
+        if (e.downloadComplete)
+            e.downloadComplete();
+    };
+    calls.contextMenu = [](void* c) {
+        const Pane& q = *static_cast<Pane*>(c);
+        return !q.onContextMenu || q.onContextMenu();
+    };
+    QWidget* view = reinterpret_cast<CreateWebViewFn>(create_)(nullptr, &calls);
+    if (!view)
+        return nullptr;
     host->setContent(view);
     p->view = view;
     return view;
@@ -76,8 +78,8 @@ void WebEnginePanes::navigate(int pane, const QString& url)
 {
     if (!isWebPageAddress(url))
         return;
-    if (QWebEngineView* view = viewOf(pane))
-        view->load(QUrl(url));
+    if (QWidget* view = viewOf(pane))
+        reinterpret_cast<LoadWebViewFn>(load_)(view, url);
 }
 
 void WebEnginePanes::show(int pane)

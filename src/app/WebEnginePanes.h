@@ -1,15 +1,15 @@
 #pragma once
-// The main window's web page panes on Qt WebEngine. A pane's view is made on its first
-// navigation, inside the host box the window gives for that pane, so that a table without
-// advertisement pages never starts the browser engine.
+// The main window's web page panes on the browser engine's module. The module is loaded, and
+// a pane's view made inside the host box the window gives for it, on that pane's first
+// navigation: a table without advertisement pages never loads the engine.
 #include "platform/WebPane.h"
 
+#include <QLibrary>
 #include <QPointer>
+#include <QWidget>
 
 #include <array>
 #include <functional>
-
-class QWebEngineView;
 
 namespace cpq::kit {
 class HostBox;
@@ -19,6 +19,11 @@ namespace cpq {
 
 class WebEnginePanes : public IWebPane {
 public:
+    // modulePath: the engine's module (in the program's folder).
+    explicit WebEnginePanes(QString modulePath);
+    WebEnginePanes(const WebEnginePanes&) = delete;
+    WebEnginePanes& operator=(const WebEnginePanes&) = delete;
+
     // The host box of pane 1..3, or null while the window does not have it.
     std::function<kit::HostBox*(int pane)> hostOf;
 
@@ -34,13 +39,18 @@ public:
 
 private:
     struct Pane {
-        QPointer<QWebEngineView> view;
+        QPointer<QWidget> view;
         WebPaneEvents events;
         std::function<bool()> onContextMenu;
     };
     Pane* paneAt(int pane);
-    QWebEngineView* viewOf(int pane);
+    QWidget* viewOf(int pane);
+    bool loadModule();
 
+    QLibrary module_;
+    bool moduleTried_ = false;
+    void* create_ = nullptr;
+    void* load_ = nullptr;
     std::array<Pane, 3> panes_;
 };
 

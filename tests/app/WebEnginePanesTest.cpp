@@ -44,7 +44,7 @@ struct PaneFixture : ::testing::Test {
 
     kit::Window window{"MainForm", kit::Unit::Pixel};
     kit::HostBox* host = nullptr;
-    WebEnginePanes panes;
+    WebEnginePanes panes{CPQ_WEBVIEW_MODULE};
     QStringList log;
     HttpResponder server;
 };
