@@ -62,6 +62,14 @@ Client::Client(Platform& p) : platform(p)
     h.resetFirstGame = [this] { shell.state.isFirstGame = true; };
     h.isBossKey = [this] { return shell.state.isBossKey; };
     h.timeoutCount = [this]() -> std::int16_t& { return shell.state.TimeoutCount; };
+    // Time-outs in a row press the boss key for the player: the plug-in hears F1 first.
+    h.pressBossKey = [this] {
+        if (plugin.state.PropState > 0 && plugin.state.SetKeyDown) {
+            std::int16_t key = KeyF1;
+            plugin.state.SetKeyDown(key);
+        }
+        Pic1_KeyDown(shell, KeyF1, 0);
+    };
     h.handStarting = [this] {
         shell.state.isBossKey = false;
         shell.state.TimeoutCount = 0;
@@ -335,6 +343,7 @@ void Client::wireResults()
     };
     h.armContinueCountdown = [this] {
         shell.state.isAutoStartArmed = true;
+        connection.pump.CountdownSeconds = 15;
         dispatcher.state.AnNiuLocked[2] = false;
         dispatcher.state.isTableCleared = false;
     };
@@ -383,6 +392,7 @@ void Client::wireChat()
     afterLogin.push_back([this] { PiaoCountdownStep(dispatcher); });
     afterLogin.push_back([this] { TurnCountdownStep(dispatcher); });
     afterLogin.push_back([this] { ShowHandCountdownStep(dispatcher); });
+    afterLogin.push_back([this] { AutoStartCountdownStep(shell); });
     auto& afterLinkCheck = connection.pump.steps.afterLinkCheck;
     afterLinkCheck.insert(afterLinkCheck.begin(), [this] { BubbleStep(dispatcher); });
     // The plug-in's step comes before the emoticons' in the tick.
