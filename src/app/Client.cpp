@@ -370,7 +370,7 @@ void Client::wireChat()
     };
     h.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
     h.isSpeakBoxOn = [this] { return dispatcher.state.isSpeakBoxOn; };
-    h.isBlinkOn = [this] { return dispatcher.state.HandNumber > 0; };
+    h.isBlinkOn = [this] { return table.state.isBlinkOn; };
     h.place = [this] {
         ChatPlace p;
         p.mainWindow = QRectF(form.left(), form.top(), form.width(), form.height());
