@@ -28,18 +28,6 @@ struct PlayedTable : TableFixture {
 
     PlayedTable() { fp.platform.socket = &sock; }
 
-    static QString userLine(int seat, const QByteArray& login, const QString& nick, std::uint64_t userid)
-    {
-        return BlockBuilder(CMD_USER_INFO)
-            .seat(seat)
-            .gbk(16, nick)
-            .bytes(48, "m2")
-            .byte(64, 1)
-            .u64le(96, 5000)
-            .bytes(168, login)
-            .u64le(226, userid)
-            .sendLine();
-    }
     static QString nameLine(int seat, const QByteArray& login)
     {
         return BlockBuilder(CMD_PLAYER_NAME).seat(seat).bytes(16, login).sendLine();
@@ -57,15 +45,15 @@ struct PlayedTable : TableFixture {
         return {"accept timeout=5000",
                 "expect 18 timeout=5000",
                 "send 18 v=0,8,0,1",
-                userLine(15, "abc", "abc", 123456),
-                userLine(0, "li", "李四", 7),
-                userLine(0, "wang", "王五", 9),
+                seatedUserLine(15, "abc", "abc", 123456),
+                seatedUserLine(0, "li", "李四", 7),
+                seatedUserLine(0, "wang", "王五", 9),
                 nameLine(1, "li"),
                 nameLine(2, "abc"),
                 nameLine(4, "wang"),
-                userLine(1, "li", "李四", 7),
-                userLine(2, "abc", "abc", 123456),
-                userLine(4, "wang", "王五", 9)};
+                seatedUserLine(1, "li", "李四", 7),
+                seatedUserLine(2, "abc", "abc", 123456),
+                seatedUserLine(4, "wang", "王五", 9)};
     }
     static constexpr std::size_t SeatingMessages = 10; // handled by the dispatcher
 

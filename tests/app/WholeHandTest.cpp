@@ -342,26 +342,13 @@ TEST(WholeHands, LinkCutsThroughAProxyAndInsideItsHandshakesAreRiddenOut)
     rideOutCuts(true, 6);
 }
 
-QString userLine(int seat, const QByteArray& login, const QString& nick, std::uint64_t userid)
-{
-    return BlockBuilder(CMD_USER_INFO)
-        .seat(seat)
-        .gbk(16, nick)
-        .bytes(48, "m2")
-        .byte(64, 1)
-        .u64le(96, 5000)
-        .bytes(168, login)
-        .u64le(226, userid)
-        .sendLine();
-}
-
 // A spectator watching seat 2 sees the whole hand and sends nothing of the game.
 TEST(WholeHands, ASpectatorWatchesAWholeHand)
 {
     Session s;
     const QString script = QStringList{"accept timeout=10000", "expect 18 timeout=10000", "send 18 v=0,8,0,1",
-                                       userLine(1, "li", "李四", 7), userLine(2, "abc", "abc", 123456),
-                                       userLine(4, "wang", "王五", 9), "pause 300",
+                                       seatedUserLine(1, "li", "李四", 7), seatedUserLine(2, "abc", "abc", 123456),
+                                       seatedUserLine(4, "wang", "王五", 9), "pause 300",
                                        "play 1 seed=8 me=2 watch=1 pace=0 draws=15"}
                                .join('\n');
     ASSERT_TRUE(s.begin(script, QStringLiteral("看客$t$127.0.0.1$PORT$翠屏厅$123456")));
