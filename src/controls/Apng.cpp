@@ -26,20 +26,18 @@ qint32 Apng::LoadAnimation(qint32 resId, qint32 left, qint32 top, qint32 countX,
     QByteArray bytes = source_(resId);
     if (bytes.isEmpty())
         return 0;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage decoded = reader.read();
-    if (decoded.isNull() || decoded.width() < 1 || decoded.height() < 1)
-        return 0;
-    // Converted once per load; every paint then copies one rectangle.
-    QImage frame = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (frame.isNull())
+    QSize size;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        size = QImageReader(&buffer).size();
+    }
+    if (!size.isValid() || size.width() < 1 || size.height() < 1)
         return 0;
     sheet_ = SpriteSheet{};
-    sheet_.image = std::move(frame);
-    sheet_.Width = sheet_.image.width();
-    sheet_.Height = sheet_.image.height();
+    encoded_ = std::move(bytes);
+    sheet_.Width = size.width();
+    sheet_.Height = size.height();
     sheet_.CountX = countX;
     sheet_.CountY = countY;
     sheet_.Left = left;
@@ -47,6 +45,21 @@ qint32 Apng::LoadAnimation(qint32 resId, qint32 left, qint32 top, qint32 countX,
     sheet_.CellWidth = sheet_.Width / countX;
     sheet_.CellHeight = sheet_.Height / countY;
     return 0;
+}
+
+void Apng::decodeSheet() const
+{
+    if (encoded_.isEmpty())
+        return;
+    QImage decoded = QImage::fromData(encoded_);
+    encoded_ = QByteArray();
+    // Converted in place, once; every paint then copies one rectangle. Bytes whose header
+    // read but whose pixels do not decode leave the sheet empty: nothing is drawn.
+    if (decoded.size() == QSize(sheet_.Width, sheet_.Height))
+        decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+    else
+        decoded = QImage();
+    sheet_.image = std::move(decoded);
 }
 
 void Apng::Pause(qint32 frameIndex)
@@ -96,6 +109,7 @@ void Apng::repaintNow()
 
 void Apng::drawFrameCell(QPainter& painter)
 {
+    decodeSheet();
     if (sheet_.CountX <= 0 || sheet_.CountY <= 0 || sheet_.image.isNull())
         return;
     wrapFrameIndex();

@@ -19,7 +19,7 @@
 namespace cpq {
 
 struct SpriteSheet {
-    QImage image; // premultiplied ARGB, upright
+    QImage image; // premultiplied ARGB, upright (decoded when first drawn or read)
     qint32 Width = 0;
     qint32 Height = 0;
     qint32 CountX = 0;
@@ -39,7 +39,9 @@ public:
 
     // Loads sheet `resId`, cut into countX x countY cells drawn at (left, top) inside the
     // control. Keeps the frame index and does not repaint. A bad grid, a missing picture or
-    // bytes that do not decode leave the previous sheet as it was. Always returns 0.
+    // bytes that hold no readable picture leave the previous sheet as it was. The sheet's
+    // size comes from the picture's header; its pixels are decoded when first drawn (a
+    // sheet that never shows never pays for them). Always returns 0.
     qint32 LoadAnimation(qint32 resId, qint32 left, qint32 top, qint32 countX, qint32 countY);
     // Stops the timer; a frame index of 0 or more is shown at once.
     void Pause(qint32 frameIndex = -1);
@@ -50,7 +52,13 @@ public:
     // Draws the current cell (wrapping the frame index first); what a paint does.
     void drawFrameCell(QPainter& painter);
 
-    const SpriteSheet& sheet() const { return sheet_; }
+    const SpriteSheet& sheet() const
+    {
+        decodeSheet();
+        return sheet_;
+    }
+    // Whether the pixels of the sheet exist yet (for tests).
+    bool sheetDecoded() const { return encoded_.isEmpty(); }
     qint32 frameIndex() const { return frameIndex_; }
     Timer& timer() { return timer_; }
 
@@ -65,9 +73,11 @@ private:
     void repaintNow();
     void wrapFrameIndex();
     void onTick();
+    void decodeSheet() const;
 
     SheetSource source_;
-    SpriteSheet sheet_;
+    mutable SpriteSheet sheet_;
+    mutable QByteArray encoded_; // the sheet's bytes until it is decoded
     qint32 frameIndex_ = 0;
     Timer timer_;
 };

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <deque>
+
 namespace cpq {
 
 namespace {
@@ -19,6 +21,43 @@ bool parseId(const QString& text, int& id)
     return true;
 }
 
+// The small pictures asked for again and again (the badges' animation frames, marks and
+// icons) are kept, so that each is read and decoded once; the least recently used goes
+// first. Large pictures are not kept: each is shown by one control that holds it anyway.
+class SmallPictures {
+public:
+    static constexpr qint64 MaxPictureBytes = 64 * 64 * 4;
+    static constexpr qint64 MaxBytes = 512 * 1024;
+
+    kit::Picture take(int id)
+    {
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (it->resourceId != id)
+                continue;
+            kit::Picture p = *it;
+            kept_.erase(it);
+            kept_.push_front(p);
+            return p;
+        }
+        kit::Picture p = kit::Picture::deferred(pictureBytes(id), id);
+        const qint64 bytes = qint64(p.size().width()) * p.size().height() * 4;
+        if (p.isNull() || bytes > MaxPictureBytes)
+            return p;
+        kept_.push_front(p);
+        bytes_ += bytes;
+        while (bytes_ > MaxBytes && !kept_.empty()) {
+            const QSize s = kept_.back().size();
+            bytes_ -= qint64(s.width()) * s.height() * 4;
+            kept_.pop_back();
+        }
+        return p;
+    }
+
+private:
+    std::deque<kit::Picture> kept_;
+    qint64 bytes_ = 0;
+};
+
 } // namespace
 
 kit::Picture LoadResGifPicture(int id, const QString& type)
@@ -26,7 +65,8 @@ kit::Picture LoadResGifPicture(int id, const QString& type)
     if (type.compare(PictureResourceType, Qt::CaseInsensitive) != 0)
         return {};
     // Decoded when first drawn: most pictures of the layout wait hidden for their moment.
-    return kit::Picture::deferred(pictureBytes(id), id);
+    static SmallPictures small;
+    return small.take(id);
 }
 
 kit::Picture LoadResGifPicture(const QString& id, const QString& type)

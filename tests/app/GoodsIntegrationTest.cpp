@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 
@@ -117,8 +118,14 @@ TEST(GoodsIntegration, TheBagFillsAndLeavingStopsThePictures)
     c.shell.hooks.leaveConfirmed();
     web.releaseLate();
     ASSERT_TRUE(tickUntil([&] { return server.waitFinished(0); })) << server.failure().toStdString();
-    int more = 0;
-    tickUntil([&] { return ++more > 50; });
+    // Long enough for the bag's 50 ms timer to run several times, however fast a tick is.
+    QElapsedTimer more;
+    more.start();
+    while (more.elapsed() < 300) {
+        sock.step(10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        TimerBong_Timer(c.connection);
+    }
     EXPECT_EQ(web.requests.size(), 4);
     EXPECT_FALSE(QFile::exists(f.goodsBase() + "/res/d.gif"));
     EXPECT_FALSE(bag.Timer1.enabled());

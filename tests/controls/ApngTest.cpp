@@ -125,6 +125,15 @@ TEST_F(SpriteControl, LoadKeepsTheFrameIndexForTheNextPaint)
     EXPECT_EQ(apng.frameIndex(), 1);
 }
 
+TEST_F(SpriteControl, ASheetIsDecodedWhenFirstDrawn)
+{
+    apng.LoadAnimation(1, 2, 1, 2, 3);
+    EXPECT_FALSE(apng.sheetDecoded()) << "a hidden animation costs its encoded bytes only";
+    apng.Pause(4);
+    expectOnly(render(), QRect(2, 1, 3, 4), cellColour(4));
+    EXPECT_TRUE(apng.sheetDecoded());
+}
+
 TEST_F(SpriteControl, AFailedLoadKeepsThePreviousSheet)
 {
     apng.LoadAnimation(1, 2, 1, 2, 3);

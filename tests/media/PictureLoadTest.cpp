@@ -5,8 +5,6 @@
 #include "support/FakePlatform.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace cpq;
@@ -32,13 +30,7 @@ TEST(PictureLoad, FailuresReturnZeroKeepThePictureAndWriteNoFile)
     test::FakePlatform fp;
     const QString cwd = QDir::currentPath();
     const QStringList before = filesIn(cwd);
-    // A temporary folder of this test's own: other programs on the machine write to the
-    // shared one while the test runs.
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QByteArray oldTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
-    ASSERT_EQ(QDir::tempPath(), tmp.path());
+    const QStringList tmpBefore = filesIn(QDir::tempPath());
 
     kit::Window form("form", kit::Unit::Pixel);
     auto& img = form.create<kit::ImageItem>("img");
@@ -62,11 +54,7 @@ TEST(PictureLoad, FailuresReturnZeroKeepThePictureAndWriteNoFile)
 
     EXPECT_EQ(filesIn(fp.folder.path()), QStringList());
     EXPECT_EQ(filesIn(cwd), before);
-    EXPECT_EQ(filesIn(tmp.path()), QStringList());
-    if (oldTmp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", oldTmp);
+    EXPECT_EQ(filesIn(QDir::tempPath()), tmpBefore);
 }
 
 TEST(PictureLoad, StoredPictureLandsOnEveryKindOfHolderWithItsId)
@@ -92,4 +80,20 @@ TEST(PictureLoad, StoredPictureLandsOnEveryKindOfHolderWithItsId)
     EXPECT_EQ(p.resourceId, 103);
     EXPECT_EQ(p.size(), QSize(55, 31));
     EXPECT_EQ(QDir(fp.folder.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST(PictureLoad, SmallPicturesAreDecodedOnceLargeOnesEachTime)
+{
+    if (!hasPicture(103) || !hasPicture(803))
+        GTEST_SKIP() << "the picture store is not generated yet";
+    const kit::Picture small = LoadResGifPicture(103, "GIF");
+    const qint64 key = small.image().cacheKey();
+    const kit::Picture again = LoadResGifPicture(103, "GIF");
+    EXPECT_TRUE(again.decoded()) << "the badge frames and marks asked for again share one decoding";
+    EXPECT_EQ(again.image().cacheKey(), key);
+
+    const kit::Picture large = LoadResGifPicture(803, "GIF");
+    EXPECT_EQ(large.size(), QSize(1400, 1400));
+    (void)large.image();
+    EXPECT_FALSE(LoadResGifPicture(803, "GIF").decoded()) << "a large picture is held by its control only";
 }

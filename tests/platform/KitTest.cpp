@@ -4,9 +4,12 @@
 #include "platform/kit/Kit.h"
 
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QRegion>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace cpq;
@@ -133,6 +136,73 @@ TEST(KitStacking, ItemsPaintInOrderBelowWindowedControls)
     EXPECT_EQ(at(65), QColor(Qt::green)) << "a windowed control lies above every item";
     b.hide();
     EXPECT_EQ(at(35), QColor(Qt::black)) << "a hidden item is not painted";
+}
+
+// Repaints of a shown window: what an item change asks for, as the surface's paint events
+// receive it.
+struct PaintSpy : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    QRegion take()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        return std::exchange(painted, QRegion());
+    }
+};
+
+TEST(KitStacking, AnItemsChangeRepaintsOnlyWhereItWasAndIs)
+{
+    Window form("form", Unit::Pixel);
+    form.setGeometry(0, 0, 300 * 15, 100 * 15);
+    ImageItem& a = form.create<ImageItem>("a");
+    ImageItem& b = form.create<ImageItem>("b");
+    LabelItem& label = form.create<LabelItem>("label");
+    a.setPicture(solidPicture(20, 20, Qt::red, 1));
+    b.setPicture(solidPicture(20, 20, Qt::blue, 2));
+    b.move(200, 0);
+    label.setGeometry(100, 60, 80, 20);
+    form.show();
+    PaintSpy spy;
+    form.surface()->installEventFilter(&spy);
+    spy.take();
+
+    const QRect whereA(0, 0, 20, 20), wasB(200, 0, 20, 20), isB(250, 40, 20, 20);
+    b.move(250, 40);
+    QRegion r = spy.take();
+    EXPECT_TRUE(r.contains(wasB) && r.contains(isB)) << "the old place is cleared, the new one drawn";
+    EXPECT_FALSE(r.intersects(whereA));
+    EXPECT_FALSE(r.intersects(QRect(100, 60, 80, 20)));
+
+    label.setCaption("text");
+    r = spy.take();
+    EXPECT_TRUE(r.contains(QRect(100, 60, 10, 10)));
+    EXPECT_FALSE(r.intersects(whereA) || r.intersects(isB));
+
+    b.hide();
+    EXPECT_TRUE(spy.take().contains(isB));
+    b.setPicture(solidPicture(20, 20, Qt::green, 3));
+    b.move(10, 10);
+    EXPECT_TRUE(spy.take().isEmpty()) << "a hidden item's changes show nothing";
+    b.show();
+    r = spy.take();
+    EXPECT_TRUE(r.contains(QRect(10, 10, 20, 20)));
+    EXPECT_FALSE(r.intersects(isB));
+
+    b.bringToFront();
+    spy.take();
+    b.bringToFront();
+    EXPECT_TRUE(spy.take().isEmpty()) << "already in front";
+    a.bringToFront();
+    r = spy.take();
+    EXPECT_TRUE(r.contains(whereA));
+    EXPECT_FALSE(r.intersects(QRect(100, 60, 80, 20)));
+    EXPECT_EQ(test::render(form.surface()).pixelColor(15, 15), QColor(Qt::red));
 }
 
 TEST(KitStacking, StretchedPictureFillsFractionalGeometry)

@@ -4,6 +4,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -22,10 +23,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         QPainter p(this);
-        owner_.paintSurface(p);
+        owner_.paintSurface(p, e->rect());
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -113,6 +114,12 @@ void Container::update()
         surface_->update();
 }
 
+void Container::update(const QRect& area)
+{
+    if (surface_ && !area.isEmpty())
+        surface_->update(area);
+}
+
 void Container::setPicture(const Picture& picture)
 {
     picture_ = picture;
@@ -143,10 +150,16 @@ void Container::clearPainting()
     update();
 }
 
+// What an item covers on the surface, for a repaint of its own area.
+static QRect itemArea(const Item* item)
+{
+    return item->isVisible() ? item->pixelRect().toAlignedRect().adjusted(-1, -1, 1, 1) : QRect();
+}
+
 void Container::addItem(Item* item)
 {
+    // A new item covers nothing yet: its first geometry asks for its repaint.
     items_.push_back(item);
-    update();
 }
 
 void Container::removeItem(Item* item)
@@ -158,30 +171,30 @@ void Container::removeItem(Item* item)
     }
     if (pressed_ == item)
         pressed_ = nullptr;
-    update();
+    update(itemArea(item));
 }
 
 void Container::raiseItem(Item* item)
 {
     auto it = std::find(items_.begin(), items_.end(), item);
-    if (it == items_.end())
+    if (it == items_.end() || it + 1 == items_.end())
         return;
     items_.erase(it);
     items_.push_back(item);
-    update();
+    update(itemArea(item));
 }
 
 void Container::lowerItem(Item* item)
 {
     auto it = std::find(items_.begin(), items_.end(), item);
-    if (it == items_.end())
+    if (it == items_.end() || it == items_.begin())
         return;
     items_.erase(it);
     items_.insert(items_.begin(), item);
-    update();
+    update(itemArea(item));
 }
 
-void Container::paintSurface(QPainter& painter)
+void Container::paintSurface(QPainter& painter, const QRect& area)
 {
     if (backColor_.isValid())
         painter.fillRect(surface_->rect(), backColor_);
@@ -193,6 +206,8 @@ void Container::paintSurface(QPainter& painter)
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const Item* item : items_) {
         if (!item->isVisible())
+            continue;
+        if (!area.isNull() && !area.intersects(item->pixelRect().toAlignedRect()))
             continue;
         painter.save();
         painter.setClipRect(item->pixelRect());

@@ -77,13 +77,16 @@ public:
     double scaleHeight() const;
 
     void update();
+    // Repaints a part of the surface (pixels).
+    void update(const QRect& area);
 
     // For the kit: item bookkeeping and the hooks of the surface widget.
     void addItem(Item* item);
     void removeItem(Item* item);
     void raiseItem(Item* item);
     void lowerItem(Item* item);
-    void paintSurface(QPainter& painter);
+    // Paints the surface; items wholly outside `area` (pixels; null: everything) are skipped.
+    void paintSurface(QPainter& painter, const QRect& area = QRect());
     void mouseDown(int button, int shift, QPointF pixels);
     void mouseUp(int button, int shift, QPointF pixels);
     void mouseMove(int buttons, int shift, QPointF pixels);

@@ -25,8 +25,21 @@ QRectF Item::pixelRect() const
     return QRectF(toPixels(left(), u), toPixels(top(), u), toPixels(width(), u), toPixels(height(), u));
 }
 
-void Item::geometryChanged() { container()->update(); }
-void Item::stateChanged() { container()->update(); }
+void Item::geometryChanged() { changed(); }
+void Item::stateChanged() { changed(); }
+
+void Item::changed()
+{
+    Container* c = container();
+    if (!c)
+        return;
+    const QRect now = pixelRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    const bool shown = isVisible();
+    if (shown || reportedShown_)
+        c->update(reportedShown_ ? reported_.united(now) : now);
+    reported_ = now;
+    reportedShown_ = shown;
+}
 
 // --- ImageItem ---
 
@@ -36,14 +49,14 @@ void ImageItem::setStretch(bool on)
 {
     stretch_ = on;
     fitToPicture();
-    container()->update();
+    changed();
 }
 
 void ImageItem::setPicture(const Picture& picture)
 {
     picture_ = picture;
     fitToPicture();
-    container()->update();
+    changed();
 }
 
 void ImageItem::fitToPicture()
@@ -92,14 +105,14 @@ void LabelItem::setCaption(const QString& text)
 {
     caption_ = text;
     fitToText();
-    container()->update();
+    changed();
 }
 
 void LabelItem::setFont(const FontSpec& font)
 {
     font_ = font;
     fitToText();
-    container()->update();
+    changed();
 }
 
 void LabelItem::setFontSize(double points)
@@ -119,25 +132,25 @@ void LabelItem::setFontBold(bool on)
 void LabelItem::setForeColor(const QColor& c)
 {
     fore_ = c;
-    container()->update();
+    changed();
 }
 
 void LabelItem::setBackColor(const QColor& c)
 {
     back_ = c;
-    container()->update();
+    changed();
 }
 
 void LabelItem::setTransparent(bool on)
 {
     transparent_ = on;
-    container()->update();
+    changed();
 }
 
 void LabelItem::setAlignment(Align a)
 {
     align_ = a;
-    container()->update();
+    changed();
 }
 
 void LabelItem::setAutoSize(bool on)

@@ -6,6 +6,7 @@
 #include "platform/kit/Picture.h"
 
 #include <QColor>
+#include <QRect>
 #include <QRectF>
 
 class QPainter;
@@ -27,6 +28,13 @@ public:
 protected:
     void geometryChanged() override;
     void stateChanged() override;
+    // Asks the container to repaint what the item covers now and what it covered at the
+    // last change (a hidden item that stays hidden needs nothing).
+    void changed();
+
+private:
+    QRect reported_;
+    bool reportedShown_ = false;
 };
 
 // An image control. Without stretching it takes the size of every picture it is given
