@@ -63,6 +63,14 @@ Client::Client(Platform& p) : platform(p)
     h.resetFirstGame = [this] { shell.state.isFirstGame = true; };
     h.isBossKey = [this] { return shell.state.isBossKey; };
     h.timeoutCount = [this]() -> std::int16_t& { return shell.state.TimeoutCount; };
+    // Time-outs in a row press the boss key for the player: the plug-in hears F1 first.
+    h.pressBossKey = [this] {
+        if (plugin.state.PropState > 0 && plugin.state.SetKeyDown) {
+            std::int16_t key = KeyF1;
+            plugin.state.SetKeyDown(key);
+        }
+        Pic1_KeyDown(shell, KeyF1, 0);
+    };
     h.handStarting = [this] {
         shell.state.isBossKey = false;
         shell.state.TimeoutCount = 0;
@@ -130,7 +138,6 @@ Client::Client(Platform& p) : platform(p)
         return QRectF(form.left(), form.top(), form.width(), form.height());
     };
     ch.setPiaoPrompt = [this](bool on) { dispatcher.state.isPiaoPrompt = on; };
-    ch.tableSize = [this] { return QSizeF(form.Pic1->width() / 15, form.Pic1->height() / 15); };
     form.Pic1->mouse.up = [this](const kit::MouseEvent& e) { Pic1_MouseUp(claims, e.button); };
     form.Pic2->mouse.up = [this](const kit::MouseEvent& e) { Pic2_MouseUp(claims, e.button); };
     wirePlugin();
@@ -338,6 +345,7 @@ void Client::wireResults()
     };
     h.armContinueCountdown = [this] {
         shell.state.isAutoStartArmed = true;
+        connection.pump.CountdownSeconds = 15;
         dispatcher.state.AnNiuLocked[2] = false;
         dispatcher.state.isTableCleared = false;
     };
@@ -365,7 +373,7 @@ void Client::wireChat()
     };
     h.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
     h.isSpeakBoxOn = [this] { return dispatcher.state.isSpeakBoxOn; };
-    h.isBlinkOn = [this] { return dispatcher.state.HandNumber > 0; };
+    h.isBlinkOn = [this] { return table.state.isBlinkOn; };
     h.place = [this] {
         ChatPlace p;
         p.mainWindow = QRectF(form.left(), form.top(), form.width(), form.height());
@@ -386,6 +394,7 @@ void Client::wireChat()
     afterLogin.push_back([this] { PiaoCountdownStep(dispatcher); });
     afterLogin.push_back([this] { TurnCountdownStep(dispatcher); });
     afterLogin.push_back([this] { ShowHandCountdownStep(dispatcher); });
+    afterLogin.push_back([this] { AutoStartCountdownStep(shell); });
     auto& afterLinkCheck = connection.pump.steps.afterLinkCheck;
     afterLinkCheck.insert(afterLinkCheck.begin(), [this] { BubbleStep(dispatcher); });
     // The plug-in's step comes before the emoticons' in the tick.

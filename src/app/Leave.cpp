@@ -40,13 +40,21 @@ void stopShuffleDisplay(Client& c)
     }
 }
 
+// The timed steps of the table just left come to rest: the next-game countdown must not
+// start a game after it, and the blink and the bubble wait for the next table's first hand.
+void tableStepsAtRest(Client& c)
+{
+    c.shell.state.isAutoStartArmed = false;
+    c.table.state.isBlinkOn = false;
+    c.table.turn.isBubbleShown = false;
+}
+
 } // namespace
 
 void exitBianma(Client& c)
 {
     SendLeaveBlock(c.connection);
-    // The next-game countdown armed at the table just left must not start a game after it.
-    c.shell.state.isAutoStartArmed = false;
+    tableStepsAtRest(c);
     c.chat.windows.DBQS_Num = 0;
     FinishLeaveMessage(c);
 }
@@ -56,7 +64,7 @@ void DisconnectAndReset(Client& c)
     c.connection.pump.isLinkWatch = false;
     c.dispatcher.state.isPlaying = false;
     c.dispatcher.state.AnNiuLocked[2] = true;
-    c.shell.state.isAutoStartArmed = false;
+    tableStepsAtRest(c);
     c.chat.windows.DBQS_Num = 0;
     // Parked messages of the table just left are dropped.
     c.dispatcher.state.ParkedUserLeft.clear();

@@ -37,7 +37,6 @@ struct ClaimsHooks {
     // The main window's place and size in twips, over which the show-hand dialog centres.
     std::function<QRectF()> mainWindowRect;
     // The table picture's size in pixels (1024 × 768 scaled).
-    std::function<QSizeF()> tableSize;
     // The score sheet's names in green for a win.
     std::function<void()> winnerNamesGreen;
 };
@@ -66,7 +65,6 @@ struct Claims {
     double scaleY() const { return hooks.scaleY ? hooks.scaleY() : 1.0; }
     bool isBossKey() const { return hooks.isBossKey && hooks.isBossKey(); }
     std::int16_t countdownStart() const { return link.pump.CountdownStart; }
-    QSizeF tableSize() const { return hooks.tableSize ? hooks.tableSize() : QSizeF(1024 * scaleX(), 768 * scaleY()); }
     bool isInGame() const;
     bool isSpectator() const;
     // Plays a voice file at full volume while the game sound is on; an empty name plays

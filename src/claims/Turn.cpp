@@ -8,6 +8,7 @@
 #include "media/PictureLoad.h"
 #include "media/Utility.h"
 #include "protocol/Blocks.h"
+#include "table/DaPai.h"
 #include "protocol/Commands.h"
 #include "table/MeldDisplay.h"
 
@@ -159,9 +160,7 @@ void discard(Claims& c, int index)
     ts.LastDiscardPos = 0;
     c.table.state.isMyClickMJ = static_cast<std::int16_t>(code & 255);
     kit::ImageItem& img = c.table.view.MJ_Image(index);
-    const QSizeF table = c.tableSize();
-    img.setGeometry((table.width() - img.width()) / 2, (table.height() - img.height()) / 2, ts.TileWidth[0],
-                    ts.TileHeight[0]);
+    PutInCentre(c.table, img, ts.TileWidth[0], ts.TileHeight[0]);
     img.sendToBack();
     ts.TileWidth[0] = sized(48 * c.scaleX());
     ts.TileHeight[0] = sized(78 * c.scaleY());

@@ -15,6 +15,7 @@ void PutLinkAtRest(Connection& c)
     c.pump.isLoginPending = false;
     c.pump.isLinkWatch = false;
     c.pump.LinkCheckTicks = 0;
+    c.pump.isTurnCountdown = false;
     // A proxy attempt still under way belongs to the table being left: its answer time
     // must not run out in the lobby.
     EndProxyAttempt(c);

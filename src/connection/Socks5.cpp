@@ -260,8 +260,9 @@ void ProxyAnswerTimedOut(Connection& c)
     endAttempt(c);
     if (c.platform.socket)
         c.platform.socket->close();
-    // A silent reconnect tries again on its own: its window goes on counting.
-    if (c.reconnect.isLoaded)
+    // A silent reconnect tries again on its own: its window goes on counting, or, when it
+    // unloaded on seeing the proxy's link up, the link check loads it again.
+    if (c.reconnect.isLoaded || c.pump.g_bCanRecon)
         return;
     Winsock1_Error(c, sckerr::ConnectionRefused);
 }

@@ -81,6 +81,11 @@ void showHandRunOut(Dispatcher& d)
 
 } // namespace
 
+bool CountdownStep(Dispatcher& d, double& stamp, bool warn)
+{
+    return secondPassed(d, stamp) && countDown(d, warn);
+}
+
 void PiaoCountdownStep(Dispatcher& d)
 {
     PumpState& p = d.link.pump;

@@ -1,6 +1,7 @@
 #include "shell/ButtonBar.h"
 
 #include "connection/Lobby.h"
+#include "dispatch/Countdowns.h"
 #include "media/PictureLoad.h"
 #include "platform/Error.h"
 #include "rewards/RewardSequence.h"
@@ -84,6 +85,19 @@ void leaveForLobby(Shell& s)
     RestoreLobbyWindow(s.link);
 }
 
+// The table of the hand just played goes, once, before the next hand is asked for.
+void clearForNextHand(Shell& s)
+{
+    DispatchState& d = s.game.state;
+    d.AnNiuLocked[2] = true;
+    if (!d.isTableCleared) {
+        ClearTable(s.game.table);
+        ResetTableLayout(s.game.table);
+        ResetGameData(s.game.table);
+        d.isTableCleared = true;
+    }
+}
+
 void newGame(Shell& s)
 {
     hideSideWindow(s, SideWindow::Hero);
@@ -102,13 +116,7 @@ void newGame(Shell& s)
     s.state.isAutoStartArmed = false;
     s.game.table.view.Time_Img->hide();
     s.game.table.view.Number->hide();
-    d.AnNiuLocked[2] = true;
-    if (!d.isTableCleared) {
-        ClearTable(s.game.table);
-        ResetTableLayout(s.game.table);
-        ResetGameData(s.game.table);
-        d.isTableCleared = true;
-    }
+    clearForNextHand(s);
     ChipRefreshPoint(s.game.rewards, true);
     NextRewardStage(s.game.rewards);
     if (s.state.isShuffleArmed && d.isContinueExtraStep)
@@ -284,6 +292,24 @@ void PlaceShuffleDisplay(Shell& s, bool startNow)
                                f.ImgShuffle->width(), 2 * f.ImgShuffle->height());
     if (startNow)
         runShuffleDisplay(s);
+}
+
+void AutoStartCountdownStep(Shell& s)
+{
+    if (!s.link.pump.isInGame || !s.state.isAutoStartArmed)
+        return;
+    if (!CountdownStep(s.game, s.state.AutoStartSecond, false))
+        return;
+    s.game.table.view.Number->hide();
+    s.game.table.view.Time_Img->hide();
+    if (!s.game.state.isTableCleared)
+        showPicture(s, 2, 6);
+    clearForNextHand(s);
+    ChipRefreshPoint(s.game.rewards, true);
+    SendContinue(s.game.rewards);
+    if (s.state.isShuffleArmed && s.game.state.isContinueExtraStep)
+        StartShuffleDisplay(s);
+    s.state.isAutoStartArmed = false;
 }
 
 void WireButtonBar(Shell& s)

@@ -36,6 +36,12 @@ void StartShuffleDisplay(Shell& s);
 // seats and the armed flag kept).
 void PlaceShuffleDisplay(Shell& s, bool startNow);
 
+// The pump's next-game countdown after a hand's score sheet, once a second while it is armed
+// and the player is in the game: it counts down silently and, at its end, starts the next hand
+// as the new-game button would (the table cleared once, the stake refreshed), sends the
+// continue message at once and starts the seat-shuffle display when both sides asked for it.
+void AutoStartCountdownStep(Shell& s);
+
 // Gives every button its handlers; runs once the layout has made the buttons.
 void WireButtonBar(Shell& s);
 

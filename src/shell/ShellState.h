@@ -32,6 +32,7 @@ struct ShellState {
     // The button bar.
     bool isFirstGame = true;       // no game started yet at this table
     bool isAutoStartArmed = false; // the next-game countdown runs
+    double AutoStartSecond = 0;    // its second stamp (seconds since midnight)
 
     // The seat-shuffle display.
     std::array<QString, 4> ShuffleCaptions;

@@ -4,9 +4,44 @@
 #include "connection/Encoder.h"
 #include "media/PictureLoad.h"
 #include "protocol/Commands.h"
+#include "table/DaPai.h"
 #include "table/MeldDisplay.h"
 
 namespace cpq {
+
+namespace {
+
+// Sends the discard of the own tile in slot k and lays its image in the centre of the table.
+void sendDiscardOfSlot(Claims& c, int k)
+{
+    TableView& v = c.table.view;
+    TableState& ts = c.table.state;
+    PlayerRecord& r = ts.custom[0];
+    const TileSlot& slot = r.tileSlots[static_cast<std::size_t>(k)];
+    const int code = slot.code;
+    c.state.isDiscardAllowed = false;
+    ts.TileWidth[0] = melds::size(c.scaleX() * 36);
+    ts.TileHeight[0] = melds::size(c.scaleY() * 50);
+    ts.LastDiscardImage = slot.image;
+    MsgRecord d;
+    d.cmd = CMD_DISCARD;
+    d.seat = r.seat;
+    d.Value[1] = ts.DrawnTileImage == ts.LastDiscardImage ? 0 : 1;
+    d.Value[3] = static_cast<std::int16_t>((code & 0xFFF) | 0x4000);
+    Bianma(c.link.transport, d);
+    ts.isMyClickMJ = static_cast<std::int16_t>(code & 0xFF);
+    ts.LastDiscardPos = 0;
+    const int img = ts.LastDiscardImage;
+    if (isImageIndex(img) && v.MJ_Image.exists(img)) {
+        c.board.setTilePicture(img, melds::face(code));
+        kit::ImageItem& tile = v.MJ_Image(img);
+        PutInCentre(c.table, tile, ts.TileWidth[0], ts.TileHeight[0]);
+        tile.sendToBack();
+        tile.show();
+    }
+}
+
+} // namespace
 
 void AutoPlayOnTimeout(Claims& c)
 {
@@ -35,30 +70,7 @@ void AutoPlayOnTimeout(Claims& c)
     const int s = r.firstConcealed + n - 1;
     if (!isSlotIndex(s)) // a record no hand can leave: the pass is the whole answer
         return;
-    c.state.isDiscardAllowed = false;
-    ts.TileWidth[0] = melds::size(c.scaleX() * 36);
-    ts.TileHeight[0] = melds::size(c.scaleY() * 50);
-    const TileSlot& slot = r.tileSlots[static_cast<std::size_t>(s)];
-    const int code = slot.code;
-    ts.LastDiscardImage = slot.image;
-    MsgRecord d;
-    d.cmd = CMD_DISCARD;
-    d.seat = r.seat;
-    d.Value[1] = ts.DrawnTileImage == ts.LastDiscardImage ? 0 : 1;
-    d.Value[3] = static_cast<std::int16_t>((code & 0xFFF) | 0x4000);
-    Bianma(c.link.transport, d);
-    c.table.state.isMyClickMJ = static_cast<std::int16_t>(code & 0xFF);
-    ts.LastDiscardPos = 0;
-    const int img = ts.LastDiscardImage;
-    if (isImageIndex(img) && v.MJ_Image.exists(img)) {
-        c.board.setTilePicture(img, melds::face(code));
-        kit::ImageItem& tile = v.MJ_Image(img);
-        const QSizeF table = c.tableSize();
-        tile.setGeometry((table.width() - tile.width()) / 2, (table.height() - tile.height()) / 2, ts.TileWidth[0],
-                         ts.TileHeight[0]);
-        tile.sendToBack();
-        tile.show();
-    }
+    sendDiscardOfSlot(c, s);
     r.sum = static_cast<std::int16_t>(r.sum - 1);
 }
 
@@ -78,29 +90,8 @@ void DiscardFirstCandidate(Claims& c)
             k = i;
             break;
         }
-    const int code = r.tileSlots[static_cast<std::size_t>(k)].code;
-    c.state.isDiscardAllowed = false;
-    ts.TileWidth[0] = melds::size(c.scaleX() * 36);
-    ts.TileHeight[0] = melds::size(c.scaleY() * 50);
-    ts.LastDiscardImage = r.tileSlots[static_cast<std::size_t>(k)].image;
-    MsgRecord d;
-    d.cmd = CMD_DISCARD;
-    d.seat = r.seat;
-    d.Value[1] = ts.DrawnTileImage == ts.LastDiscardImage ? 0 : 1;
-    d.Value[3] = static_cast<std::int16_t>((code & 0xFFF) | 0x4000);
-    Bianma(c.link.transport, d);
-    ts.isMyClickMJ = static_cast<std::int16_t>(code & 0xFF);
-    ts.LastDiscardPos = 0;
+    sendDiscardOfSlot(c, k);
     TableView& v = c.table.view;
-    const int img = ts.LastDiscardImage;
-    if (isImageIndex(img) && v.MJ_Image.exists(img)) {
-        c.board.setTilePicture(img, melds::face(code));
-        kit::ImageItem& tile = v.MJ_Image(img);
-        const QSizeF table = c.tableSize();
-        tile.setGeometry((table.width() - tile.width()) / 2, (table.height() - tile.height()) / 2, ts.TileWidth[0],
-                         ts.TileHeight[0]);
-        tile.sendToBack();
-    }
     ts.TileWidth[0] = melds::size(c.scaleX() * 48);
     ts.TileHeight[0] = melds::size(c.scaleY() * 78);
     for (int i = k; i <= f + n - 2; ++i) {

@@ -13,17 +13,16 @@
 #include <cmath>
 
 namespace cpq {
-namespace {
 
-// Moves an image to the centre of the table at the given size; the centre is taken from
-// the image's size before the move, as the table always did.
-void toCentre(Table& t, kit::ImageItem& img, double w, double h)
+void PutInCentre(Table& t, kit::ImageItem& img, double w, double h)
 {
     const QSizeF pic = t.pic1Size();
     const double left = (pic.width() - img.width()) / 2;
     const double top = (pic.height() - img.height()) / 2;
     img.setGeometry(left, top, w, h);
 }
+
+namespace {
 
 void lowerLifted(Table& t, PlayerRecord& r)
 {
@@ -69,32 +68,34 @@ void discardOwn(Table& t, int p)
                 break;
             }
         }
-    } else if (s.isHandShown[0] == 1) {
-        for (int i = f + n - 1; i >= f; --i) {
-            if (!matches(i))
-                continue;
-            s.LastDiscardImage = r.tileSlots[i].image;
-            s.TileWidth[0] = roundSize(36 * sx);
-            s.TileHeight[0] = roundSize(50 * sy);
-            SetTilePicture(t, s.LastDiscardImage, tilePicture(0, p));
-            kit::ImageItem& img = t.view.MJ_Image(s.LastDiscardImage);
-            toCentre(t, img, s.TileWidth[0], s.TileHeight[0]);
-            img.sendToBack();
+    } else {
+        // The tile laid open or concealed: an open hand gives its last match, a concealed
+        // one its first, and only a concealed row closes up behind it.
+        const bool open = s.isHandShown[0] == 1;
+        const int found = [&] {
+            for (int k = 0; k < n; ++k) {
+                const int i = open ? f + n - 1 - k : f + k;
+                if (matches(i))
+                    return i;
+            }
+            return -1;
+        }();
+        if (found < 0) {
+            clicked = 0;
+            return;
+        }
+        const int i = found;
+        s.LastDiscardImage = r.tileSlots[i].image;
+        s.TileWidth[0] = roundSize(36 * sx);
+        s.TileHeight[0] = roundSize(50 * sy);
+        SetTilePicture(t, s.LastDiscardImage, tilePicture(0, p));
+        kit::ImageItem& img = t.view.MJ_Image(s.LastDiscardImage);
+        PutInCentre(t, img, s.TileWidth[0], s.TileHeight[0]);
+        img.sendToBack();
+        if (open) {
             --r.sum;
             --r.sum2;
-            break;
-        }
-    } else {
-        for (int i = f; i <= f + n - 1; ++i) {
-            if (!matches(i))
-                continue;
-            s.LastDiscardImage = r.tileSlots[i].image;
-            s.TileWidth[0] = roundSize(36 * sx);
-            s.TileHeight[0] = roundSize(50 * sy);
-            SetTilePicture(t, s.LastDiscardImage, tilePicture(0, p));
-            kit::ImageItem& img = t.view.MJ_Image(s.LastDiscardImage);
-            toCentre(t, img, s.TileWidth[0], s.TileHeight[0]);
-            img.sendToBack();
+        } else {
             s.TileWidth[0] = roundSize(48 * sx);
             s.TileHeight[0] = roundSize(78 * sy);
             for (int j = i; j <= f + n - 2; ++j) {
@@ -106,7 +107,6 @@ void discardOwn(Table& t, int p)
             if (s.isHandShown[0] == 0)
                 SortHand(t, 0, t.state.isShowHandMode ? r.sum2 : r.sum);
             lowerLifted(t, r);
-            break;
         }
     }
     clicked = 0;
@@ -144,7 +144,7 @@ void discardOther(Table& t, int pos, int p, int fromHand)
         SetTilePicture(t, s.LastDiscardImage, face);
     }
     kit::ImageItem& img = t.view.MJ_Image(s.LastDiscardImage);
-    toCentre(t, img, s.TileWidth[v], s.TileHeight[v]);
+    PutInCentre(t, img, s.TileWidth[v], s.TileHeight[v]);
     if (pos == 1)
         img.bringToFront();
     else

@@ -5,6 +5,13 @@
 namespace cpq {
 
 struct Table;
+namespace kit {
+class ImageItem;
+}
+
+// Moves a tile image to the centre of the table at w × h. The centre is taken from the
+// image's size before the move.
+void PutInCentre(Table& t, kit::ImageItem& img, double w, double h);
 
 // Records the discard of tile `p` by the seat with seat bit `seat`, speaks it in that seat's
 // voice (a show-hand discard of another seat, `showHandKind` 1 or 2, stays silent) and puts

@@ -3,6 +3,8 @@
 
 #include "claims/ClaimsState.h"
 #include "dispatch/Countdowns.h"
+#include "shell/ButtonBar.h"
+#include "shell/MainFormEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,23 @@ TEST_F(CountdownTest, TurnExpiries)
         EXPECT_EQ(presses, k.pressed ? 1 : 0);
         EXPECT_EQ(c.shell.state.TimeoutCount, k.countAfter);
     }
+}
+
+TEST_F(CountdownTest, TheSecondTimeOutInARowPressesTheBossKeyForThePlayer)
+{
+    std::vector<int> keys;
+    c.plugin.state.PropState = 1;
+    c.plugin.state.SetKeyDown = [&](std::int16_t& key) { keys.push_back(key); };
+    pump().TimeoutLimit = 2;
+    c.shell.state.TimeoutCount = 1;
+    hand({0x21, 0x22, 0x23, 0x24});
+    ownTurn(0);
+    turnSecond();
+    EXPECT_EQ(keys, (std::vector<int>{112, 112})) << "the countdown's own F1, then the table's key handler";
+    EXPECT_TRUE(c.shell.state.isBossKey);
+    EXPECT_EQ(pump().CountdownStart, 0);
+    EXPECT_TRUE(IsMainWindowMinimized(c.form));
+    EXPECT_FALSE(lobby.minimized.empty());
 }
 
 TEST_F(CountdownTest, ACountdownStepsAtOnceWhenTheClockPassedMidnight)
@@ -236,6 +255,73 @@ TEST_F(CountdownTest, TheLaidDiscardBlinksAndTheBubblesAndBadgesMoveOn)
     EXPECT_EQ(f.table.img_vip(0).pictureId(), 933);
     EXPECT_FALSE(f.table.img_vip(1).isVisible());
     EXPECT_EQ(t.VipAnimTicks[2], 0);
+}
+
+TEST_F(CountdownTest, TheNextGameCountdownStartsTheNextHandOnce)
+{
+    ShellState& sh = c.shell.state;
+    DispatchState& ds = c.dispatcher.state;
+    auto second = [&] {
+        fp.clock.advance(1000);
+        AutoStartCountdownStep(c.shell);
+    };
+    // Armed by the score sheet at 15 over the table of the hand just played.
+    sh.isAutoStartArmed = true;
+    ds.AnNiuLocked[2] = false;
+    ds.isTableCleared = false;
+    pump().CountdownSeconds = 15;
+    f.table.Number->show();
+    f.table.Time_Img->show();
+    img(3).show();
+    c.rewards.prize.SkipChipRefresh = true;
+    sound.played.clear();
+    std::vector<QString> shown;
+    for (int i = 0; i < 15; ++i) {
+        second();
+        shown.push_back(number().caption());
+    }
+    EXPECT_EQ(shown.front(), "14");
+    EXPECT_EQ(shown.back(), "0");
+    EXPECT_EQ(number().foreColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(sound.played.empty()) << "the next-game countdown turns red silently";
+    EXPECT_TRUE(sent().empty());
+    second();
+    EXPECT_FALSE(f.table.Number->isVisible());
+    EXPECT_FALSE(f.table.Time_Img->isVisible());
+    EXPECT_EQ(f.AnNiu(2).pictureId(), c.resourceIds.AnNiuPicIds[6]);
+    EXPECT_TRUE(ds.AnNiuLocked[2]);
+    EXPECT_TRUE(ds.isTableCleared);
+    EXPECT_FALSE(img(3).isVisible());
+    EXPECT_FALSE(c.rewards.prize.SkipChipRefresh) << "the skipped refresh is used up";
+    ASSERT_EQ(sentCommands(), (std::vector<int>{CMD_CONTINUE}));
+    EXPECT_EQ(hex(sent()[0], 2, 16), "00 10 00 00 02 00 00 00 00 00 00 00 00 01");
+    EXPECT_FALSE(sh.isAutoStartArmed);
+    second();
+    EXPECT_EQ(sent().size(), 1u);
+
+    // Over a table already cleared, with both sides asking for new seats: no clearing, the
+    // continue message and the seat-shuffle display.
+    c.connection.transport.SendRing.reset();
+    sh.isAutoStartArmed = true;
+    sh.isShuffleArmed = true;
+    ds.isContinueExtraStep = true;
+    pump().CountdownSeconds = 0;
+    img(3).show();
+    second();
+    EXPECT_TRUE(img(3).isVisible());
+    EXPECT_EQ(sentCommands(), (std::vector<int>{CMD_CONTINUE}));
+    EXPECT_TRUE(f.LblShuffle->isVisible());
+    EXPECT_TRUE(sh.isShuffling);
+    EXPECT_EQ(c.table.state.custom[0].seat, 0);
+
+    // The new-game button pressed first: the countdown's end does nothing.
+    c.connection.transport.SendRing.reset();
+    sh.isAutoStartArmed = true;
+    ds.AnNiuLocked[2] = false;
+    pump().CountdownSeconds = 0;
+    AnNiu_Click(c.shell, 2);
+    second();
+    EXPECT_TRUE(sent().empty());
 }
 
 } // namespace

@@ -175,7 +175,9 @@ TEST(HandEndIntegrationTest, TwoHandsEndIntoScoreAndHistory)
     EXPECT_EQ(c.form.table.Cash(1).caption(), QStringLiteral("8700金币"));
     EXPECT_EQ(c.mainWindow.Sysmsg[0], QStringList{QStringLiteral("请点击【继续】按钮继续游戏！")});
     EXPECT_EQ(c.mainWindow.Sysmsg[1], QStringList{QStringLiteral("游戏将在15秒内开始")});
-    EXPECT_EQ(c.form.table.Number->caption(), QStringLiteral("15"));
+    // The next-game countdown, armed at 15: its first second counts in the same tick.
+    EXPECT_TRUE(c.shell.state.isAutoStartArmed);
+    EXPECT_EQ(c.form.table.Number->caption(), QStringLiteral("14"));
     const Lists first = scoreLists(score, true);
     saveShot(c.form.surface(), "hand-end-table.png");
 

@@ -142,6 +142,9 @@ TEST(LeaveTest, LeavingPutsThePumpAndTheNextGameCountdownToRest)
         t.c.connection.pump.isLinkWatch = true;
         t.c.connection.pump.LinkCheckTicks = 7;
         t.c.shell.state.isAutoStartArmed = true;
+        t.c.connection.pump.isTurnCountdown = true;
+        t.c.table.state.isBlinkOn = true;
+        t.c.table.turn.isBubbleShown = true;
     };
     const auto expectAtRest = [&t] {
         EXPECT_FALSE(t.c.connection.transport.isSendPending);
@@ -150,6 +153,9 @@ TEST(LeaveTest, LeavingPutsThePumpAndTheNextGameCountdownToRest)
         EXPECT_FALSE(t.c.connection.pump.isLinkWatch);
         EXPECT_EQ(t.c.connection.pump.LinkCheckTicks, 0);
         EXPECT_FALSE(t.c.shell.state.isAutoStartArmed) << "a countdown armed at the old table must not start a game";
+        EXPECT_FALSE(t.c.connection.pump.isTurnCountdown);
+        EXPECT_FALSE(t.c.table.state.isBlinkOn) << "the blink waits for the next table's first hand";
+        EXPECT_FALSE(t.c.table.turn.isBubbleShown);
     };
     t.c.tournament.state.G_MatchType = 2; // a tournament table keeps its keep-alive through the message
     arm();

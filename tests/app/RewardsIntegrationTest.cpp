@@ -101,8 +101,10 @@ TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
     ASSERT_TRUE(tickUntil([&] { return !scoreShown.empty(); }));
     EXPECT_FALSE(v.APNG_prize->isVisible());
 
-    // The new-game press: the continue goes out 2000 ms later, once.
+    // The new-game press, before the next-game countdown ran out: the continue goes out
+    // 2000 ms later, once.
     ASSERT_FALSE(c.dispatcher.state.AnNiuLocked[2]);
+    ASSERT_TRUE(c.shell.state.isAutoStartArmed);
     AnNiu_Click(c.shell, 2);
     EXPECT_TRUE(c.dispatcher.state.AnNiuLocked[2]);
     const qint64 pressed = t.fp.clock.ms;

@@ -16,19 +16,6 @@
 namespace cpq::test {
 namespace {
 
-QString userLine(int seat, const QByteArray& login, const QString& nick, std::uint64_t userid)
-{
-    return BlockBuilder(CMD_USER_INFO)
-        .seat(seat)
-        .gbk(16, nick)
-        .bytes(48, "m2")
-        .byte(64, 1)
-        .u64le(96, 5000)
-        .bytes(168, login)
-        .u64le(226, userid)
-        .sendLine();
-}
-
 QString line(int cmd, int seat, std::array<int, 4> v)
 {
     return QStringLiteral("send %1 seat=%2 v=%3,%4,%5,%6").arg(cmd).arg(seat).arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]);
@@ -37,7 +24,7 @@ QString line(int cmd, int seat, std::array<int, 4> v)
 TEST(SpectatorIntegrationTest, AWatcherSeesTheTableMoveAndSendsNothing)
 {
     QStringList script{"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1",
-                       userLine(1, "li", "李四", 7), userLine(2, "abc", "abc", 123456), userLine(4, "wang", "王五", 9),
+                       seatedUserLine(1, "li", "李四", 7), seatedUserLine(2, "abc", "abc", 123456), seatedUserLine(4, "wang", "王五", 9),
                        "pause 400", line(CMD_HAND_START, 2, {0, 3, 4, 0})};
     for (int seat : {2, 1, 4})
         script << line(CMD_DEAL, seat, {0x11, 0x12, 0x13, 0x14});

@@ -3,6 +3,7 @@
 // its leave-table window.
 #include "StartupFixture.h"
 
+#include "connection/Pump.h"
 #include "dispatch/Dispatcher.h"
 #include "dispatch/FrmOtherExit.h"
 #include "media/PictureLoad.h"
@@ -406,6 +407,41 @@ TEST(TableLifeTest, CoinShortageOfOthersNamesThemAndStays)
         u.run(Life::cont(3, 0x0C));
         EXPECT_EQ(u.line0(), before);
         EXPECT_FALSE(u.panelEmpty(1) || u.panelEmpty(2));
+    }
+}
+
+// Between hands the stay at the table goes on: the continue question, the seating notice and
+// the notices about other seats leave the right to reconnect as the login reply gave it, so
+// a link lost in any later hand is reconnected. Only the own seat's coin shortage (below)
+// and leaving take it away.
+TEST(TableLifeTest, TheNoticesBetweenHandsKeepTheRightToReconnect)
+{
+    struct Case {
+        const char* notice;
+        int kind;
+        int seatByte;
+    };
+    for (const Case k : {Case{"continue question", 0, 0}, Case{"seating notice", 2, 1}, Case{"another's exit", 1, 5},
+                         Case{"others short", 3, 5}}) {
+        SCOPED_TRACE(k.notice);
+        Life t;
+        PumpState& pump = t.c.connection.pump;
+        pump.g_bCanRecon = true;
+        pump.isInGame = true;
+        pump.isLinkWatch = true;
+        pump.TimerBong.setEnabled(true);
+        t.socket.st = sck::Connected;
+        t.run(Life::cont(k.kind, k.seatByte));
+        t.run(BlockBuilder(CMD_HAND_START).seat(1).values({3, 4, 2, 5}));
+        EXPECT_TRUE(pump.g_bCanRecon);
+        EXPECT_TRUE(pump.isLinkWatch && pump.TimerBong.enabled());
+        // The link drops in the next hand: the hidden reconnect window takes over.
+        t.socket.st = sck::Closed;
+        for (int i = 0; i < 3; ++i)
+            TimerBong_Timer(t.c.connection);
+        EXPECT_TRUE(t.c.connection.reconnect.isLoaded);
+        EXPECT_FALSE(t.c.connection.reconnect.isVisible);
+        EXPECT_EQ(t.fp.process.endCalls, 0);
     }
 }
 

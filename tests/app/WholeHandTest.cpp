@@ -2,8 +2,9 @@
 // deals from a seeded shuffle and plays the two other seats; the client's turns are played
 // by its own automatic play when the countdown runs out, and the new-game button asks for
 // the next hand. Checked after each hand: the server's account of the client's blocks, the
-// table state, the score sheet and the history file. Also: a hand through microsocks, a
-// hand with the link cut at random points, and a spectator watching a hand.
+// table state, the score sheet and the history file. Also: a hand through microsocks, hands
+// with the link cut at random points (directly and through a proxy, inside its handshakes
+// too), and a spectator watching a hand.
 #include "app/StartupFixture.h"
 #include "connection/Pump.h"
 #include "connection/Reconnect.h"
@@ -268,43 +269,79 @@ TEST(WholeHands, AHandThroughMicrosocks)
     EXPECT_EQ(s.count(CMD_HAND_RESULT), 3);
 }
 
-// The first hand with its link cut before, inside and after blocks: each cut is followed by
-// a silent reconnect, the server answers it and sends what the client missed, and the
-// client handles every block of the hand exactly once, in order. CPQ_CUTS and
-// CPQ_CUT_SEED choose other runs (the CI run: 5 cuts, seed 1).
-TEST(WholeHands, LinkCutsInAHandAreRiddenOutBySilentReconnects)
+// The demo table's seating behind a proxy that the table server plays: the first
+// connection's SOCKS5 handshake (user name "usr", password "secret") is scripted.
+const QString ProxiedSeating = QString(Seating).replace(QStringLiteral("accept timeout=10000\n"), QStringLiteral(R"(accept timeout=10000
+mode raw
+expectbytes 4 timeout=10000
+raw 05 02
+expectbytes 12 timeout=10000
+raw 01 00
+expectbytes 10 timeout=10000
+raw 05 00 00 01 7F 00 00 01 1F 40
+mode blocks
+)"));
+
+// Hands with the link cut before, inside and after blocks, spread over the hands, and,
+// through the proxy, inside the proxy handshakes of reconnects: each cut is followed by a
+// silent reconnect, the server answers it and sends what the client missed, and the client
+// handles every block of the hands exactly once, in order. CPQ_CUTS, CPQ_CUT_SEED and
+// CPQ_CUT_HANDS choose other runs (then with whole walls).
+void rideOutCuts(bool proxied, int ciCuts)
 {
-    const int cuts = qEnvironmentVariableIsSet("CPQ_CUTS") ? qEnvironmentVariableIntValue("CPQ_CUTS") : 5;
+    const bool ci = !qEnvironmentVariableIsSet("CPQ_CUTS");
+    const int cuts = ci ? ciCuts : qEnvironmentVariableIntValue("CPQ_CUTS");
     const int seed = qEnvironmentVariableIsSet("CPQ_CUT_SEED") ? qEnvironmentVariableIntValue("CPQ_CUT_SEED") : 1;
+    const int hands = qEnvironmentVariableIsSet("CPQ_CUT_HANDS") ? qEnvironmentVariableIntValue("CPQ_CUT_HANDS") : 2;
     Session s;
-    ASSERT_TRUE(s.begin(Seating + QStringLiteral("play 1 seed=6 me=2 turn=3 pace=0 wait=20000 cuts=%1 cutseed=%2\n")
-                                      .arg(cuts)
-                                      .arg(seed)));
-    ASSERT_TRUE(s.playThrough(1, true, 200000)) << s.server->failure().toStdString();
-    const HandSummary h = s.server->hands()[0];
-    std::printf("%s\n", qPrintable(h.text()));
-    if (cuts == 5 && seed == 1)
-        EXPECT_EQ(h.cuts, 5);
-    EXPECT_EQ(s.server->connections(), 1 + h.cuts);
-    EXPECT_EQ(static_cast<int>(s.received(28).size()), h.cuts);
-    EXPECT_EQ(s.count(CMD_RECONNECT_REPLY), h.cuts);
+    const QString play = QStringLiteral("play %1 seed=6 me=2 turn=3 pace=0 draws=%2 wait=20000 cuts=%3 cutseed=%4 socks=%5\n")
+                             .arg(hands)
+                             .arg(ci ? 12 : 0)
+                             .arg(cuts)
+                             .arg(seed)
+                             .arg(proxied ? 1 : 0);
+    const QString line = proxied ? QStringLiteral("雀友$secret$127.0.0.1$8000$翠屏厅$5$127.0.0.1$PORT$usr$secret$0$$$0$0$1$%1$")
+                                       .arg(s.goodsBase())
+                                 : QString();
+    ASSERT_TRUE(s.begin((proxied ? ProxiedSeating : Seating) + play, line));
+    QElapsedTimer wall;
+    wall.start();
+    ASSERT_TRUE(s.playThrough(static_cast<std::size_t>(hands), true, 100000 * hands)) << s.server->failure().toStdString();
+    int made = 0, inHandshakes = 0, handsCut = 0;
+    for (const HandSummary& h : s.server->hands()) {
+        std::printf("%s\n", qPrintable(h.text()));
+        made += h.cuts;
+        inHandshakes += h.handshakeCuts;
+        handsCut += h.cuts > 0 ? 1 : 0;
+        EXPECT_TRUE(h.continued) << h.hand;
+    }
+    std::printf("%d cuts (%d in a proxy handshake) in %d hands, %d connections, %lld ms\n", made, inHandshakes, hands,
+                s.server->connections(), static_cast<long long>(wall.elapsed()));
+    if (ci) {
+        EXPECT_EQ(made, cuts);
+        EXPECT_EQ(handsCut, hands);
+        if (proxied)
+            EXPECT_GE(inHandshakes, 1);
+    }
+    // One new connection per cut; a reconnect block and its reply for each that got
+    // through its handshake.
+    EXPECT_EQ(s.server->connections(), 1 + made);
+    EXPECT_EQ(s.server->handshakeCuts(), inHandshakes);
+    EXPECT_EQ(static_cast<int>(s.received(28).size()), made - inHandshakes);
+    EXPECT_EQ(s.count(CMD_RECONNECT_REPLY), made - inHandshakes);
     EXPECT_EQ(s.handledHandBlocks(), s.server->played());
     expectAnswered(s);
-    EXPECT_TRUE(h.continued);
     EXPECT_FALSE(s.c.connection.reconnect.isVisible);
 }
 
-QString userLine(int seat, const QByteArray& login, const QString& nick, std::uint64_t userid)
+TEST(WholeHands, LinkCutsInHandsAreRiddenOutBySilentReconnects)
 {
-    return BlockBuilder(CMD_USER_INFO)
-        .seat(seat)
-        .gbk(16, nick)
-        .bytes(48, "m2")
-        .byte(64, 1)
-        .u64le(96, 5000)
-        .bytes(168, login)
-        .u64le(226, userid)
-        .sendLine();
+    rideOutCuts(false, 5);
+}
+
+TEST(WholeHands, LinkCutsThroughAProxyAndInsideItsHandshakesAreRiddenOut)
+{
+    rideOutCuts(true, 6);
 }
 
 // A spectator watching seat 2 sees the whole hand and sends nothing of the game.
@@ -312,8 +349,8 @@ TEST(WholeHands, ASpectatorWatchesAWholeHand)
 {
     Session s;
     const QString script = QStringList{"accept timeout=10000", "expect 18 timeout=10000", "send 18 v=0,8,0,1",
-                                       userLine(1, "li", "李四", 7), userLine(2, "abc", "abc", 123456),
-                                       userLine(4, "wang", "王五", 9), "pause 300",
+                                       seatedUserLine(1, "li", "李四", 7), seatedUserLine(2, "abc", "abc", 123456),
+                                       seatedUserLine(4, "wang", "王五", 9), "pause 300",
                                        "play 1 seed=8 me=2 watch=1 pace=0 draws=15"}
                                .join('\n');
     ASSERT_TRUE(s.begin(script, QStringLiteral("看客$t$127.0.0.1$PORT$翠屏厅$123456")));

@@ -141,37 +141,48 @@ TEST(HandPlay, ASilentClientIsPlayedForAndTheTableGoesOn)
     EXPECT_LE(hands[0].draws, 9);
 }
 
-// Cuts fall in the first hand only, never on a prompt the client must answer or on a
-// continue message; the cut seed fixes them.
-TEST(HandPlay, LinkCutsFallOnTheFirstHandsPlainBlocks)
+// Cuts are spread over the hands, never on a prompt the client must answer or on the
+// continue question; through a proxy a third of them cut a reconnect's handshake; the cut
+// seed fixes them.
+TEST(HandPlay, LinkCutsAreSpreadOverTheHandsOnBlocksThatNeedNoAnswer)
 {
-    auto run = [](std::uint32_t cutSeed) {
+    auto run = [](std::uint32_t cutSeed, bool socks) {
         FakeClient client;
-        PlayOptions o = options(6, 2);
-        o.cuts = 5;
+        PlayOptions o = options(6, 3);
+        o.cuts = 9;
         o.cutSeed = cutSeed;
+        o.socks = socks;
         const auto hands = playHands(client, o);
-        EXPECT_EQ(hands[0].cuts, 5);
-        EXPECT_EQ(hands[1].cuts, 0);
-        const auto cmds = client.commands();
-        const auto secondHand = std::find(cmds.begin(), cmds.end(), 16) - cmds.begin(); // the first continue question
-        std::set<int> kinds;
+        int cuts = 0, handshakes = 0;
+        for (const auto& h : hands) {
+            EXPECT_GE(h.cuts, 2) << h.text().toStdString();
+            cuts += h.cuts;
+            handshakes += h.handshakeCuts;
+        }
+        EXPECT_EQ(cuts, 9);
+        EXPECT_EQ(handshakes, socks ? 3 : 0);
+        std::set<int> kinds, stages;
         for (const auto& c : client.cuts) {
             const QByteArray& b = client.sent[c.index];
-            EXPECT_LT(static_cast<long>(c.index), secondHand);
             EXPECT_FALSE(u8(b, 3) == 6 && u8(b, 6) == client.me);
-            EXPECT_NE(u8(b, 3), 16);
+            EXPECT_FALSE(u8(b, 3) == 16 && u8(b, 15) == 0);
             EXPECT_GE(c.at, 1);
             EXPECT_LE(c.at, 271);
             kinds.insert(static_cast<int>(c.how));
+            if (c.handshake.stage >= 0) {
+                stages.insert(c.handshake.stage);
+                EXPECT_GE(c.handshake.at, 1);
+                EXPECT_LE(c.handshake.at, 9);
+            }
         }
-        return std::make_pair(client.cuts.size(), kinds.size());
+        EXPECT_EQ(static_cast<int>(client.cuts.size()), 9 - handshakes);
+        EXPECT_GE(kinds.size(), 2u);
+        EXPECT_EQ(stages.empty(), !socks);
     };
-    const auto a = run(1);
-    EXPECT_EQ(a.first, 5u);
-    EXPECT_GE(a.second, 2u);
+    run(1, false);
+    run(2, true);
     FakeClient x, y;
-    PlayOptions o = options(6, 1);
+    PlayOptions o = options(6, 2);
     o.cuts = 5;
     playHands(x, o);
     playHands(y, o);
@@ -201,7 +212,7 @@ TEST(HandPlay, TheScriptStepTakesItsOptions)
 {
     std::vector<Step> steps;
     QString error;
-    ASSERT_TRUE(parseScript("play 3 seed=9 me=4 turn=5 pace=0 draws=12 wait=100 watch=1 cuts=7 cutseed=3", steps, error))
+    ASSERT_TRUE(parseScript("play 3 seed=9 me=4 turn=5 pace=0 draws=12 wait=100 watch=1 cuts=7 cutseed=3 socks=1", steps, error))
         << error.toStdString();
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].kind, Step::Play);
@@ -215,6 +226,7 @@ TEST(HandPlay, TheScriptStepTakesItsOptions)
     EXPECT_TRUE(steps[0].play.watch);
     EXPECT_EQ(steps[0].play.cuts, 7);
     EXPECT_EQ(steps[0].play.cutSeed, 3u);
+    EXPECT_TRUE(steps[0].play.socks);
     for (const char* bad : {"play", "play 0", "play 2 me=3", "play 2 colour=1", "play 2 seed=x", "play 1 cuts=500"})
         EXPECT_FALSE(parseScript(bad, steps, error)) << bad;
 }

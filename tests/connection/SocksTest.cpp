@@ -210,6 +210,43 @@ TEST_F(SocksTest, DuringASilentReconnectAFailedAttemptLeavesTheWindowCounting)
     EXPECT_FALSE(c.proxy.isAttemptRunning);
 }
 
+// A reconnect's proxy that stalls past the window's next check (the window sees a connected
+// socket and unloads) and then hangs up half-way, or never answers: the client does not end;
+// the link check finds the link lost and loads the window again, which tries anew.
+TEST_F(SocksTest, AReconnectsHandshakeCutAfterTheWindowUnloadedIsTriedAgain)
+{
+    for (const bool hangUp : {true, false}) {
+        SCOPED_TRACE(hangUp ? "hang-up" : "no answer");
+        c.pump.g_bCanRecon = true;
+        c.pump.isInGame = true;
+        LoadReconnectWindow(c);
+        c.reconnect.TimerReconnect.fire();
+        c.reconnect.TimerCount.fire(); // the first attempt
+        sock.peerAccepts();
+        c.reconnect.TimerCount.fire(); // the proxy's link is up: the window goes
+        ASSERT_FALSE(c.reconnect.isLoaded);
+        sock.arrive(hexBytes("0502"));
+        const auto sent = sock.sent.size();
+        if (hangUp)
+            EXPECT_NO_THROW(sock.peerCloses());
+        else
+            EXPECT_NO_THROW(c.proxy.TimerProxyAnswer.fire());
+        EXPECT_EQ(fp.process.endCalls, 0);
+        EXPECT_TRUE(fp.messageBox.shown.empty());
+        EXPECT_FALSE(c.proxy.isAttemptRunning);
+        EXPECT_NO_THROW(tick(3));
+        ASSERT_TRUE(c.reconnect.isLoaded);
+        c.reconnect.TimerReconnect.fire();
+        c.reconnect.TimerCount.fire();
+        sock.peerAccepts();
+        ASSERT_EQ(sock.sent.size(), sent + 1);
+        EXPECT_EQ(sock.sent.back(), ProxyGreeting());
+        UnloadReconnectWindow(c);
+        EndProxyAttempt(c);
+        sock.st = sck::Closed;
+    }
+}
+
 TEST_F(SocksTest, ANewAttemptReplacesARunningOne)
 {
     ConnectProxy(c); // the proxy has not accepted yet

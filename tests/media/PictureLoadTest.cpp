@@ -5,6 +5,8 @@
 #include "support/FakePlatform.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace cpq;
@@ -30,7 +32,13 @@ TEST(PictureLoad, FailuresReturnZeroKeepThePictureAndWriteNoFile)
     test::FakePlatform fp;
     const QString cwd = QDir::currentPath();
     const QStringList before = filesIn(cwd);
-    const QStringList tmpBefore = filesIn(QDir::tempPath());
+    // A temporary folder of this test's own: other programs on the machine write to the
+    // shared one while the test runs.
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    ASSERT_EQ(QDir::tempPath(), tmp.path());
 
     kit::Window form("form", kit::Unit::Pixel);
     auto& img = form.create<kit::ImageItem>("img");
@@ -54,7 +62,11 @@ TEST(PictureLoad, FailuresReturnZeroKeepThePictureAndWriteNoFile)
 
     EXPECT_EQ(filesIn(fp.folder.path()), QStringList());
     EXPECT_EQ(filesIn(cwd), before);
-    EXPECT_EQ(filesIn(QDir::tempPath()), tmpBefore);
+    EXPECT_EQ(filesIn(tmp.path()), QStringList());
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
 }
 
 TEST(PictureLoad, StoredPictureLandsOnEveryKindOfHolderWithItsId)

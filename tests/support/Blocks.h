@@ -3,6 +3,7 @@
 //
 //   Packet p = BlockBuilder(CMD_DRAW).seat(2).values({0, 0, 0, 0x21}).stamp(0x12, 0x34).packet();
 #include "platform/Gbk.h"
+#include "protocol/Commands.h"
 #include "protocol/Message.h"
 
 #include <QByteArray>
@@ -88,5 +89,20 @@ public:
 private:
     Packet p_{};
 };
+
+// The table server's line for a seated player's record: nickname, avatar "m2",
+// sex 1, 5000 coins, login name and user id.
+inline QString seatedUserLine(int seat, const QByteArray& login, const QString& nick, std::uint64_t userid)
+{
+    return BlockBuilder(CMD_USER_INFO)
+        .seat(seat)
+        .gbk(16, nick)
+        .bytes(48, "m2")
+        .byte(64, 1)
+        .u64le(96, 5000)
+        .bytes(168, login)
+        .u64le(226, userid)
+        .sendLine();
+}
 
 } // namespace cpq::test

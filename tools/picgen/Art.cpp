@@ -1367,6 +1367,28 @@ QImage panel(int w, int h, int style, const QString& title)
         roundPlate(p, QRectF(0, 0, w, h), h / 2.0, QColor(60, 40, 24, 220), QColor(30, 18, 8, 220), kGoldDark, 1.5);
         return img;
     }
+    if (style == 6) {
+        // The result card laid over a match row: the top repeats the row (its name, start
+        // and time-left labels come from the client), and four headed lines follow, whose
+        // values the client writes from x 96 at tops 60, 87, 114 and 141.
+        roundPlate(p, QRectF(0, 0, w, h), 10, QColor(88, 56, 30), QColor(54, 32, 16), kGold, 2.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 70, 52));
+        p.drawRoundedRect(QRectF(8, 8, w - 16, 42), 6, 6);
+        p.setPen(QPen(QColor(250, 214, 96, 120), 1));
+        p.drawLine(QPointF(12, 53.5), QPointF(w - 12, 53.5));
+        static const char* heads[4] = {"名次：", "奖励：", "冠军：", "冠军奖励："};
+        for (int i = 0; i < 4; ++i) {
+            const double top = 60 + 27 * i;
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255, i % 2 ? 10 : 22));
+            p.drawRoundedRect(QRectF(10, top - 3, w - 20, 25), 4, 4);
+            p.setFont(font(14, true));
+            p.setPen(QColor(236, 222, 186));
+            p.drawText(QRectF(10, top - 2, 82, 22), Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(heads[i]));
+        }
+        return img;
+    }
     roundPlate(p, QRectF(0, 0, w, h), 12, QColor(88, 56, 30), QColor(54, 32, 16), kGold, 3);
     const QRectF inner(10, 36, w - 20, h - 46);
     p.setPen(QPen(QColor(0, 0, 0, 90), 1));

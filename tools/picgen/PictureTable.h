@@ -378,7 +378,7 @@ inline std::vector<DesignSpec> designTable()
         {"Pic_prize", 526, 34, Art::Panel, 3, 1, "", "prize strip"},
         {"Pic_prizesort", 718, 293, Art::Panel, 4, 0, "中奖排名", "grand-prize panel"},
         {"Pic_sortDetail", 620, 400, Art::Panel, 5, 0, "比赛排名", "ranking panel"},
-        {"LMatchShow", 324, 166, Art::Panel, 6, 0, "比赛结果", "match result card"},
+        {"LMatchShow", 324, 166, Art::Panel, 6, 0, "", "match result card"},
         {"Picture_ani1", 100, 137, Art::FlipDigit, 3, 0, "", "countdown 3"},
         {"Picture_ani2", 111, 133, Art::FlipDigit, 2, 0, "", "countdown 2"},
         {"Picture_ani3", 80, 134, Art::FlipDigit, 1, 0, "", "countdown 1"},

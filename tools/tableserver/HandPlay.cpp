@@ -119,32 +119,64 @@ bool isSevenPairs(const std::vector<int>& tiles)
 // The demo table's level titles by seat bit, as the results carry them.
 QString titleOf(int bit) { return bit == 1 ? QStringLiteral("高手") : bit == 2 ? QStringLiteral("雀圣") : QStringLiteral("新手"); }
 
-// Where the first hand's link cuts fall: send numbers, each with its kind and, for a cut
-// inside a block, the bytes that get through.
+// Where the link cuts fall: each cut has its hand (the cuts are spread evenly over the
+// hands), the number of the hand's block it falls on, its kind and, for a cut inside a block,
+// the bytes that get through. With a proxy, about a third of the cuts are cuts of the
+// handshake of the reconnect that follows a link cut. A cut that cannot be made where it falls
+// (the link is down already, or the block is one the client must answer) is made at the next
+// block that can take it, in the next hand if need be.
 struct CutPlan {
     struct Point {
+        int hand;
         int send;
         PlayLink::Cut how;
         int at;
+        HandshakeCut handshake;
     };
     std::deque<Point> points;
-    int sends = 0;
 
-    CutPlan(int cuts, std::uint32_t seed)
+    CutPlan(const PlayOptions& opts)
     {
-        std::mt19937 g(seed);
-        std::vector<int> at;
-        // Among the first blocks of a hand: the deal and the first turns, or more turns
-        // for many cuts.
-        const int span = std::max(45, 2 * cuts);
-        while (static_cast<int>(at.size()) < std::min(cuts, span - 1)) {
-            const int n = 1 + static_cast<int>(g() % static_cast<unsigned>(span));
-            if (std::find(at.begin(), at.end(), n) == at.end())
-                at.push_back(n);
+        std::mt19937 g(opts.cutSeed);
+        const int handshakes = opts.socks ? opts.cuts / 3 : 0;
+        const int cuts = opts.cuts - handshakes;
+        const int hands = std::max(opts.hands, 1);
+        for (int h = 1; h <= hands; ++h) {
+            // This hand's share, among its first blocks: the deal and the first turns, or
+            // more turns for many cuts.
+            const int share = (cuts * h) / hands - (cuts * (h - 1)) / hands;
+            const int span = std::max(45, 2 * share);
+            std::vector<int> at;
+            while (static_cast<int>(at.size()) < std::min(share, span - 1)) {
+                const int n = 1 + static_cast<int>(g() % static_cast<unsigned>(span));
+                if (std::find(at.begin(), at.end(), n) == at.end())
+                    at.push_back(n);
+            }
+            std::sort(at.begin(), at.end());
+            for (int n : at)
+                points.push_back({h, n, static_cast<PlayLink::Cut>(g() % 3), 1 + static_cast<int>(g() % (BlockSize - 1)), {}});
         }
-        std::sort(at.begin(), at.end());
-        for (int n : at)
-            points.push_back({n, static_cast<PlayLink::Cut>(g() % 3), 1 + static_cast<int>(g() % (BlockSize - 1))});
+        // The handshake cuts go with link cuts the seed picks, one each.
+        std::vector<std::size_t> order(points.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::shuffle(order.begin(), order.end(), g);
+        for (int k = 0; k < handshakes && k < static_cast<int>(order.size()); ++k) {
+            HandshakeCut& c = points[order[static_cast<std::size_t>(k)]].handshake;
+            c.stage = static_cast<int>(g() % 4);
+            c.at = 1 + static_cast<int>(g() % 9);
+            // Half of them stall first, longer than the client's reconnect window waits.
+            c.stallMs = g() % 2 ? 0 : 300 + static_cast<int>(g() % 500);
+        }
+    }
+
+    // Whether the next cut is due at this block of the hand.
+    bool due(int hand, int send) const
+    {
+        if (points.empty())
+            return false;
+        const Point& p = points.front();
+        return hand > p.hand || (hand == p.hand && send >= p.send);
     }
 };
 
@@ -174,6 +206,7 @@ private:
     std::array<int, 3> newest_{};
     int seq_ = 0;
     int stamp_ = 0;
+    int sends_ = 0;
     bool sevenPairs_ = false;
 
     int below(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
@@ -186,16 +219,21 @@ private:
         stamp_ = (stamp_ + 1) & 0xFF;
         b[260] = static_cast<char>(0x5A);
         b[261] = static_cast<char>(stamp_);
-        // A cut falls on the first hand's blocks only (the continue question ends the
-        // client's right to reconnect), never on a prompt the client must answer.
-        const bool prompted = u8(b, 3) == CmdPrompt && asks(indexOfBit(u8(b, 6)));
-        ++cuts_.sends;
-        if (sum_.hand == 1 && !prompted && u8(b, 3) != CmdContinue && !cuts_.points.empty() &&
-            cuts_.sends >= cuts_.points.front().send) {
+        // A cut never falls on a block the client must answer: its prompts and the continue
+        // question.
+        const bool answered = (u8(b, 3) == CmdPrompt && asks(indexOfBit(u8(b, 6)))) ||
+                              (u8(b, 3) == CmdContinue && u8(b, 15) == 0);
+        ++sends_;
+        if (!answered && cuts_.due(sum_.hand, sends_)) {
             const CutPlan::Point p = cuts_.points.front();
-            if (link_.sendCut(b, p.how, p.at)) {
+            const HandshakeCut handshake = opts_.socks ? p.handshake : HandshakeCut{};
+            if (link_.sendCut(b, p.how, p.at, handshake)) {
                 cuts_.points.pop_front();
                 ++sum_.cuts;
+                if (handshake.stage >= 0) {
+                    ++sum_.cuts;
+                    ++sum_.handshakeCuts;
+                }
             }
             return;
         }
@@ -386,9 +424,8 @@ private:
 HandSummary Hand::play()
 {
     wall_ = shuffledWall(opts_.seed * 1000003u + static_cast<std::uint32_t>(sum_.hand));
-    // From the second hand on the seating notice names the dealer (a continue message ends
-    // the client's right to reconnect, so the first hand has none); the hand start throws
-    // the dice.
+    // From the second hand on the seating notice names the dealer (the first hand's dealer
+    // is the table's first); the hand start throws the dice.
     if (sum_.hand > 1) {
         QByteArray seating = makeBlock(CmdContinue, 0, bitOf(dealer_), 0, {0, 0, 0, 2});
         const int reconnectId = 0x5A0000 + sum_.hand;
@@ -540,7 +577,8 @@ QString HandSummary::text() const
         .arg(clientTimeouts)
         .arg(seqMismatches)
         .arg(continued ? QStringLiteral("continued") : QStringLiteral("did not continue"))
-        + (cuts ? QStringLiteral("; %1 link cuts").arg(cuts) : QString());
+        + (cuts ? QStringLiteral("; %1 link cuts").arg(cuts) : QString())
+        + (handshakeCuts ? QStringLiteral(" (%1 in a proxy handshake)").arg(handshakeCuts) : QString());
 }
 
 std::vector<int> tileSet()
@@ -591,7 +629,7 @@ std::vector<HandSummary> playHands(PlayLink& link, const PlayOptions& opts)
 {
     std::vector<HandSummary> out;
     std::mt19937 rng(opts.seed);
-    CutPlan cuts(opts.cuts, opts.cutSeed);
+    CutPlan cuts(opts);
     int dealer = static_cast<int>(opts.seed % 3);
     for (int h = 1; h <= opts.hands; ++h) {
         Hand hand(link, opts, rng, h, dealer, cuts);

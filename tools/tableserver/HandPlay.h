@@ -24,8 +24,11 @@ struct PlayOptions {
     int continueWaitMs = 30000;
     int base = 10;           // the room's base stake
     bool watch = false;      // the client watches seat `clientSeat`: the server plays it too
-    int cuts = 0;            // link cuts in the first hand, at points the cut seed picks
+    int cuts = 0;            // link cuts spread over the hands, at points the cut seed picks
     std::uint32_t cutSeed = 1;
+    bool socks = false;      // the client comes through a SOCKS5 proxy that the server plays:
+                             // every reconnect starts with its handshake, and about a third of
+                             // the cuts fall inside one
 };
 
 struct HandSummary {
@@ -43,7 +46,17 @@ struct HandSummary {
     int seqMismatches = 0;   // client blocks whose sequence byte was not the prompt's
     bool continued = false;  // the client asked for the next hand
     int cuts = 0;            // link cuts made in the hand
+    int handshakeCuts = 0;   // of them, cuts inside a reconnect's proxy handshake
     QString text() const;
+};
+
+// Where the proxy handshake of the reconnect after a cut is cut in turn, after a stall of
+// `stallMs`: on the greeting (stage 0), on the authentication (1), on the connect request (2),
+// each before its reply, or inside the connect reply after `at` of its 10 bytes (3).
+struct HandshakeCut {
+    int stage = -1; // -1: the handshake runs through
+    int at = 0;
+    int stallMs = 0;
 };
 
 // What the hands need of the connection. Every wait is bounded.
@@ -56,8 +69,9 @@ public:
     virtual void send(const QByteArray& block) = 0;
     // Sends the block and cuts the link there; false when the link was down already (the
     // block is sent, nothing is cut). Blocks that do not reach the client are sent again,
-    // whole and in order, once it has reconnected.
-    virtual bool sendCut(const QByteArray& block, Cut, int /*at*/)
+    // whole and in order, once it has reconnected. `handshake` is for a client that comes
+    // through the proxy: its next reconnect's handshake.
+    virtual bool sendCut(const QByteArray& block, Cut, int /*at*/, HandshakeCut /*handshake*/ = {})
     {
         send(block);
         return true;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <utility>
 
 namespace cpq::tableserver {
 namespace {
@@ -133,6 +134,8 @@ bool parseScript(const QString& text, std::vector<Step>& steps, QString& error)
                     st.play.cuts = n;
                 else if (k == "cutseed")
                     st.play.cutSeed = static_cast<std::uint32_t>(n);
+                else if (k == "socks")
+                    st.play.socks = n != 0;
                 else
                     return fail("bad option " + k + "=" + v);
             }
@@ -233,6 +236,9 @@ struct TableServer::Impl : QThread, PlayLink {
     std::atomic<bool> keepHistory{true}; // false: blocks are dropped once the hands took them
     std::vector<QByteArray> backlog; // blocks held while the hands' link is cut
     bool linkCut = false;
+    bool socks = false;              // the hands' client comes through the proxy played here
+    HandshakeCut handshakeCut;       // for the next reconnect's proxy handshake
+    int handshakeCuts = 0;
 
     // Thread-local objects.
     QTcpServer* server = nullptr;
@@ -479,7 +485,7 @@ struct TableServer::Impl : QThread, PlayLink {
         }
     }
 
-    bool sendCut(const QByteArray& block, Cut how, int at) override
+    bool sendCut(const QByteArray& block, Cut how, int at, HandshakeCut handshake) override
     {
         if (linkCut || !conn || conn->state() != QAbstractSocket::ConnectedState) {
             send(block);
@@ -501,6 +507,7 @@ struct TableServer::Impl : QThread, PlayLink {
         // What was written still goes out before the close.
         conn->disconnectFromHost();
         linkCut = true;
+        handshakeCut = handshake;
         return true;
     }
 
@@ -523,13 +530,109 @@ struct TableServer::Impl : QThread, PlayLink {
         answerReconnect();
     }
 
-    // A client that lost its link comes back with the reconnect block: it gets the reply
-    // and the hands go on.
+    // Runs the thread's events for a while, nothing else.
+    static void spin(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // Waits (at most 5 s) until `n` raw bytes are pending; false when the link went first.
+    bool rawBytes(int n)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            takeInput();
+            if (pending.size() >= n)
+                return true;
+            if (!conn || conn->state() != QAbstractSocket::ConnectedState || t.elapsed() > 5000)
+                return false;
+            spin(5);
+        }
+    }
+
+    // The proxy's side of a reconnect's SOCKS5 handshake (user name and password, the
+    // connect request for an IPv4 address), or its cut where the plan says. True when it
+    // ran through; what came after it stays pending.
+    bool proxyHandshake()
+    {
+        const HandshakeCut cut = std::exchange(handshakeCut, HandshakeCut{});
+        rawMode = true;
+        auto cutHere = [&](int stage, const QByteArray& partial = {}) {
+            if (cut.stage != stage)
+                return false;
+            if (cut.stallMs > 0)
+                spin(cut.stallMs);
+            static const char* const where[] = {"on the greeting", "on the authentication", "on the connect request",
+                                                "inside the connect reply"};
+            say(QString("play: proxy handshake cut %1%2 after a stall of %3 ms")
+                    .arg(where[stage])
+                    .arg(stage == 3 ? QString(" after %1 bytes").arg(partial.size()) : QString())
+                    .arg(cut.stallMs));
+            if (conn) {
+                conn->write(partial);
+                conn->flush();
+                conn->disconnectFromHost();
+            }
+            QMutexLocker l(&mu);
+            ++handshakeCuts;
+            return true;
+        };
+        auto reply = [&](const QByteArray& b) {
+            conn->write(b);
+            conn->flush();
+        };
+        bool ok = rawBytes(4) && pending.startsWith(QByteArray("\x05\x02", 2));
+        if (ok) {
+            pending.remove(0, 4);
+            if (cutHere(0))
+                return false;
+            reply(QByteArray("\x05\x02", 2));
+            ok = rawBytes(2);
+        }
+        if (ok) {
+            const int user = static_cast<unsigned char>(pending[1]);
+            ok = rawBytes(2 + user + 1);
+            const int password = ok ? static_cast<unsigned char>(pending[2 + user]) : 0;
+            ok = ok && rawBytes(3 + user + password);
+            if (ok) {
+                pending.remove(0, 3 + user + password);
+                if (cutHere(1))
+                    return false;
+                reply(QByteArray("\x01\x00", 2));
+                ok = rawBytes(10);
+            }
+        }
+        if (ok) {
+            const QByteArray port = pending.mid(8, 2);
+            pending.remove(0, 10);
+            const QByteArray answer = QByteArray("\x05\x00\x00\x01\x7f\x00\x00\x01", 8) + port;
+            if (cutHere(2) || cutHere(3, answer.left(cut.at)))
+                return false;
+            reply(answer);
+        }
+        rawMode = false;
+        if (!ok) {
+            say("play: the proxy handshake did not come through");
+            return false;
+        }
+        takeInput();
+        return true;
+    }
+
+    // A client that lost its link comes back with the reconnect block (through the proxy's
+    // handshake when it uses one): it gets the reply and the hands go on.
     void answerReconnect()
     {
         if (!server->hasPendingConnections())
             return;
         attach(server->nextPendingConnection());
+        if (socks && !proxyHandshake()) {
+            rawMode = false;
+            return;
+        }
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 20000) {
@@ -550,9 +653,7 @@ struct TableServer::Impl : QThread, PlayLink {
                     }
                 }
             }
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
+            spin(20);
             takeInput();
         }
         say("play: no reconnect block on the new connection");
@@ -673,6 +774,7 @@ struct TableServer::Impl : QThread, PlayLink {
                         QMutexLocker l(&mu);
                         playFrom = received.size();
                     }
+                    socks = opts.socks;
                     const auto played = playHands(*this, opts);
                     (void)played;
                     setStep(stepIndex + 1);
@@ -763,6 +865,12 @@ std::vector<HandSummary> TableServer::hands() const
 {
     QMutexLocker l(&d_->mu);
     return d_->summaries;
+}
+
+int TableServer::handshakeCuts() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->handshakeCuts;
 }
 
 void TableServer::keepHistory(bool keep) { d_->keepHistory = keep; }

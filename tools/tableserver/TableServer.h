@@ -17,7 +17,7 @@
 //   pause <ms>
 //   close                          close the current connection
 //   mode raw | mode blocks         how arriving bytes are taken (blocks by default)
-//   play <hands> [seed=] [me=] [turn=] [pace=] [draws=] [wait=] [watch=1] [cuts=] [cutseed=]
+//   play <hands> [seed=] [me=] [turn=] [pace=] [draws=] [wait=] [watch=1] [cuts=] [cutseed=] [socks=1]
 //                                  plays whole hands with the client at seat bit `me`
 //                                  (default 2): a seeded shuffle, the other two seats
 //                                  played here, prompts of `turn` seconds (default 3),
@@ -25,11 +25,15 @@
 //                                  `draws` draws (0: the whole wall), `wait` ms for the
 //                                  client's continue (30000). Same seed, same hands.
 //                                  `watch=1`: the client watches seat `me`, which the
-//                                  server plays too. `cuts`: the first hand's link is cut
-//                                  up to that many times (200 at most) before, inside or after a
-//                                  block, where `cutseed` says. A reconnect (command 28)
-//                                  is answered and the blocks the client missed are sent
-//                                  again, whole and in order.
+//                                  server plays too. `cuts`: the link is cut up to that
+//                                  many times (200 at most), spread over the hands, before,
+//                                  inside or after a block, where `cutseed` says. A
+//                                  reconnect (command 28) is answered and the blocks the
+//                                  client missed are sent again, whole and in order.
+//                                  `socks=1`: the client comes through a SOCKS5 proxy that
+//                                  this server plays (the script answers the first
+//                                  handshake, the hands every reconnect's); a third of the
+//                                  cuts then fall inside a reconnect's handshake.
 //
 // Every block received is logged (and printed when a log stream is set); in raw mode the
 // bytes are kept as raw input instead.
@@ -98,6 +102,8 @@ public:
     std::vector<HandSummary> hands() const;
     // Every block the hands sent, in order (after a cut, what was sent again counts once).
     std::vector<QByteArray> played() const;
+    // The proxy handshakes of reconnects that the hands cut.
+    int handshakeCuts() const;
     // For long runs: false keeps neither the hands' blocks nor the received blocks they took
     // (blocks() and played() then hold only what is recent).
     void keepHistory(bool keep);

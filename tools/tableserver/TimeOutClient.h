@@ -26,6 +26,7 @@ public:
         std::size_t index; // of the block in `sent`
         Cut how;
         int at;
+        HandshakeCut handshake;
     };
     std::vector<CutAt> cuts;
 
@@ -60,9 +61,9 @@ public:
         if (cmd == 16 && u8(b, 15) == 0 && continues)
             answer(makeBlock(16, 0, me, 0, {0, 0, 0, 1}));
     }
-    bool sendCut(const QByteArray& b, Cut how, int at) override
+    bool sendCut(const QByteArray& b, Cut how, int at, HandshakeCut handshake) override
     {
-        cuts.push_back({sent.size(), how, at});
+        cuts.push_back({sent.size(), how, at, handshake});
         send(b);
         return true;
     }
