@@ -5,6 +5,7 @@
 #include "connection/SocketError.h"
 
 #include "support/FakePlatform.h"
+#include "support/Xvfb.h"
 
 #include "TableServer.h"
 
@@ -38,7 +39,11 @@ const char* const kProgram = "";
 // The top-level windows of an X display, read as a window manager would.
 class XWindows {
 public:
-    explicit XWindows(const QString& display) : d_(XOpenDisplay(display.toLocal8Bit().constData())) {}
+    explicit XWindows(const QString& display) : d_(XOpenDisplay(display.toLocal8Bit().constData()))
+    {
+        // A window may go away between listing and asking about it: that is no reason to end.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~XWindows()
     {
         if (d_)
@@ -111,34 +116,16 @@ private:
 
 class ProgramTest : public ::testing::Test {
 protected:
-    QProcess xvfb;
+    Xvfb xvfb;
     QString display;
     QTemporaryDir runtime; // the program's own runtime folder: its single-instance lock
 
     void SetUp() override
     {
-        const QString exe = QStandardPaths::findExecutable("Xvfb");
-        if (exe.isEmpty() || QString(kProgram).isEmpty())
+        if (!Xvfb::available() || QString(kProgram).isEmpty())
             GTEST_SKIP() << "Xvfb or the program is missing";
-        int n = 140 + getpid() % 100;
-        while (QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
-            ++n;
-        display = QString(":%1").arg(n);
-        xvfb.start(exe, {display, "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
-        ASSERT_TRUE(xvfb.waitForStarted(3000));
-        QDeadlineTimer up(5000);
-        while (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) && !up.hasExpired())
-            QThread::msleep(20);
-        ASSERT_FALSE(up.hasExpired()) << "Xvfb did not come up";
-    }
-
-    void TearDown() override
-    {
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(3000))
-                xvfb.kill();
-        }
+        ASSERT_TRUE(xvfb.start("1280x1024x24")) << "Xvfb did not come up";
+        display = xvfb.display();
     }
 
     struct Ending {

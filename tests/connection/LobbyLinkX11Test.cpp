@@ -4,6 +4,7 @@
 #include "platform/LobbyLinkX11.h"
 #include "support/TransportFixture.h"
 #include "support/FakePlatform.h"
+#include "support/Xvfb.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -46,25 +47,17 @@ bool waitLine(QProcess& p, const QString& prefix, int ms, QString* line = nullpt
 
 class LobbyLinkX11Test : public ::testing::Test {
 protected:
-    QProcess xvfb, stub;
+    Xvfb xvfb;
+    QProcess stub;
     QString display;
     WindowHandle lobbyWindow = 0;
 
     void SetUp() override
     {
-        const QString exe = QStandardPaths::findExecutable("Xvfb");
-        if (exe.isEmpty() || QString(kStubLobby).isEmpty())
+        if (!Xvfb::available() || QString(kStubLobby).isEmpty())
             GTEST_SKIP() << "Xvfb or the stub lobby is missing";
-        int n = 90 + getpid() % 100;
-        while (QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
-            ++n;
-        display = QString(":%1").arg(n);
-        xvfb.start(exe, {display, "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        ASSERT_TRUE(xvfb.waitForStarted(3000));
-        QDeadlineTimer up(5000);
-        while (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) && !up.hasExpired())
-            QThread::msleep(20);
-        ASSERT_FALSE(up.hasExpired()) << "Xvfb did not come up";
+        ASSERT_TRUE(xvfb.start("640x480x24")) << "Xvfb did not come up";
+        display = xvfb.display();
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display);
@@ -86,11 +79,7 @@ protected:
             if (!stub.waitForFinished(2000))
                 stub.kill();
         }
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            if (!xvfb.waitForFinished(3000))
-                xvfb.kill();
-        }
+        xvfb.stop();
     }
 };
 
