@@ -6,6 +6,7 @@
 // with the link cut at random points (directly and through a proxy, inside its handshakes
 // too), and a spectator watching a hand.
 #include "app/StartupFixture.h"
+#include "claims/Turn.h"
 #include "connection/Pump.h"
 #include "connection/Reconnect.h"
 #include "protocol/Commands.h"
@@ -14,6 +15,7 @@
 #include "shell/ButtonBar.h"
 #include "support/Blocks.h"
 #include "support/QueuedSocket.h"
+#include "table/TileCode.h"
 
 #include "TableServer.h"
 
@@ -99,6 +101,7 @@ struct Session : TableFixture {
     std::unique_ptr<TableServer> server;
     std::vector<Message> handled; // every message the dispatcher handled, in order
     int ticks = 0;
+    std::function<void()> everyTick; // the test's own moves, after each tick
 
     // Starts the server with the script and the client with its command line ("PORT" is
     // replaced by the server's port).
@@ -136,6 +139,8 @@ struct Session : TableFixture {
             r.TimerReconnect.fire();
         if (r.isLoaded && r.TimerCount.enabled() && ticks % 60 == 0)
             r.TimerCount.fire();
+        if (everyTick)
+            everyTick();
     }
 
     // Plays until the server has finished `hands` hands; the new-game button is pressed
@@ -342,6 +347,149 @@ TEST(WholeHands, LinkCutsInHandsAreRiddenOutBySilentReconnects)
 TEST(WholeHands, LinkCutsThroughAProxyAndInsideItsHandshakesAreRiddenOut)
 {
     rideOutCuts(true, 6);
+}
+
+// The played block the client answered: the last prompt to its seat with that sequence byte.
+QByteArray promptAnswered(const Session& s, const QByteArray& answer)
+{
+    QByteArray found;
+    for (const QByteArray& b : s.server->played())
+        if (static_cast<unsigned char>(b[3]) == 6 && b[6] == answer[6] && b[7] == answer[7])
+            found = b;
+    return found;
+}
+
+// The client claims through its own buttons: offered the piao question it clicks 漂, offered
+// a kong it presses 杠, offered a pung it presses 碰 and, once the server has granted it, throws
+// its last concealed tile by a click. The server plays kongs too (in this seed another seat
+// kongs and the client is offered one); each claim carries the offering prompt's sequence
+// byte and echo stamp, the server broadcasts the meld for the client's seat (a kong with its
+// replacement draw), and the client lays the pung down. CPQ_CLAIM_SEED picks another seed.
+TEST(WholeHands, TheClientClaimsThroughItsButtonsAtATableThatPlaysKongsAndPiao)
+{
+    Session s;
+    const int seed = qEnvironmentVariableIsSet("CPQ_CLAIM_SEED") ? qEnvironmentVariableIntValue("CPQ_CLAIM_SEED") : 90;
+    ASSERT_TRUE(s.begin(Seating + QStringLiteral("play 1 seed=%1 me=2 turn=3 pace=0 draws=14 wait=20000 kongs=1 piao=1\n").arg(seed)));
+    Client& c = s.c;
+    const PlayerRecord& own = c.table.state.custom[0];
+    int pungsPressed = 0, kongsPressed = 0, piaoClicked = 0, thrown = 0;
+    bool discardNext = false, ownPiaoShown = false;
+    int shotAt = -1;
+    std::vector<TileSlot> meldsSeen; // the own record's pung slots at the picture
+    const auto ownMelds = [&](std::int16_t state) {
+        int n = 0;
+        for (const TileSlot& t : own.tileSlots)
+            n += t.state == state;
+        return n;
+    };
+    s.everyTick = [&] {
+        ClaimsState& cs = c.claims.state;
+        if (c.dispatcher.state.isPiaoPrompt && c.form.table.imgPiao->isVisible()) {
+            imgPiao_Click(c.claims);
+            ++piaoClicked;
+        } else if (cs.canDa[2] == 2 && c.form.table.Operation(2).isVisible()) {
+            Operation_Click(c.claims, 2);
+            ++kongsPressed;
+        } else if (cs.canDa[1] == 2 && c.form.table.Operation(1).isVisible()) {
+            Operation_Click(c.claims, 1);
+            ++pungsPressed;
+            discardNext = true;
+        } else if (discardNext && cs.isDiscardAllowed && c.form.table.Operation(5).isVisible()) {
+            discardNext = false;
+            const TileSlot& last = own.tileSlots.at(static_cast<std::size_t>(own.firstConcealed + own.sum - 1));
+            MJ_Image_MouseDown(c.claims, last.image, kit::LeftButton);
+            ++thrown;
+        }
+        // The picture: the own pung meld and another seat's kong with its replacement.
+        const bool otherKong = std::any_of(s.handled.begin(), s.handled.end(), [](const Message& m) {
+            return m.info.cmd == CMD_OPERATION && m.info.seat != 2 && (m.info.Value[0] == 0x10 || m.info.Value[0] == 0x20);
+        });
+        if (shotAt < 0 && otherKong && ownMelds(SLOT_PUNG) >= 3)
+            shotAt = s.ticks + 20;
+        ownPiaoShown = ownPiaoShown || c.form.table.Piaoimg(0).isVisible();
+        if (s.ticks == shotAt) {
+            s.shot("pung-and-kong");
+            for (const TileSlot& t : own.tileSlots)
+                if (t.state == SLOT_PUNG)
+                    meldsSeen.push_back(t);
+        }
+    };
+    ASSERT_TRUE(s.playThrough(1, false)) << s.server->failure().toStdString();
+    const HandSummary h = s.server->hands()[0];
+    std::printf("%s\n", qPrintable(h.text()));
+    EXPECT_EQ(h.clientTimeouts, 0);
+    EXPECT_EQ(h.seqMismatches, 0);
+    EXPECT_EQ(piaoClicked, 1);
+    EXPECT_TRUE(h.clientAnsweredPiao);
+    EXPECT_TRUE(h.piaoSeats & 2) << "the client's piao is announced";
+    EXPECT_TRUE(ownPiaoShown);
+    EXPECT_GE(pungsPressed, 1);
+    EXPECT_EQ(h.clientClaims, pungsPressed + kongsPressed);
+    EXPECT_GE(h.kongs - h.clientKongs, 1) << "another seat konged";
+    EXPECT_GT(shotAt, 0);
+
+    // The client's pung blocks: the claimed tile flagged three times, the offering prompt's
+    // sequence byte and echo stamp, the own seat; each granted by a meld broadcast for seat 2.
+    std::vector<QByteArray> pungs;
+    for (const QByteArray& b : s.received(CMD_OPERATION))
+        if (static_cast<unsigned char>(b[9]) == 8)
+            pungs.push_back(b);
+    ASSERT_EQ(static_cast<int>(pungs.size()), pungsPressed);
+    std::vector<int> granted;
+    for (const QByteArray& b : s.server->played())
+        if (static_cast<unsigned char>(b[3]) == 7 && b[6] == 2 && static_cast<unsigned char>(b[9]) == 8)
+            granted.push_back(static_cast<unsigned char>(b[15]));
+    ASSERT_EQ(granted.size(), pungs.size());
+    for (std::size_t i = 0; i < pungs.size(); ++i) {
+        const QByteArray& b = pungs[i];
+        const QByteArray prompt = promptAnswered(s, b);
+        ASSERT_FALSE(prompt.isEmpty()) << "no prompt with the sequence byte " << int(b[7]);
+        EXPECT_EQ(static_cast<unsigned char>(prompt[9]) & 8, 8) << "the prompt offered the pung";
+        EXPECT_EQ(b.mid(260, 2), prompt.mid(260, 2)) << "the prompt's echo stamp";
+        EXPECT_EQ(static_cast<unsigned char>(b[6]), 2);
+        const QByteArray tile(1, static_cast<char>(granted[i]));
+        EXPECT_EQ(b.mid(10, 6).toHex(' '), (QByteArray("\x20") + tile).repeated(3).toHex(' '));
+    }
+    // Its kongs: the offered kind, with the prompt's echo stamp, granted and followed by the
+    // replacement draw that names the tile to the client.
+    int kongClaims = 0;
+    const std::vector<QByteArray> played = s.server->played();
+    for (const QByteArray& b : s.received(CMD_OPERATION)) {
+        const int op = static_cast<unsigned char>(b[9]);
+        if (op != 0x10 && op != 0x20)
+            continue;
+        ++kongClaims;
+        const QByteArray prompt = promptAnswered(s, b);
+        ASSERT_FALSE(prompt.isEmpty());
+        EXPECT_EQ(static_cast<unsigned char>(prompt[9]) & op, op);
+        EXPECT_EQ(b.mid(260, 2), prompt.mid(260, 2));
+        EXPECT_EQ(static_cast<unsigned char>(b[10]), 0x20);
+        const auto grant = std::find_if(played.begin(), played.end(), [&](const QByteArray& p) {
+            return static_cast<unsigned char>(p[3]) == 7 && p[6] == 2 && static_cast<unsigned char>(p[9]) == op;
+        });
+        ASSERT_NE(grant, played.end());
+        EXPECT_EQ((*grant)[15], b[11]) << "the kong of the tile the client named";
+        ASSERT_NE(grant + 1, played.end());
+        EXPECT_EQ(static_cast<unsigned char>((*(grant + 1))[3]), 5);
+        EXPECT_EQ((*(grant + 1))[6], 2);
+        EXPECT_NE((*(grant + 1))[9], 0);
+    }
+    EXPECT_EQ(kongClaims, kongsPressed);
+    EXPECT_EQ(h.clientKongs, kongsPressed);
+    if (!qEnvironmentVariableIsSet("CPQ_CLAIM_SEED"))
+        EXPECT_EQ(kongsPressed, 1);
+
+    // Its discard after the claim, by the click: the tile the server broadcast.
+    EXPECT_EQ(thrown, pungsPressed);
+    EXPECT_GE(h.clientDiscards, thrown);
+    expectAnswered(s);
+
+    // The table: the own pung meld laid down with the granted tile.
+    int meldOfTile = 0;
+    for (const TileSlot& t : meldsSeen)
+        meldOfTile += (t.code & 0xFF) == granted.front();
+    EXPECT_EQ(meldOfTile, 3);
+    EXPECT_EQ(s.handledHandBlocks(), s.server->played());
 }
 
 // A spectator watching seat 2 sees the whole hand and sends nothing of the game.

@@ -208,11 +208,125 @@ TEST(HandPlay, AWatchedSeatIsPlayedByTheServer)
     EXPECT_TRUE(named);
 }
 
+// The client's claims: a pung it takes is granted with the meld broadcast for its seat and
+// is followed by its discard prompt; the stream stays the server's (same seed, same hands).
+TEST(HandPlay, AClientThatClaimsGetsItsPungsAndThenDiscards)
+{
+    int granted = 0;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        FakeClient client;
+        client.claims = true;
+        const auto hands = playHands(client, options(seed, 1));
+        SCOPED_TRACE(hands[0].text().toStdString());
+        EXPECT_EQ(hands[0].seqMismatches, 0);
+        EXPECT_EQ(hands[0].clientTimeouts, 0);
+        EXPECT_EQ(hands[0].scores[0] + hands[0].scores[1] + hands[0].scores[2], 0);
+        for (std::size_t i = 0; i + 1 < client.sent.size(); ++i) {
+            const QByteArray& b = client.sent[i];
+            if (u8(b, 3) != 7 || u8(b, 6) != client.me || u8(b, 9) != 8)
+                continue;
+            ++granted;
+            EXPECT_EQ(u8(b, 11), u8(b, 13));
+            EXPECT_EQ(u8(b, 11), u8(b, 15));
+            std::size_t d = i;
+            while (d > 0 && u8(client.sent[d], 3) != 2)
+                --d;
+            EXPECT_EQ(u8(b, 11), u8(client.sent[d], 15)) << "the claimed tile is the last discard";
+            // Its turn follows at once: a prompt offering nothing, answered by a discard.
+            const QByteArray& next = client.sent[i + 1];
+            EXPECT_EQ(u8(next, 3), 6);
+            EXPECT_EQ(u8(next, 6), client.me);
+            EXPECT_EQ(u8(next, 9), 0);
+        }
+    }
+    EXPECT_GT(granted, 2);
+}
+
+// Kongs and piao, only when asked for: the other seats kong a discard they hold three of and
+// a tile they hold four of, each followed by the replacement draw of that seat; the client is
+// offered both kinds and its kongs are granted; each hand asks the client about piao once and
+// announces every seat that chose it.
+TEST(HandPlay, KongsAndPiaoArePlayedWhenTheOptionsAskForThem)
+{
+    int exposed = 0, concealed = 0, clientExposedOffered = 0, clientConcealedOffered = 0, clientKongs = 0;
+    int announced = 0;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        for (const bool on : {false, true}) {
+            FakeClient client;
+            client.claims = true;
+            client.piao = seed % 2 == 0;
+            PlayOptions o = options(seed, 1);
+            o.kongs = on;
+            o.piao = on;
+            const auto hands = playHands(client, o);
+            const HandSummary& h = hands[0];
+            SCOPED_TRACE(h.text().toStdString());
+            EXPECT_EQ(h.seqMismatches, 0);
+            EXPECT_EQ(h.clientTimeouts, 0);
+            EXPECT_EQ(h.scores[0] + h.scores[1] + h.scores[2], 0);
+            EXPECT_TRUE(h.continued);
+            int kongs = 0, asked = 0, piaoSeats = 0;
+            for (std::size_t i = 0; i < client.sent.size(); ++i) {
+                const QByteArray& b = client.sent[i];
+                const int cmd = u8(b, 3), seat = u8(b, 6), op = u8(b, 9);
+                if (cmd == 8 && u8(b, 11) == 1) {
+                    ++asked;
+                    EXPECT_EQ(seat, client.me);
+                    EXPECT_EQ(u8(b, 100), o.turnSeconds);
+                    const auto cmds = client.commands();
+                    EXPECT_EQ(std::count(cmds.begin(), cmds.begin() + static_cast<long>(i), 1), 0)
+                        << "the piao question comes before the deal";
+                } else if (cmd == 8) {
+                    EXPECT_EQ(u8(b, 15), 1);
+                    piaoSeats |= seat;
+                }
+                if (cmd == 6 && seat == client.me && (op & 0x10))
+                    ++clientExposedOffered;
+                if (cmd == 6 && seat == client.me && (op & 0x20)) {
+                    ++clientConcealedOffered;
+                    EXPECT_EQ(u8(b, 11), 1);
+                    EXPECT_NE(u8(b, 13), 0);
+                }
+                if (cmd != 7 || (op != 0x10 && op != 0x20))
+                    continue;
+                ++kongs;
+                (op == 0x10 ? exposed : concealed) += seat != client.me;
+                clientKongs += seat == client.me;
+                EXPECT_EQ(u8(b, 11), u8(b, 13));
+                EXPECT_EQ(u8(b, 11), u8(b, 15));
+                // The replacement draw of the same seat follows, named only for the client.
+                ASSERT_LT(i + 1, client.sent.size());
+                const QByteArray& draw = client.sent[i + 1];
+                EXPECT_EQ(u8(draw, 3), 5);
+                EXPECT_EQ(u8(draw, 6), seat);
+                EXPECT_EQ(u8(draw, 9) != 0, seat == client.me);
+            }
+            EXPECT_EQ(kongs, h.kongs);
+            EXPECT_EQ(asked, on ? 1 : 0);
+            EXPECT_EQ(piaoSeats, h.piaoSeats);
+            EXPECT_EQ(h.clientAnsweredPiao, on);
+            if (on)
+                EXPECT_EQ((piaoSeats & client.me) != 0, client.piao);
+            announced += piaoSeats != 0;
+            if (!on)
+                EXPECT_EQ(kongs + piaoSeats, 0);
+        }
+    }
+    EXPECT_GT(exposed, 0);
+    EXPECT_GT(concealed, 0);
+    EXPECT_GT(clientExposedOffered, 0);
+    EXPECT_GT(clientConcealedOffered, 0);
+    EXPECT_GT(clientKongs, 0);
+    EXPECT_GT(announced, 10);
+}
+
 TEST(HandPlay, TheScriptStepTakesItsOptions)
 {
     std::vector<Step> steps;
     QString error;
-    ASSERT_TRUE(parseScript("play 3 seed=9 me=4 turn=5 pace=0 draws=12 wait=100 watch=1 cuts=7 cutseed=3 socks=1", steps, error))
+    ASSERT_TRUE(parseScript("play 3 seed=9 me=4 turn=5 pace=0 draws=12 wait=100 watch=1 cuts=7 cutseed=3 socks=1 kongs=1 "
+                            "piao=1",
+                            steps, error))
         << error.toStdString();
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].kind, Step::Play);
@@ -227,6 +341,8 @@ TEST(HandPlay, TheScriptStepTakesItsOptions)
     EXPECT_EQ(steps[0].play.cuts, 7);
     EXPECT_EQ(steps[0].play.cutSeed, 3u);
     EXPECT_TRUE(steps[0].play.socks);
+    EXPECT_TRUE(steps[0].play.kongs);
+    EXPECT_TRUE(steps[0].play.piao);
     for (const char* bad : {"play", "play 0", "play 2 me=3", "play 2 colour=1", "play 2 seed=x", "play 1 cuts=500"})
         EXPECT_FALSE(parseScript(bad, steps, error)) << bad;
 }

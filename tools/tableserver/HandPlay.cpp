@@ -16,6 +16,8 @@ namespace {
 
 constexpr int OpPass = 1;
 constexpr int OpPung = 8;
+constexpr int OpDirectKong = 0x10;
+constexpr int OpConcealedKong = 0x20;
 constexpr int OpWin = 0x80;
 
 constexpr int CmdDeal = 1;
@@ -24,6 +26,7 @@ constexpr int CmdHandStart = 4;
 constexpr int CmdDraw = 5;
 constexpr int CmdPrompt = 6;
 constexpr int CmdOperation = 7;
+constexpr int CmdPiao = 8;
 constexpr int CmdSettle = 9;
 constexpr int CmdReveal = 15;
 constexpr int CmdContinue = 16;
@@ -222,7 +225,8 @@ private:
         // A cut never falls on a block the client must answer: its prompts and the continue
         // question.
         const bool answered = (u8(b, 3) == CmdPrompt && asks(indexOfBit(u8(b, 6)))) ||
-                              (u8(b, 3) == CmdContinue && u8(b, 15) == 0);
+                              (u8(b, 3) == CmdContinue && u8(b, 15) == 0) ||
+                              (u8(b, 3) == CmdPiao && u8(b, 11) == 1);
         ++sends_;
         if (!answered && cuts_.due(sum_.hand, sends_)) {
             const CutPlan::Point p = cuts_.points.front();
@@ -240,10 +244,11 @@ private:
         link_.send(b);
     }
 
-    int prompt(int seat, int ops)
+    // A prompt; `kongTile` is the one concealed-kong candidate it names.
+    int prompt(int seat, int ops, int kongTile = 0)
     {
         seq_ = seq_ % 255 + 1;
-        QByteArray b = makeBlock(CmdPrompt, 0, bitOf(seat), seq_, {ops, 0, 0, 0});
+        QByteArray b = makeBlock(CmdPrompt, 0, bitOf(seat), seq_, {ops, kongTile ? 1 : 0, kongTile, 0});
         b[100] = static_cast<char>(opts_.turnSeconds);
         send(b);
         return seq_;
@@ -265,10 +270,17 @@ private:
 
     int clientWait() const { return opts_.turnSeconds * 1000 + 15000; }
 
-    // The client's turn after a draw or a pung: its discard, or its win when `canWin`.
-    std::optional<int> clientTurn(bool canWin)
+    // What the client did on its turn.
+    struct ClientMove {
+        enum Kind { Discard, Win, Kong } kind = Discard;
+        int tile = 0;
+    };
+
+    // The client's turn after a draw or a claim: its discard, its win when `canWin`, or its
+    // concealed kong of `kongTile` when that is not 0.
+    ClientMove clientTurn(bool canWin, int kongTile)
     {
-        const int seq = prompt(client_, canWin ? OpWin : 0);
+        const int seq = prompt(client_, (canWin ? OpWin : 0) | (kongTile ? OpConcealedKong : 0), kongTile);
         QElapsedTimer t;
         t.start();
         auto& hand = hands_[static_cast<std::size_t>(client_)];
@@ -278,13 +290,20 @@ private:
             if (!b) {
                 ++sum_.clientTimeouts;
                 link_.say(QStringLiteral("play: the client did not discard in time; its newest tile goes"));
-                return newest_[static_cast<std::size_t>(client_)];
+                return {ClientMove::Discard, newest_[static_cast<std::size_t>(client_)]};
             }
             checkSeq(*b, seq);
             if (u8(*b, 3) == CmdOperation) {
-                if ((u16be(*b, 8) & OpWin) && canWin) {
+                const int op = u16be(*b, 8);
+                if ((op & OpWin) && canWin) {
                     ++sum_.clientClaims;
-                    return std::nullopt;
+                    return {ClientMove::Win, 0};
+                }
+                // The kong request names its tile (flagged) in each value.
+                if ((op & OpConcealedKong) && kongTile && (u8(*b, 11) == kongTile || u8(*b, 15) == kongTile)) {
+                    ++sum_.clientClaims;
+                    ++sum_.clientKongs;
+                    return {ClientMove::Kong, kongTile};
                 }
                 ++sum_.clientPasses;
                 continue;
@@ -293,10 +312,10 @@ private:
             if (count(hand, tile) == 0) {
                 link_.say(QStringLiteral("play: the client discarded 0x%1, not in its hand; its newest tile goes")
                               .arg(tile, 2, 16, QChar('0')));
-                return newest_[static_cast<std::size_t>(client_)];
+                return {ClientMove::Discard, newest_[static_cast<std::size_t>(client_)]};
             }
             ++sum_.clientDiscards;
-            return tile;
+            return {ClientMove::Discard, tile};
         }
     }
 
@@ -310,9 +329,11 @@ private:
             return OpPass;
         }
         checkSeq(*b, seq);
-        const int op = u16be(*b, 8) & ops & (OpWin | OpPung);
-        if (op == OpWin || op == OpPung) {
+        const int op = u16be(*b, 8) & ops & (OpWin | OpPung | OpDirectKong);
+        if (op == OpWin || op == OpPung || op == OpDirectKong) {
             ++sum_.clientClaims;
+            if (op == OpDirectKong)
+                ++sum_.clientKongs;
             return op;
         }
         ++sum_.clientPasses;
@@ -373,10 +394,43 @@ private:
         link_.say(QStringLiteral("play: seat %1 pungs 0x%2").arg(bitOf(seat)).arg(tile, 2, 16, QChar('0')));
     }
 
-    // The claims on a discard, in turn order: wins first, then a pung. Returns the seat
-    // that takes the turn by a pung, -1 when nobody claims, -2 when the hand is won.
+    // A kong: `op` OpDirectKong (of a discard: three tiles from the hand) or OpConcealedKong
+    // (four from the hand); the replacement draw follows.
+    void kong(int seat, int op, int tile)
+    {
+        auto& hand = hands_[static_cast<std::size_t>(seat)];
+        for (int k = 0; k < (op == OpConcealedKong ? 4 : 3); ++k)
+            removeOne(hand, tile);
+        ++sum_.kongs;
+        send(makeBlock(CmdOperation, 0, bitOf(seat), 0, {op, tile, tile, tile}));
+        link_.say(QStringLiteral("play: seat %1 %2 kong 0x%3")
+                      .arg(bitOf(seat))
+                      .arg(op == OpConcealedKong ? QStringLiteral("concealed") : QStringLiteral("exposed"))
+                      .arg(tile, 2, 16, QChar('0')));
+        link_.pause(opts_.paceMs);
+        draw(seat);
+        ++sum_.draws;
+    }
+
+    // The tile a seat holds four of, when kongs are played and a replacement is left.
+    int concealedKongTile(int seat) const
+    {
+        if (!opts_.kongs || next_ >= wall_.size())
+            return 0;
+        for (int t : hands_[static_cast<std::size_t>(seat)])
+            if (count(hands_[static_cast<std::size_t>(seat)], t) == 4)
+                return t;
+        return 0;
+    }
+
+    bool kongTaken_ = false; // the last claim was a kong: its replacement draw has been made
+
+    // The claims on a discard, in turn order: wins first, then a pung or, when kongs are
+    // played, a kong. Returns the seat that takes the turn by the claim, -1 when nobody
+    // claims, -2 when the hand is won.
     int claims(int from, int tile)
     {
+        kongTaken_ = false;
         for (int k = 1; k <= 2; ++k) {
             const int s = (from + k) % 3;
             if (!winsWith(s, tile))
@@ -389,8 +443,24 @@ private:
         }
         for (int k = 1; k <= 2; ++k) {
             const int s = (from + k) % 3;
-            if (count(hands_[static_cast<std::size_t>(s)], tile) < 2)
+            const int held = count(hands_[static_cast<std::size_t>(s)], tile);
+            if (held < 2)
                 continue;
+            const bool canKong = opts_.kongs && held >= 3 && next_ < wall_.size();
+            if (canKong) {
+                // A seat played here always kongs; the client chooses.
+                const int op = asks(s) ? askClient(OpPung | OpDirectKong) : OpDirectKong;
+                if (op == OpDirectKong) {
+                    kong(s, OpDirectKong, tile);
+                    kongTaken_ = true;
+                    return s;
+                }
+                if (op == OpPung) {
+                    pung(s, tile);
+                    return s;
+                }
+                continue;
+            }
             const bool takes = asks(s) ? askClient(OpPung) == OpPung : below(3) != 0;
             if (takes) {
                 pung(s, tile);
@@ -419,6 +489,39 @@ private:
     }
 
     void finish();
+
+    // The piao question: the client is asked (a watcher is not), the other seats choose by
+    // the seed, and every seat that chose piao is announced.
+    void piao()
+    {
+        std::array<bool, 3> chose{};
+        if (!opts_.watch) {
+            QByteArray ask = makeBlock(CmdPiao, 0, bitOf(client_), 0, {0, 1, 0, 0});
+            ask[100] = static_cast<char>(opts_.turnSeconds);
+            send(ask);
+            const auto b = link_.await({CmdPiao}, clientWait());
+            sum_.clientAnsweredPiao = b.has_value();
+            if (b) {
+                if (u8(*b, 15) != 1)
+                    link_.say(QStringLiteral("play: the client's piao answer lacks its mark"));
+                chose[static_cast<std::size_t>(client_)] = u16be(*b, 10) == 1;
+            } else {
+                link_.say(QStringLiteral("play: the client did not answer the piao question"));
+            }
+        }
+        for (int s = 0; s < 3; ++s) {
+            if (s != client_ || opts_.watch)
+                chose[static_cast<std::size_t>(s)] = below(2) != 0;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const int s = (dealer_ + k) % 3;
+            if (!chose[static_cast<std::size_t>(s)])
+                continue;
+            sum_.piaoSeats |= bitOf(s);
+            send(makeBlock(CmdPiao, 0, bitOf(s), 0, {0, 0, 0, 1}));
+            link_.pause(opts_.paceMs);
+        }
+    }
 };
 
 HandSummary Hand::play()
@@ -440,6 +543,8 @@ HandSummary Hand::play()
     send(makeBlock(CmdHandStart, 0, bitOf(dealer_), 0, dice));
     link_.say(QStringLiteral("play: hand %1, dealer seat %2, dice %3 %4").arg(sum_.hand).arg(bitOf(dealer_)).arg(dice[0]).arg(dice[1]));
     link_.pause(opts_.paceMs * 4);
+    if (opts_.piao)
+        piao();
     deal();
 
     int turn = dealer_;
@@ -447,20 +552,29 @@ HandSummary Hand::play()
     for (;;) {
         auto& hand = hands_[static_cast<std::size_t>(turn)];
         const bool canWin = drew && isWinningHand(hand);
+        const int kongTile = drew ? concealedKongTile(turn) : 0;
         int tile = 0;
         if (asks(turn)) {
-            const auto d = clientTurn(canWin);
-            if (!d) {
+            const ClientMove m = clientTurn(canWin, kongTile);
+            if (m.kind == ClientMove::Win) {
                 win(turn, -1, newest_[static_cast<std::size_t>(turn)]);
                 break;
             }
-            tile = *d;
+            if (m.kind == ClientMove::Kong) {
+                kong(turn, OpConcealedKong, m.tile);
+                continue;
+            }
+            tile = m.tile;
         } else {
-            prompt(turn, canWin ? OpWin : 0);
+            prompt(turn, (canWin ? OpWin : 0) | (kongTile ? OpConcealedKong : 0), kongTile);
             link_.pause(opts_.paceMs);
             if (canWin) {
                 win(turn, -1, newest_[static_cast<std::size_t>(turn)]);
                 break;
+            }
+            if (kongTile) {
+                kong(turn, OpConcealedKong, kongTile);
+                continue;
             }
             tile = botDiscard(turn);
         }
@@ -473,7 +587,7 @@ HandSummary Hand::play()
             break;
         if (taker >= 0) {
             turn = taker;
-            drew = false;
+            drew = kongTaken_;
             link_.pause(opts_.paceMs);
             continue;
         }
@@ -578,7 +692,9 @@ QString HandSummary::text() const
         .arg(seqMismatches)
         .arg(continued ? QStringLiteral("continued") : QStringLiteral("did not continue"))
         + (cuts ? QStringLiteral("; %1 link cuts").arg(cuts) : QString())
-        + (handshakeCuts ? QStringLiteral(" (%1 in a proxy handshake)").arg(handshakeCuts) : QString());
+        + (handshakeCuts ? QStringLiteral(" (%1 in a proxy handshake)").arg(handshakeCuts) : QString())
+        + (kongs ? QStringLiteral("; %1 kongs (%2 by the client)").arg(kongs).arg(clientKongs) : QString())
+        + (piaoSeats ? QStringLiteral("; piao seats %1").arg(piaoSeats) : QString());
 }
 
 std::vector<int> tileSet()

@@ -3,7 +3,7 @@
 // seats, the two other seats played by the server, the client's discards and claims
 // answered, and each hand ended with a win or a drawn hand, its settlement, results and the
 // continue question. A test peer, not a game server: it knows just enough of the rules to
-// play plausible hands (pungs, plain wins and seven pairs, no chows or kongs).
+// play plausible hands (pungs, kongs when asked for, plain wins and seven pairs, no chows).
 #include <QByteArray>
 #include <QString>
 
@@ -29,6 +29,9 @@ struct PlayOptions {
     bool socks = false;      // the client comes through a SOCKS5 proxy that the server plays:
                              // every reconnect starts with its handshake, and about a third of
                              // the cuts fall inside one
+    bool kongs = false;      // exposed kongs on a discard and concealed kongs, each with its
+                             // replacement draw; the client is offered them
+    bool piao = false;       // the piao question at each hand's start
 };
 
 struct HandSummary {
@@ -47,6 +50,10 @@ struct HandSummary {
     bool continued = false;  // the client asked for the next hand
     int cuts = 0;            // link cuts made in the hand
     int handshakeCuts = 0;   // of them, cuts inside a reconnect's proxy handshake
+    int kongs = 0;           // exposed and concealed, all seats
+    int clientKongs = 0;
+    int piaoSeats = 0;       // seat bits of the seats that chose piao
+    bool clientAnsweredPiao = false;
     QString text() const;
 };
 

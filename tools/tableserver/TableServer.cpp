@@ -136,6 +136,10 @@ bool parseScript(const QString& text, std::vector<Step>& steps, QString& error)
                     st.play.cutSeed = static_cast<std::uint32_t>(n);
                 else if (k == "socks")
                     st.play.socks = n != 0;
+                else if (k == "kongs")
+                    st.play.kongs = n != 0;
+                else if (k == "piao")
+                    st.play.piao = n != 0;
                 else
                     return fail("bad option " + k + "=" + v);
             }

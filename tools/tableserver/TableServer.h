@@ -18,6 +18,7 @@
 //   close                          close the current connection
 //   mode raw | mode blocks         how arriving bytes are taken (blocks by default)
 //   play <hands> [seed=] [me=] [turn=] [pace=] [draws=] [wait=] [watch=1] [cuts=] [cutseed=] [socks=1]
+//        [kongs=1] [piao=1]
 //                                  plays whole hands with the client at seat bit `me`
 //                                  (default 2): a seeded shuffle, the other two seats
 //                                  played here, prompts of `turn` seconds (default 3),
@@ -34,6 +35,12 @@
 //                                  this server plays (the script answers the first
 //                                  handshake, the hands every reconnect's); a third of the
 //                                  cuts then fall inside a reconnect's handshake.
+//                                  `kongs=1`: kongs are played: the other seats kong a
+//                                  discard they hold three of and a tile they hold four
+//                                  of, each followed by its replacement draw, and the
+//                                  client is offered both. `piao=1`: each hand starts
+//                                  with the piao question (the other seats choose by
+//                                  the seed, every piao is announced).
 //
 // Every block received is logged (and printed when a log stream is set); in raw mode the
 // bytes are kept as raw input instead.

@@ -2,7 +2,9 @@
 // A stand-in for the client at the hands' table, without a socket: it keeps its own tiles
 // from the blocks the hands send and answers every prompt as the client's time-out play
 // does (a pass, then its newest tile when it holds 3n + 2), and the continue question with
-// a continue. It records every block, for tests and benchmarks of the hands' stream.
+// a continue; `claims` makes it take every pung and kong it is offered instead, and it
+// answers the piao question with `piao`. It records every block, for tests and benchmarks
+// of the hands' stream.
 #include "HandPlay.h"
 #include "TableServer.h"
 
@@ -16,8 +18,11 @@ public:
     int me = 2;
     bool answers = true;   // false: never answers a prompt
     bool continues = true; // false: never asks for the next hand
+    bool claims = false;   // takes the pungs and kongs it is offered
+    bool piao = false;     // its piao answer
     std::vector<int> hand;
     int newest = 0;
+    int lastDiscard = 0;
     std::vector<QByteArray> sent;     // every block the hands sent
     std::vector<QByteArray> answered; // every block this client answered with
     QStringList lines;
@@ -41,17 +46,30 @@ public:
                 hand.push_back(u8(b, 9 + 2 * k));
         if (cmd == 5 && seat == me)
             hand.push_back(newest = u8(b, 9));
+        if (cmd == 2)
+            lastDiscard = u8(b, 15);
         if ((cmd == 2 || cmd == 7) && seat == me) {
             const int tile = u8(b, 15);
-            const int times = cmd == 2 ? 1 : u8(b, 9) == 8 ? 2 : 0;
+            const int op = u8(b, 9);
+            const int times = cmd == 2 ? 1 : op == 8 ? 2 : op == 0x10 ? 3 : op == 0x20 ? 4 : 0;
             for (int k = 0; k < times; ++k) {
                 auto it = std::find(hand.begin(), hand.end(), tile);
                 if (it != hand.end())
                     hand.erase(it);
             }
         }
+        if (cmd == 8 && u8(b, 11) == 1 && answers)
+            answer(makeBlock(8, 0, me, 0, {0, piao ? 1 : 0, 0, 1}));
         if (cmd == 6 && seat == me && answers) {
             const int seq = u8(b, 7);
+            const int ops = u8(b, 9);
+            // A claim as the client's buttons send it: the tile flagged with 0x2000.
+            const int claim = !claims ? 0 : ops & 0x20 ? 0x20 : ops & 0x10 ? 0x10 : ops & 8 ? 8 : 0;
+            if (claim) {
+                const int tile = 0x2000 | (claim == 0x20 ? u8(b, 13) : lastDiscard);
+                answer(makeBlock(7, 0, me, seq, {claim, tile, tile, tile}));
+                return;
+            }
             answer(makeBlock(7, 0, me, seq, {1, 0, 0, 0}));
             if (hand.size() % 3 == 2 && !hand.empty()) {
                 const int tile = std::count(hand.begin(), hand.end(), newest) ? newest : hand.back();
