@@ -6,6 +6,7 @@
 // with the link cut at random points (directly and through a proxy, inside its handshakes
 // too), and a spectator watching a hand.
 #include "app/StartupFixture.h"
+#include "claims/FrmAnDao.h"
 #include "claims/Turn.h"
 #include "connection/Pump.h"
 #include "connection/Reconnect.h"
@@ -489,6 +490,86 @@ TEST(WholeHands, TheClientClaimsThroughItsButtonsAtATableThatPlaysKongsAndPiao)
     for (const TileSlot& t : meldsSeen)
         meldOfTile += (t.code & 0xFF) == granted.front();
     EXPECT_EQ(meldOfTile, 3);
+    EXPECT_EQ(s.handledHandBlocks(), s.server->played());
+}
+
+// The client shows its hand (亮倒) through its button: offered show-hand with its allowed
+// discards, it presses 亮, marks the triplet in the dialog to keep it covered and confirms;
+// the declaration carries the triplet after the prompt's sequence byte and echo stamp, the
+// server keeps the triplet covered (command 11 kind 2, a new list), and the countdown's expiry
+// throws the list's first tile, which the server broadcasts as the client's show-hand discard.
+// CPQ_SHOW_SEED picks another seed.
+TEST(WholeHands, TheClientShowsItsHandThroughItsButtonAndTheTripletDialog)
+{
+    Session s;
+    const int seed = qEnvironmentVariableIsSet("CPQ_SHOW_SEED") ? qEnvironmentVariableIntValue("CPQ_SHOW_SEED") : 39;
+    ASSERT_TRUE(s.begin(Seating + QStringLiteral("play 1 seed=%1 me=2 turn=3 pace=0 draws=16 wait=20000 showhand=1\n").arg(seed)));
+    Client& c = s.c;
+    int pressed = 0, confirmed = 0, shotAt = -1;
+    bool modeAtShot = false;
+    s.everyTick = [&] {
+        if (c.claims.state.canDa[3] == 2 && c.form.table.Operation(3).isVisible()) {
+            Operation_Click(c.claims, 3);
+            ++pressed;
+        } else if (isFrmAnDaoVisible(c.claims)) {
+            Image_pai_Click(c.claims, 0);
+            imgOK_Click(c.claims);
+            ++confirmed;
+        }
+        if (shotAt < 0 && c.table.state.isHandShown[0] == 1)
+            shotAt = s.ticks + 10;
+        if (s.ticks == shotAt) {
+            s.shot("show-hand");
+            modeAtShot = c.table.state.isShowHandMode;
+        }
+    };
+    ASSERT_TRUE(s.playThrough(1, false)) << s.server->failure().toStdString();
+    const HandSummary h = s.server->hands()[0];
+    std::printf("%s\n", qPrintable(h.text()));
+    EXPECT_EQ(h.clientTimeouts, 0);
+    EXPECT_EQ(h.seqMismatches, 0);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(h.showHand, 2);
+    EXPECT_GT(shotAt, 0) << "the own show-hand discard came back";
+
+    // The declaration: a command 7 with the show-hand mark, the covered triplets and their
+    // tiles, after the offering prompt's sequence byte and echo stamp.
+    std::vector<QByteArray> declarations;
+    for (const QByteArray& b : s.received(CMD_OPERATION))
+        if (static_cast<unsigned char>(b[16]) == 1)
+            declarations.push_back(b);
+    ASSERT_EQ(declarations.size(), 1u);
+    const QByteArray& d = declarations[0];
+    const QByteArray prompt = promptAnswered(s, d);
+    ASSERT_FALSE(prompt.isEmpty());
+    EXPECT_EQ(static_cast<unsigned char>(prompt[16]), 1) << "the prompt offered show-hand";
+    EXPECT_EQ(d.mid(260, 2), prompt.mid(260, 2));
+    EXPECT_EQ(static_cast<unsigned char>(d[6]), 2);
+    EXPECT_EQ(static_cast<unsigned char>(d[17]), confirmed);
+    std::vector<int> list;
+    for (int k = 0; k < static_cast<unsigned char>(d[17]); ++k)
+        list.push_back(static_cast<unsigned char>(d[20 + k]));
+    EXPECT_EQ(list, h.clientShowHandList);
+
+    // The server's answer and the show-hand discard: 11 kind 2 when a triplet stays covered
+    // (10 otherwise), then the client's discard from the answer's list, broadcast with the
+    // show-hand mark; the client is in show-hand mode with its own hand shown (until the
+    // next hand's table is cleared).
+    const std::vector<QByteArray> played = s.server->played();
+    const auto answer = std::find_if(played.begin(), played.end(), [](const QByteArray& b) {
+        return static_cast<unsigned char>(b[3]) == 10 || static_cast<unsigned char>(b[3]) == 11;
+    });
+    ASSERT_NE(answer, played.end());
+    EXPECT_EQ(static_cast<unsigned char>((*answer)[3]), list.empty() ? 10 : 11);
+    const auto shown = std::find_if(answer, played.end(), [](const QByteArray& b) {
+        return static_cast<unsigned char>(b[3]) == 2 && b[6] == 2 && b[16] == 1;
+    });
+    ASSERT_NE(shown, played.end());
+    const QByteArray& allowed = list.empty() ? prompt : *answer;
+    EXPECT_EQ((*shown)[15], allowed[20]) << "the countdown threw the list's first tile";
+    EXPECT_EQ(static_cast<unsigned char>((*shown)[17]), list.size());
+    EXPECT_TRUE(modeAtShot);
+    expectAnswered(s);
     EXPECT_EQ(s.handledHandBlocks(), s.server->played());
 }
 

@@ -320,12 +320,92 @@ TEST(HandPlay, KongsAndPiaoArePlayedWhenTheOptionsAskForThem)
     EXPECT_GT(announced, 10);
 }
 
+// Show-hand, only when asked for and once a hand: a seat whose discard leaves its hand ready
+// shows it with that discard (its face-up tiles and the tiles it waits for, each of which
+// completes it); the client is offered it with its allowed discards, and its declaration is
+// answered with 10 (all open) or 11 kind 2 (its triplet kept covered, a list without it).
+// A shown hand is offered nothing but wins and, for the client, its newest tile as the one
+// discard candidate.
+TEST(HandPlay, ShowHandIsDeclaredOnceAHandWhenTheOptionAsksForIt)
+{
+    int byOthers = 0, byClient = 0, openAnswers = 0, coveredAnswers = 0;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        for (const bool on : {false, true}) {
+            FakeClient client;
+            client.showsHand = true;
+            PlayOptions o = options(seed, 1);
+            o.showHand = on;
+            const HandSummary h = playHands(client, o)[0];
+            SCOPED_TRACE(h.text().toStdString());
+            EXPECT_EQ(h.seqMismatches, 0);
+            EXPECT_EQ(h.clientTimeouts, 0);
+            EXPECT_EQ(h.scores[0] + h.scores[1] + h.scores[2], 0);
+            int declared = 0, offers = 0;
+            bool clientShown = false;
+            for (const QByteArray& b : client.sent) {
+                const int cmd = u8(b, 3), seat = u8(b, 6);
+                if (!on) {
+                    EXPECT_FALSE(cmd == 10 || cmd == 11 || (cmd == 2 && u8(b, 16) != 0) || (cmd == 6 && u8(b, 16) != 0));
+                    continue;
+                }
+                if (cmd == 6 && seat == client.me && u8(b, 16) == 1) {
+                    ++offers;
+                    EXPECT_NE(u8(b, 20), 0) << "the allowed discards";
+                }
+                if (cmd == 6 && seat == client.me && clientShown) {
+                    // Its turns name the newest tile; a claim prompt (with pass) names none.
+                    EXPECT_EQ(u8(b, 16), u8(b, 9) & 1 ? 0 : 4);
+                    EXPECT_EQ(u8(b, 9) & 0x78, 0) << "a shown hand is offered no pung or kong";
+                }
+                if (cmd == 10 || cmd == 11) {
+                    EXPECT_EQ(seat, client.me);
+                    (cmd == 10 ? openAnswers : coveredAnswers) += 1;
+                    if (cmd == 11) {
+                        EXPECT_EQ(u8(b, 16), 2);
+                        ASSERT_EQ(h.clientShowHandList.size(), 1u);
+                        for (int k = 20; k < 34; ++k)
+                            EXPECT_NE(u8(b, k), h.clientShowHandList[0]) << "the covered triplet is no allowed discard";
+                    }
+                }
+                if (cmd != 2 || u8(b, 16) != 1)
+                    continue;
+                ++declared;
+                (seat == client.me ? byClient : byOthers) += 1;
+                clientShown = clientShown || seat == client.me;
+                EXPECT_EQ(h.showHand, seat);
+                const int covered = u8(b, 17), open = u8(b, 18), hints = u8(b, 46);
+                EXPECT_EQ((open + 3 * covered) % 3, 1) << "a hand of 3n + 1 after the discard";
+                ASSERT_GT(hints, 0);
+                std::vector<int> tiles;
+                for (int k = 0; k < open; ++k)
+                    tiles.push_back(u8(b, 20 + k));
+                for (int k = 0; k < covered; ++k)
+                    tiles.insert(tiles.end(), 3, h.clientShowHandList.at(static_cast<std::size_t>(k)));
+                for (int k = 0; k < hints; ++k) {
+                    std::vector<int> with = tiles;
+                    with.push_back(u8(b, 47 + k));
+                    EXPECT_TRUE(isWinningHand(with)) << "hint " << u8(b, 47 + k);
+                }
+            }
+            EXPECT_LE(declared, 1);
+            if (!on)
+                EXPECT_EQ(h.showHand, 0);
+            if (declared && h.showHand == client.me)
+                EXPECT_GE(offers, 1);
+        }
+    }
+    EXPECT_GT(byOthers, 2);
+    EXPECT_GT(byClient, 2);
+    EXPECT_GT(openAnswers, 0);
+    EXPECT_GT(coveredAnswers, 0);
+}
+
 TEST(HandPlay, TheScriptStepTakesItsOptions)
 {
     std::vector<Step> steps;
     QString error;
     ASSERT_TRUE(parseScript("play 3 seed=9 me=4 turn=5 pace=0 draws=12 wait=100 watch=1 cuts=7 cutseed=3 socks=1 kongs=1 "
-                            "piao=1",
+                            "piao=1 showhand=1",
                             steps, error))
         << error.toStdString();
     ASSERT_EQ(steps.size(), 1u);
@@ -343,6 +423,7 @@ TEST(HandPlay, TheScriptStepTakesItsOptions)
     EXPECT_TRUE(steps[0].play.socks);
     EXPECT_TRUE(steps[0].play.kongs);
     EXPECT_TRUE(steps[0].play.piao);
+    EXPECT_TRUE(steps[0].play.showHand);
     for (const char* bad : {"play", "play 0", "play 2 me=3", "play 2 colour=1", "play 2 seed=x", "play 1 cuts=500"})
         EXPECT_FALSE(parseScript(bad, steps, error)) << bad;
 }

@@ -27,6 +27,8 @@ constexpr int CmdDraw = 5;
 constexpr int CmdPrompt = 6;
 constexpr int CmdOperation = 7;
 constexpr int CmdPiao = 8;
+constexpr int CmdShowHandOpen = 10;
+constexpr int CmdShowHandCovered = 11;
 constexpr int CmdSettle = 9;
 constexpr int CmdReveal = 15;
 constexpr int CmdContinue = 16;
@@ -244,12 +246,21 @@ private:
         link_.send(b);
     }
 
-    // A prompt; `kongTile` is the one concealed-kong candidate it names.
-    int prompt(int seat, int ops, int kongTile = 0)
+    // A prompt; `kongTile` is the one concealed-kong candidate it names; `showList` offers
+    // show-hand with those allowed discards; `shown`: the seat has shown its hand, its newest
+    // tile is the one discard candidate.
+    int prompt(int seat, int ops, int kongTile = 0, const std::vector<int>& showList = {}, bool shown = false)
     {
         seq_ = seq_ % 255 + 1;
         QByteArray b = makeBlock(CmdPrompt, 0, bitOf(seat), seq_, {ops, kongTile ? 1 : 0, kongTile, 0});
         b[100] = static_cast<char>(opts_.turnSeconds);
+        if (!showList.empty()) {
+            b[16] = 1;
+            for (std::size_t k = 0; k < showList.size() && k < 14; ++k)
+                b[20 + static_cast<int>(k)] = static_cast<char>(showList[k]);
+        } else if (shown) {
+            b[16] = 4;
+        }
         send(b);
         return seq_;
     }
@@ -274,25 +285,56 @@ private:
     struct ClientMove {
         enum Kind { Discard, Win, Kong } kind = Discard;
         int tile = 0;
+        bool showHand = false;         // the discard goes with the client's show-hand
+        std::vector<int> coveredTiles; // the triplets it keeps covered
     };
 
     // The client's turn after a draw or a claim: its discard, its win when `canWin`, or its
     // concealed kong of `kongTile` when that is not 0.
     ClientMove clientTurn(bool canWin, int kongTile)
     {
-        const int seq = prompt(client_, (canWin ? OpWin : 0) | (kongTile ? OpConcealedKong : 0), kongTile);
+        const bool shown = shown_[static_cast<std::size_t>(client_)];
+        const std::vector<int> showList = opts_.showHand && !shown && !anyShown() ? readyDiscards(client_) : std::vector<int>{};
+        const int seq = prompt(client_, (canWin ? OpWin : 0) | (kongTile ? OpConcealedKong : 0), kongTile, showList, shown);
         QElapsedTimer t;
         t.start();
         auto& hand = hands_[static_cast<std::size_t>(client_)];
+        ClientMove declared;
         for (;;) {
             const int left = clientWait() - static_cast<int>(t.elapsed());
             const auto b = left > 0 ? link_.await({CmdDiscard, CmdOperation}, left) : std::nullopt;
             if (!b) {
                 ++sum_.clientTimeouts;
                 link_.say(QStringLiteral("play: the client did not discard in time; its newest tile goes"));
-                return {ClientMove::Discard, newest_[static_cast<std::size_t>(client_)]};
+                declared.tile = newest_[static_cast<std::size_t>(client_)];
+                return declared;
             }
             checkSeq(*b, seq);
+            if (u8(*b, 3) == CmdOperation && u8(*b, 16) == 1 && !showList.empty() && !declared.showHand) {
+                // The show-hand declaration with the triplets the client keeps covered.
+                declared.showHand = true;
+                const int n = std::min(u8(*b, 17), 4);
+                for (int k = 0; k < n; ++k) {
+                    const int tile = u8(*b, 20 + k);
+                    sum_.clientShowHandList.push_back(tile);
+                    if (count(hand, tile) >= 3)
+                        declared.coveredTiles.push_back(tile);
+                }
+                sum_.showHand = bitOf(client_);
+                link_.say(QStringLiteral("play: the client declares show-hand, %1 triplets covered").arg(declared.coveredTiles.size()));
+                if (declared.coveredTiles.empty()) {
+                    send(makeBlock(CmdShowHandOpen, 0, bitOf(client_)));
+                } else {
+                    QByteArray b11 = makeBlock(CmdShowHandCovered, 0, bitOf(client_));
+                    b11[16] = 2;
+                    int k = 0;
+                    for (int tile : showList)
+                        if (std::find(declared.coveredTiles.begin(), declared.coveredTiles.end(), tile) == declared.coveredTiles.end() && k < 14)
+                            b11[20 + k++] = static_cast<char>(tile);
+                    send(b11);
+                }
+                continue;
+            }
             if (u8(*b, 3) == CmdOperation) {
                 const int op = u16be(*b, 8);
                 if ((op & OpWin) && canWin) {
@@ -312,10 +354,12 @@ private:
             if (count(hand, tile) == 0) {
                 link_.say(QStringLiteral("play: the client discarded 0x%1, not in its hand; its newest tile goes")
                               .arg(tile, 2, 16, QChar('0')));
-                return {ClientMove::Discard, newest_[static_cast<std::size_t>(client_)]};
+                declared.tile = newest_[static_cast<std::size_t>(client_)];
+                return declared;
             }
             ++sum_.clientDiscards;
-            return {ClientMove::Discard, tile};
+            declared.tile = tile;
+            return declared;
         }
     }
 
@@ -415,7 +459,7 @@ private:
     // The tile a seat holds four of, when kongs are played and a replacement is left.
     int concealedKongTile(int seat) const
     {
-        if (!opts_.kongs || next_ >= wall_.size())
+        if (!opts_.kongs || next_ >= wall_.size() || shown_[static_cast<std::size_t>(seat)])
             return 0;
         for (int t : hands_[static_cast<std::size_t>(seat)])
             if (count(hands_[static_cast<std::size_t>(seat)], t) == 4)
@@ -424,6 +468,62 @@ private:
     }
 
     bool kongTaken_ = false; // the last claim was a kong: its replacement draw has been made
+    std::array<bool, 3> shown_{}; // the seats that have shown their hands
+
+    bool anyShown() const { return shown_[0] || shown_[1] || shown_[2]; }
+
+    // The tiles that would complete a hand of 3n + 1 tiles.
+    static std::vector<int> waits(const std::vector<int>& hand)
+    {
+        std::vector<int> out;
+        for (int t : tileSet()) {
+            if (std::find(out.begin(), out.end(), t) != out.end() || count(hand, t) >= 4)
+                continue;
+            std::vector<int> h = hand;
+            h.push_back(t);
+            if (isWinningHand(h))
+                out.push_back(t);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // The tiles whose discard leaves the seat's hand of 3n + 2 ready, in hand order.
+    std::vector<int> readyDiscards(int seat) const
+    {
+        const auto& hand = hands_[static_cast<std::size_t>(seat)];
+        std::vector<int> sorted = hand, out;
+        std::sort(sorted.begin(), sorted.end());
+        for (int t : sorted) {
+            if (std::find(out.begin(), out.end(), t) != out.end())
+                continue;
+            std::vector<int> rest = hand;
+            removeOne(rest, t);
+            if (!waits(rest).empty())
+                out.push_back(t);
+        }
+        return out;
+    }
+
+    // The show-hand part of a discard: the covered triplets' count, the face-up tiles, and
+    // the tiles the hand waits for as the hint list.
+    void showHandBytes(QByteArray& b, int seat, const std::vector<int>& coveredTiles)
+    {
+        std::vector<int> open = hands_[static_cast<std::size_t>(seat)];
+        for (int t : coveredTiles)
+            for (int k = 0; k < 3; ++k)
+                removeOne(open, t);
+        std::sort(open.begin(), open.end());
+        const std::vector<int> hints = waits(hands_[static_cast<std::size_t>(seat)]);
+        b[16] = 1;
+        b[17] = static_cast<char>(coveredTiles.size());
+        b[18] = static_cast<char>(std::min<std::size_t>(open.size(), 26));
+        for (std::size_t k = 0; k < open.size() && k < 26; ++k)
+            b[20 + static_cast<int>(k)] = static_cast<char>(open[k]);
+        b[46] = static_cast<char>(std::min<std::size_t>(hints.size(), 18));
+        for (std::size_t k = 0; k < hints.size() && k < 18; ++k)
+            b[47 + static_cast<int>(k)] = static_cast<char>(hints[k]);
+    }
 
     // The claims on a discard, in turn order: wins first, then a pung or, when kongs are
     // played, a kong. Returns the seat that takes the turn by the claim, -1 when nobody
@@ -435,7 +535,7 @@ private:
             const int s = (from + k) % 3;
             if (!winsWith(s, tile))
                 continue;
-            const int pungOp = count(hands_[static_cast<std::size_t>(s)], tile) >= 2 ? OpPung : 0;
+            const int pungOp = count(hands_[static_cast<std::size_t>(s)], tile) >= 2 && !shown_[static_cast<std::size_t>(s)] ? OpPung : 0;
             if (!asks(s) || askClient(OpWin | pungOp) == OpWin) {
                 win(s, from, tile);
                 return -2;
@@ -444,8 +544,8 @@ private:
         for (int k = 1; k <= 2; ++k) {
             const int s = (from + k) % 3;
             const int held = count(hands_[static_cast<std::size_t>(s)], tile);
-            if (held < 2)
-                continue;
+            if (held < 2 || shown_[static_cast<std::size_t>(s)])
+                continue; // a shown hand takes nothing but a win
             const bool canKong = opts_.kongs && held >= 3 && next_ < wall_.size();
             if (canKong) {
                 // A seat played here always kongs; the client chooses.
@@ -553,7 +653,10 @@ HandSummary Hand::play()
         auto& hand = hands_[static_cast<std::size_t>(turn)];
         const bool canWin = drew && isWinningHand(hand);
         const int kongTile = drew ? concealedKongTile(turn) : 0;
+        const bool shown = shown_[static_cast<std::size_t>(turn)];
         int tile = 0;
+        bool declares = false;
+        std::vector<int> coveredTiles;
         if (asks(turn)) {
             const ClientMove m = clientTurn(canWin, kongTile);
             if (m.kind == ClientMove::Win) {
@@ -565,8 +668,10 @@ HandSummary Hand::play()
                 continue;
             }
             tile = m.tile;
+            declares = m.showHand;
+            coveredTiles = m.coveredTiles;
         } else {
-            prompt(turn, (canWin ? OpWin : 0) | (kongTile ? OpConcealedKong : 0), kongTile);
+            prompt(turn, (canWin ? OpWin : 0) | (kongTile ? OpConcealedKong : 0), kongTile, {}, shown);
             link_.pause(opts_.paceMs);
             if (canWin) {
                 win(turn, -1, newest_[static_cast<std::size_t>(turn)]);
@@ -576,11 +681,25 @@ HandSummary Hand::play()
                 kong(turn, OpConcealedKong, kongTile);
                 continue;
             }
-            tile = botDiscard(turn);
+            // A shown hand lets its newest tile go; the first other seat whose hand a
+            // discard leaves ready shows it.
+            tile = shown && drew ? newest_[static_cast<std::size_t>(turn)] : botDiscard(turn);
+            if (opts_.showHand && !shown && !anyShown()) {
+                std::vector<int> rest = hand;
+                removeOne(rest, tile);
+                declares = !waits(rest).empty();
+            }
         }
         removeOne(hand, tile);
         const int fromHand = drew && tile == newest_[static_cast<std::size_t>(turn)] ? 0 : 1;
-        send(makeBlock(CmdDiscard, 0, bitOf(turn), 0, {0, fromHand, 0, tile}));
+        QByteArray discard = makeBlock(CmdDiscard, 0, bitOf(turn), 0, {0, fromHand, 0, tile});
+        if (declares) {
+            showHandBytes(discard, turn, coveredTiles);
+            shown_[static_cast<std::size_t>(turn)] = true;
+            sum_.showHand = bitOf(turn);
+            link_.say(QStringLiteral("play: seat %1 shows its hand").arg(bitOf(turn)));
+        }
+        send(discard);
         link_.pause(opts_.paceMs);
         const int taker = claims(turn, tile);
         if (taker == -2)
@@ -694,7 +813,8 @@ QString HandSummary::text() const
         + (cuts ? QStringLiteral("; %1 link cuts").arg(cuts) : QString())
         + (handshakeCuts ? QStringLiteral(" (%1 in a proxy handshake)").arg(handshakeCuts) : QString())
         + (kongs ? QStringLiteral("; %1 kongs (%2 by the client)").arg(kongs).arg(clientKongs) : QString())
-        + (piaoSeats ? QStringLiteral("; piao seats %1").arg(piaoSeats) : QString());
+        + (piaoSeats ? QStringLiteral("; piao seats %1").arg(piaoSeats) : QString())
+        + (showHand ? QStringLiteral("; show-hand by seat %1").arg(showHand) : QString());
 }
 
 std::vector<int> tileSet()

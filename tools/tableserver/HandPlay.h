@@ -32,6 +32,7 @@ struct PlayOptions {
     bool kongs = false;      // exposed kongs on a discard and concealed kongs, each with its
                              // replacement draw; the client is offered them
     bool piao = false;       // the piao question at each hand's start
+    bool showHand = false;   // a ready seat may show its hand, once a hand (the client is offered it)
 };
 
 struct HandSummary {
@@ -54,6 +55,8 @@ struct HandSummary {
     int clientKongs = 0;
     int piaoSeats = 0;       // seat bits of the seats that chose piao
     bool clientAnsweredPiao = false;
+    int showHand = 0;        // seat bit of the seat that showed its hand, 0 for none
+    std::vector<int> clientShowHandList; // the triplets the client's declaration named
     QString text() const;
 };
 

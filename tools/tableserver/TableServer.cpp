@@ -140,6 +140,8 @@ bool parseScript(const QString& text, std::vector<Step>& steps, QString& error)
                     st.play.kongs = n != 0;
                 else if (k == "piao")
                     st.play.piao = n != 0;
+                else if (k == "showhand")
+                    st.play.showHand = n != 0;
                 else
                     return fail("bad option " + k + "=" + v);
             }

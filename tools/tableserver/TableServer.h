@@ -18,7 +18,7 @@
 //   close                          close the current connection
 //   mode raw | mode blocks         how arriving bytes are taken (blocks by default)
 //   play <hands> [seed=] [me=] [turn=] [pace=] [draws=] [wait=] [watch=1] [cuts=] [cutseed=] [socks=1]
-//        [kongs=1] [piao=1]
+//        [kongs=1] [piao=1] [showhand=1]
 //                                  plays whole hands with the client at seat bit `me`
 //                                  (default 2): a seeded shuffle, the other two seats
 //                                  played here, prompts of `turn` seconds (default 3),
@@ -40,7 +40,13 @@
 //                                  of, each followed by its replacement draw, and the
 //                                  client is offered both. `piao=1`: each hand starts
 //                                  with the piao question (the other seats choose by
-//                                  the seed, every piao is announced).
+//                                  the seed, every piao is announced). `showhand=1`: the
+//                                  first seat whose hand a discard leaves ready may show
+//                                  it (亮倒), once a hand: another seat does so with that
+//                                  discard; the client is offered it in its prompt and
+//                                  the server answers its declaration with 10 (all open)
+//                                  or 11 (its triplets kept covered, a new list). A shown
+//                                  hand claims nothing but a win and lets its newest tile go.
 //
 // Every block received is logged (and printed when a log stream is set); in raw mode the
 // bytes are kept as raw input instead.

@@ -20,6 +20,7 @@ public:
     bool continues = true; // false: never asks for the next hand
     bool claims = false;   // takes the pungs and kongs it is offered
     bool piao = false;     // its piao answer
+    bool showsHand = false; // declares show-hand when offered, covering a triplet it holds
     std::vector<int> hand;
     int newest = 0;
     int lastDiscard = 0;
@@ -68,6 +69,21 @@ public:
             if (claim) {
                 const int tile = 0x2000 | (claim == 0x20 ? u8(b, 13) : lastDiscard);
                 answer(makeBlock(7, 0, me, seq, {claim, tile, tile, tile}));
+                return;
+            }
+            if (showsHand && u8(b, 16) == 1) {
+                // The declaration as the client's sender makes it: byte 16 = 1, the count of
+                // covered triplets and their tiles; then a discard from the offered list.
+                QByteArray declaration = makeBlock(7, 0, me, seq, {0, 0, 0, 0});
+                declaration[16] = 1;
+                for (int t : hand)
+                    if (std::count(hand.begin(), hand.end(), t) >= 3 && t != u8(b, 20)) {
+                        declaration[17] = 1;
+                        declaration[20] = static_cast<char>(t);
+                        break;
+                    }
+                answer(declaration);
+                answer(makeBlock(2, 0, me, seq, {0, 0, 0, 0x4000 | u8(b, 20)}));
                 return;
             }
             answer(makeBlock(7, 0, me, seq, {1, 0, 0, 0}));
