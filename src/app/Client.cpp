@@ -38,6 +38,7 @@ namespace cpq {
 
 Client::Client(Platform& p) : platform(p)
 {
+    KeepLargeBlocksApart();
     shell.hooks.leaveConfirmed = [this] { LeaveByExitDialog(*this); };
     wireShell();
 

@@ -13,4 +13,11 @@ void ReturnFreedMemory()
 #endif
 }
 
+void KeepLargeBlocksApart()
+{
+#if defined(M_MMAP_THRESHOLD)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 } // namespace cpq

@@ -2,6 +2,10 @@
 #include "platform/Memory.h"
 
 #include <QFile>
+
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,6 +47,25 @@ TEST(Memory, PagesLeftFreeBetweenLiveBlocksGoBackToTheSystem)
     ASSERT_GT(before, 0);
     EXPECT_LT(after, before - 16 * 1024) << before << " KiB before, " << after << " KiB after";
 }
+
+#if defined(__GLIBC__)
+TEST(Memory, LargeBlocksKeepPagesOfTheirOwnAfterOneWasFreed)
+{
+    KeepLargeBlocksApart();
+    constexpr std::size_t Size = 4 * 1024 * 1024;
+    // Blocks the compiler cannot leave out.
+    char* volatile block = static_cast<char*>(std::malloc(Size));
+    block[0] = 1;
+    // The first large block freed would otherwise raise the limit past its own size.
+    std::free(block);
+    const std::size_t before = mallinfo2().hblks;
+    block = static_cast<char*>(std::malloc(Size / 2));
+    block[0] = 1;
+    EXPECT_EQ(mallinfo2().hblks, before + 1) << "the block has pages of its own";
+    std::free(block);
+    EXPECT_EQ(mallinfo2().hblks, before) << "and they went back with it";
+}
+#endif
 
 } // namespace
 } // namespace cpq
