@@ -573,6 +573,59 @@ TEST(WholeHands, TheClientShowsItsHandThroughItsButtonAndTheTripletDialog)
     EXPECT_EQ(s.handledHandBlocks(), s.server->played());
 }
 
+// Another seat shows its hand with a discard: the client marks the seat's hand shown, keeps
+// its hint list (the tiles it waits for) and lays its tiles face up, while its own turns go
+// on by its time-out play.
+TEST(WholeHands, AnotherSeatShowsItsHandToTheClient)
+{
+    Session s;
+    ASSERT_TRUE(s.begin(Seating + "play 1 seed=1 me=2 turn=3 pace=0 draws=12 wait=20000 showhand=1\n"));
+    Client& c = s.c;
+    int shotAt = -1;
+    TableState seen;
+    s.everyTick = [&] {
+        const TableState& t = c.table.state;
+        if (shotAt < 0 && (t.isHandShown[1] == 1 || t.isHandShown[2] == 1)) {
+            shotAt = s.ticks + 20;
+            seen = t;
+        }
+        if (s.ticks == shotAt)
+            s.shot("other-show-hand");
+    };
+    ASSERT_TRUE(s.playThrough(1, false)) << s.server->failure().toStdString();
+    const HandSummary h = s.server->hands()[0];
+    std::printf("%s\n", qPrintable(h.text()));
+    ASSERT_EQ(h.showHand, 4);
+    const std::vector<QByteArray> played = s.server->played();
+    const auto shown = std::find_if(played.begin(), played.end(), [](const QByteArray& b) {
+        return static_cast<unsigned char>(b[3]) == 2 && b[16] == 1;
+    });
+    ASSERT_NE(shown, played.end());
+    EXPECT_EQ((*shown)[6], 4);
+    ASSERT_GT(shotAt, 0);
+    // Seat 4 sits at the right of seat 2: position 2.
+    EXPECT_EQ(seen.isHandShown[2], 1);
+    EXPECT_EQ(seen.isHandShown[0], 0);
+    const int hints = static_cast<unsigned char>((*shown)[46]);
+    ASSERT_GT(hints, 0);
+    EXPECT_EQ(seen.HintTiles[2][0], hints);
+    for (int k = 1; k <= hints; ++k)
+        EXPECT_EQ(seen.HintTiles[2][static_cast<std::size_t>(k)], static_cast<unsigned char>((*shown)[46 + k])) << k;
+    // Its face-up tiles are the block's.
+    const PlayerRecord& right = seen.custom[2];
+    const int open = static_cast<unsigned char>((*shown)[18]);
+    ASSERT_EQ(right.sum, open);
+    std::vector<int> laid, sent;
+    for (int k = 0; k < open; ++k) {
+        laid.push_back(right.tileSlots.at(static_cast<std::size_t>(right.firstConcealed + k)).code & 0xFF);
+        sent.push_back(static_cast<unsigned char>((*shown)[20 + k]));
+    }
+    std::sort(laid.begin(), laid.end());
+    EXPECT_EQ(laid, sent);
+    expectAnswered(s);
+    EXPECT_EQ(s.handledHandBlocks(), s.server->played());
+}
+
 // A spectator watching seat 2 sees the whole hand and sends nothing of the game.
 TEST(WholeHands, ASpectatorWatchesAWholeHand)
 {
