@@ -149,7 +149,12 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
         startValues(c);
 
         step("screen");
-        applyScreenScaling(f, c.shell.state, c.platform.screen->sizePixels(), [&f] { DrawSkinFrame(f); });
+        // The frame is painted once, at the window's final size: a frame painted at the size
+        // in between would be painted over where it shows.
+        bool frameWanted = false;
+        applyScreenScaling(f, c.shell.state, c.platform.screen->sizePixels(), [&frameWanted] { frameWanted = true; });
+        if (frameWanted)
+            DrawSkinFrame(f);
         pumpAtRest(c);
 
         step("sound");

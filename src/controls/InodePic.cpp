@@ -9,7 +9,7 @@
 
 namespace cpq {
 
-InodePic::InodePic(QWidget* parent) : MaskedCanvas(parent)
+InodePic::InodePic(QWidget* parent) : MaskedCanvas(parent, RedrawnOnResize{})
 {
     setBackColor(0xFFFFFF);
     setMaskColor(0xFFFFFF);

@@ -16,6 +16,14 @@ MaskedCanvas::MaskedCanvas(QWidget* parent) : QWidget(parent)
     clearCanvas();
 }
 
+MaskedCanvas::MaskedCanvas(QWidget* parent, RedrawnOnResize) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    canvas_ = QImage(1, 1, QImage::Format_ARGB32);
+    clearCanvas();
+}
+
 void MaskedCanvas::clearCanvas() { canvas_.fill(colorFromBgr(backColor_)); }
 
 void MaskedCanvas::drawStretched(const QImage& picture)

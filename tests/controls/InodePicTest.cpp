@@ -211,6 +211,24 @@ TEST_F(ImageButton, AnUnknownStateDrawsOnlyTheCaptionCentred)
     EXPECT_EQ(button->chosenPicture().resourceId, 0);
 }
 
+// The tournament makes its buttons without a parent and then hosts them: the button fills
+// no image at the parentless widget's default size, and takes its host's size and shape
+// (none: no picture yet) when it is shown there.
+TEST(ImageButtonLayout, AButtonMadeBeforeItIsPlacedFillsNoDefaultSizedImage)
+{
+    auto* b = new InodePic;
+    EXPECT_LE(b->canvas().width() * b->canvas().height(), 1);
+    QWidget host;
+    host.resize(33, 41);
+    b->setParent(&host);
+    b->setGeometry(host.rect());
+    host.show();
+    EXPECT_EQ(b->canvas().size(), QSize(33, 41));
+    EXPECT_FALSE(b->inShape({16, 20}));
+    b->setMouseOriPic(buttonPicture(Qt::blue, 1501));
+    EXPECT_TRUE(b->inShape({12, 5}));
+}
+
 TEST(ImageButtonLayout, PersistedKeysTakeTheirDefaultsAndTheCaptionWaitsForInit)
 {
     QWidget host;
