@@ -8,6 +8,7 @@
 #include "connection/SocketError.h"
 #include "connection/Socks5.h"
 #include "app/Client.h"
+#include "support/Microsocks.h"
 #include "support/FakeLobbyLink.h"
 #include "support/FakePlatform.h"
 #include "support/QueuedSocket.h"
@@ -40,14 +41,6 @@ std::unique_ptr<TableServer> startServer(const QString& script)
     return s;
 }
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 p = probe.serverPort();
-    probe.close();
-    return p;
-}
 
 int countOf(const TableServer& s, int cmd)
 {
@@ -400,38 +393,6 @@ TEST_F(ProxyIntegrationTest, AProxyThatNeverAnswers)
     EXPECT_EQ(fp.messageBox.shown[0].text, SocketErrorMessage(10061));
 }
 
-// microsocks on a loopback port with user name and password.
-class Microsocks {
-public:
-    bool start(const QString& user, const QString& password)
-    {
-        const QString exe = QStandardPaths::findExecutable("microsocks");
-        if (exe.isEmpty())
-            return false;
-        port_ = freePort();
-        proc_.start(exe, {"-i", "127.0.0.1", "-p", QString::number(port_), "-u", user, "-P", password});
-        if (!proc_.waitForStarted(3000))
-            return false;
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port_);
-            if (probe.waitForConnected(100))
-                return true;
-            QThread::msleep(20);
-        }
-        return false;
-    }
-    ~Microsocks()
-    {
-        proc_.kill();
-        proc_.waitForFinished(3000);
-    }
-    quint16 port() const { return port_; }
-
-private:
-    QProcess proc_;
-    quint16 port_ = 0;
-};
 
 TEST_F(ProxyIntegrationTest, ThroughMicrosocks)
 {

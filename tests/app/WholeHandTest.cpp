@@ -14,6 +14,7 @@
 #include "results/HandHistory.h"
 #include "results/ScoreWindow.h"
 #include "shell/ButtonBar.h"
+#include "support/Microsocks.h"
 #include "support/Blocks.h"
 #include "support/QueuedSocket.h"
 #include "table/TileCode.h"
@@ -54,47 +55,7 @@ send 20 seat=4 at=16:cd,f5,ce,e5 at=48:6d,37 at=64:01 at=96:00,80,c6,a4,7e,8d,03
 pause 300
 )");
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 p = probe.serverPort();
-    probe.close();
-    return p;
-}
 
-// microsocks on a loopback port with user name and password.
-class Microsocks {
-public:
-    bool start(const QString& user, const QString& password)
-    {
-        const QString exe = QStandardPaths::findExecutable("microsocks");
-        if (exe.isEmpty())
-            return false;
-        port_ = freePort();
-        proc_.start(exe, {"-i", "127.0.0.1", "-p", QString::number(port_), "-u", user, "-P", password});
-        if (!proc_.waitForStarted(3000))
-            return false;
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port_);
-            if (probe.waitForConnected(100))
-                return true;
-            QThread::msleep(20);
-        }
-        return false;
-    }
-    ~Microsocks()
-    {
-        proc_.kill();
-        proc_.waitForFinished(3000);
-    }
-    quint16 port() const { return port_; }
-
-private:
-    QProcess proc_;
-    quint16 port_ = 0;
-};
 
 // One client at the table server over a real socket, its clock stepped 50 ms per pump tick.
 struct Session : TableFixture {

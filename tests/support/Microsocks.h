@@ -1,0 +1,55 @@
+#pragma once
+// A SOCKS5 proxy for tests: microsocks on a loopback port with user name and password.
+#include <QHostAddress>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace cpq::test {
+
+// A loopback port nobody listens on right now.
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 p = probe.serverPort();
+    probe.close();
+    return p;
+}
+
+class Microsocks {
+public:
+    // False when microsocks is not installed or did not come up.
+    bool start(const QString& user, const QString& password)
+    {
+        const QString exe = QStandardPaths::findExecutable("microsocks");
+        if (exe.isEmpty())
+            return false;
+        port_ = freePort();
+        proc_.start(exe, {"-i", "127.0.0.1", "-p", QString::number(port_), "-u", user, "-P", password});
+        if (!proc_.waitForStarted(3000))
+            return false;
+        for (int i = 0; i < 100; ++i) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, port_);
+            if (probe.waitForConnected(100))
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+    ~Microsocks()
+    {
+        proc_.kill();
+        proc_.waitForFinished(3000);
+    }
+    quint16 port() const { return port_; }
+
+private:
+    QProcess proc_;
+    quint16 port_ = 0;
+};
+
+} // namespace cpq::test
