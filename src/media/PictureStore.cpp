@@ -2,17 +2,23 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QResource>
 
 namespace cpq {
 
 namespace {
 
+// The compiled-in data lies in the program for as long as it runs: stored as it is, it is
+// handed out where it lies instead of being copied (a picture waiting to be decoded costs
+// nothing); only data the resource compiler compressed is unpacked.
 QByteArray readResource(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const QResource r(path);
+    if (!r.isValid() || !r.data()) // none, or a folder
         return {};
-    return f.readAll();
+    if (r.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), static_cast<qsizetype>(r.size()));
+    return r.uncompressedData();
 }
 
 } // namespace

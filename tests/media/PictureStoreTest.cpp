@@ -36,6 +36,20 @@ TEST(PictureStore, EveryTablePictureHasItsExactSize)
     }
 }
 
+// A picture's bytes are the compiled-in data itself: asking twice gives the same bytes, not
+// two copies on the heap.
+TEST(PictureStore, BytesAreTheCompiledInDataNotACopy)
+{
+    const QByteArray a = cpq::pictureBytes(201);
+    const QByteArray b = cpq::pictureBytes(201);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_EQ(a.constData(), b.constData());
+    const QByteArray skin = cpq::designPictureBytes(QStringLiteral("Skin"));
+    ASSERT_FALSE(skin.isEmpty());
+    EXPECT_EQ(skin.constData(), cpq::designPictureBytes(QStringLiteral("Skin")).constData());
+    EXPECT_FALSE(decode(skin).isNull());
+}
+
 TEST(PictureStore, IdsThatNeverExistedAreAbsent)
 {
     std::vector<int> ids = cpq::picgen::absentPictureIds();

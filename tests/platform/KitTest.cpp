@@ -138,6 +138,37 @@ TEST(KitStacking, ItemsPaintInOrderBelowWindowedControls)
     EXPECT_EQ(at(35), QColor(Qt::black)) << "a hidden item is not painted";
 }
 
+// What is painted onto a container stays, in order and clipped to the size the surface had
+// then, and is kept as the pictures painted: no picture of the surface's size.
+TEST(KitPainting, PaintedPicturesStayInOrderWithoutASurfaceSizedPicture)
+{
+    Window form("form", Unit::Pixel);
+    form.setGeometry(0, 0, 200 * 15, 100 * 15);
+    auto solid = [](int w, int h, QColor c) { return solidPicture(w, h, c, 0).image(); };
+    form.paintPicture(solid(20, 20, Qt::red), 10, 10);
+    form.paintPicture(solid(20, 20, Qt::blue), 20, 10);
+    form.paintPicture(solid(30, 30, Qt::green), 190, 80);
+    EXPECT_LT(form.paintedBytes(), 200 * 100 * 4 / 4);
+
+    form.setGeometry(0, 0, 300 * 15, 200 * 15);
+    auto at = [&](int x, int y) { return test::render(form.surface()).pixelColor(x, y); };
+    EXPECT_EQ(at(15, 15), QColor(Qt::red));
+    EXPECT_EQ(at(25, 15), QColor(Qt::blue)) << "later paintings lie on top";
+    EXPECT_EQ(at(195, 85), QColor(Qt::green));
+    EXPECT_EQ(at(205, 85), QColor(Qt::black)) << "clipped to the surface as it was when painted";
+    EXPECT_EQ(at(195, 105), QColor(Qt::black));
+
+    // Painted again and again without being cleared, the container keeps a bounded amount.
+    for (int i = 0; i < 1000; ++i)
+        form.paintPicture(solid(16, 16, QColor(i % 256, 0, 0)), i % 280, (i * 7) % 180);
+    EXPECT_LE(form.paintedBytes(), 300 * 200 * 4 + 64 * 16 * 16 * 4);
+    EXPECT_EQ(at(999 % 280 + 5, (999 * 7) % 180 + 5), QColor(999 % 256, 0, 0));
+
+    form.clearPainting();
+    EXPECT_EQ(form.paintedBytes(), 0);
+    EXPECT_EQ(at(15, 15), QColor(Qt::black));
+}
+
 // Repaints of a shown window: what an item change asks for, as the surface's paint events
 // receive it.
 struct PaintSpy : QObject {

@@ -129,25 +129,51 @@ void Container::setPicture(const Picture& picture)
 
 void Container::paintPicture(const QImage& image, double x, double y)
 {
-    const QSize size = surface_->size().expandedTo(QSize(1, 1));
-    if (painted_.size() != size) {
-        QImage grown(size, QImage::Format_ARGB32_Premultiplied);
-        grown.fill(Qt::transparent);
-        if (!painted_.isNull()) {
-            QPainter gp(&grown);
-            gp.drawImage(0, 0, painted_);
-        }
-        painted_ = grown;
+    if (image.isNull())
+        return;
+    // Whole pixels, as the raster engine places an unscaled picture.
+    const QPoint at(qRound(toPixels(x, unit_)), qRound(toPixels(y, unit_)));
+    const QRect visible = QRect(at, image.size()) & QRect(QPoint(0, 0), surface_->size().expandedTo(QSize(1, 1)));
+    if (visible.isEmpty())
+        return;
+    // An opaque picture hides what was painted wholly under it.
+    if (!image.hasAlphaChannel()) {
+        std::erase_if(paintings_, [&visible](const Painting& p) { return visible.contains(p.visible); });
     }
-    QPainter p(&painted_);
-    p.drawImage(QPointF(toPixels(x, unit_), toPixels(y, unit_)), image);
-    update();
+    paintings_.push_back({image, at, visible});
+    // A container painted again and again without being cleared keeps one picture of its
+    // surface's size instead of a growing list.
+    constexpr std::size_t MaxPaintings = 64;
+    if (paintings_.size() > MaxPaintings) {
+        QRect all;
+        for (const Painting& p : paintings_)
+            all |= p.visible;
+        QImage flat(all.size(), QImage::Format_ARGB32_Premultiplied);
+        flat.fill(Qt::transparent);
+        {
+            QPainter fp(&flat);
+            fp.translate(-all.topLeft());
+            for (const Painting& p : paintings_)
+                fp.drawImage(p.visible.topLeft(), p.image, p.visible.translated(-p.at));
+        }
+        paintings_.clear();
+        paintings_.push_back({flat, all.topLeft(), all});
+    }
+    update(visible);
 }
 
 void Container::clearPainting()
 {
-    painted_ = QImage();
+    paintings_.clear();
     update();
+}
+
+qint64 Container::paintedBytes() const
+{
+    qint64 bytes = 0;
+    for (const Painting& p : paintings_)
+        bytes += p.image.sizeInBytes();
+    return bytes;
 }
 
 // What an item covers on the surface, for a repaint of its own area.
@@ -200,8 +226,10 @@ void Container::paintSurface(QPainter& painter, const QRect& area)
         painter.fillRect(surface_->rect(), backColor_);
     if (!picture_.isNull())
         painter.drawImage(QPointF(0, 0), picture_.image());
-    if (!painted_.isNull())
-        painter.drawImage(QPointF(0, 0), painted_);
+    for (const Painting& p : paintings_) {
+        if (area.isNull() || area.intersects(p.visible))
+            painter.drawImage(p.visible.topLeft(), p.image, p.visible.translated(-p.at));
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const Item* item : items_) {

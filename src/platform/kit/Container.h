@@ -60,9 +60,13 @@ public:
     void setPicture(const Picture& picture) override;
     const Picture& picture() const override { return picture_; }
     // Paints a picture onto the container at (x, y) in its unit, at the picture's own size;
-    // what is painted stays until cleared.
+    // what is painted stays until cleared, clipped to the surface's size when it was painted.
+    // The pictures are kept as they are and drawn in order, not copied into a picture of the
+    // surface's size.
     void paintPicture(const QImage& image, double x, double y);
     void clearPainting();
+    // The bytes of pixels kept for what was painted (for tests).
+    qint64 paintedBytes() const;
 
     // The container's own font (what text drawn on it uses; also read by its owners).
     FontSpec font;
@@ -106,7 +110,14 @@ private:
     QPointer<Surface> surface_;
     Picture picture_;
     QColor backColor_;
-    QImage painted_;
+    // What was painted, in order: a picture, where its top-left corner went (pixels) and the
+    // part of the surface it may cover.
+    struct Painting {
+        QImage image;
+        QPoint at;
+        QRect visible;
+    };
+    std::vector<Painting> paintings_;
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<Item*> items_;
     Item* captured_ = nullptr;
