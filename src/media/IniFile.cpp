@@ -12,33 +12,44 @@ namespace cpq {
 namespace {
 
 // One line of the file as it stands on disk, with its line end ("" for a last line
-// without one).
+// without one). Lines read from the file point into its bytes; lines written are their own.
 struct Line {
     QByteArray text;
     QByteArray end;
 };
 
-std::vector<Line> readLines(const QString& path)
-{
+// The file's lines. They share the bytes read in one piece, so reading a long file costs two
+// allocations rather than two for every line.
+struct Lines {
+    QByteArray all;
     std::vector<Line> lines;
+};
+
+Lines readLines(const QString& path)
+{
+    Lines out;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return lines;
-    const QByteArray all = f.readAll();
+        return out;
+    out.all = f.readAll();
+    const QByteArray& all = out.all;
+    const qsizetype lineCount = all.count('\n') + 1;
+    out.lines.reserve(static_cast<std::size_t>(lineCount));
+    auto view = [&all](qsizetype from, qsizetype n) { return QByteArray::fromRawData(all.constData() + from, n); };
     qsizetype pos = 0;
     while (pos < all.size()) {
         qsizetype nl = all.indexOf('\n', pos);
         if (nl < 0) {
-            lines.push_back({all.mid(pos), {}});
+            out.lines.push_back({view(pos, all.size() - pos), {}});
             break;
         }
         qsizetype textEnd = nl;
         if (textEnd > pos && all[textEnd - 1] == '\r')
             --textEnd;
-        lines.push_back({all.mid(pos, textEnd - pos), all.mid(textEnd, nl + 1 - textEnd)});
+        out.lines.push_back({view(pos, textEnd - pos), view(textEnd, nl + 1 - textEnd)});
         pos = nl + 1;
     }
-    return lines;
+    return out;
 }
 
 bool writeLines(const QString& path, const std::vector<Line>& lines)
@@ -152,7 +163,8 @@ QString classIniFile::GetIniKey(const QString& section, const QString& key) cons
 {
     if (fileName_.isEmpty())
         return {};
-    const std::vector<Line> lines = readLines(fileName_);
+    const Lines file = readLines(fileName_);
+    const std::vector<Line>& lines = file.lines;
     for (const Range& r : sectionRanges(lines, section)) {
         for (std::size_t i = r.first; i < r.last; ++i) {
             if (isKeyLine(lines[i].text, key)) {
@@ -165,11 +177,11 @@ QString classIniFile::GetIniKey(const QString& section, const QString& key) cons
     return {};
 }
 
-void classIniFile::WriteIniKey(const QString& section, const QString& key, const QString& value)
+namespace {
+
+// Writes the key into the lines.
+void setKey(std::vector<Line>& lines, const QString& section, const QString& key, const QString& value)
 {
-    if (fileName_.isEmpty())
-        return;
-    std::vector<Line> lines = readLines(fileName_);
     const QByteArray crlf("\r\n");
     const std::vector<Range> ranges = sectionRanges(lines, section);
 
@@ -178,7 +190,6 @@ void classIniFile::WriteIniKey(const QString& section, const QString& key, const
             if (isKeyLine(lines[i].text, key)) {
                 // The key keeps its spelling in the file; only the value changes.
                 lines[i].text = keyName(lines[i].text) + '=' + oneLine(value);
-                writeLines(fileName_, lines);
                 return;
             }
         }
@@ -201,14 +212,31 @@ void classIniFile::WriteIniKey(const QString& section, const QString& key, const
         lines.push_back({'[' + oneLine(section) + ']', crlf});
         lines.push_back(keyLine);
     }
-    writeLines(fileName_, lines);
+}
+
+} // namespace
+
+void classIniFile::WriteIniKey(const QString& section, const QString& key, const QString& value)
+{
+    WriteIniKeys(section, {{key, value}});
+}
+
+void classIniFile::WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& keys)
+{
+    if (fileName_.isEmpty())
+        return;
+    Lines file = readLines(fileName_);
+    for (const auto& [key, value] : keys)
+        setKey(file.lines, section, key, value);
+    writeLines(fileName_, file.lines);
 }
 
 void classIniFile::DelIniKey(const QString& section, const QString& key)
 {
     if (fileName_.isEmpty())
         return;
-    std::vector<Line> lines = readLines(fileName_);
+    Lines file = readLines(fileName_);
+    std::vector<Line>& lines = file.lines;
     const std::vector<Range> ranges = sectionRanges(lines, section);
     bool changed = false;
     // Last section first, so the earlier ranges stay valid while lines go.
@@ -228,7 +256,8 @@ void classIniFile::DelIniSec(const QString& section)
 {
     if (fileName_.isEmpty())
         return;
-    std::vector<Line> lines = readLines(fileName_);
+    Lines file = readLines(fileName_);
+    std::vector<Line>& lines = file.lines;
     const std::vector<Range> ranges = sectionRanges(lines, section);
     if (ranges.empty())
         return;

@@ -10,6 +10,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace cpq {
 
 class classIniFile {
@@ -17,6 +20,10 @@ public:
     // Writes the key with its value, creating the file, the section and the key as needed.
     // Line breaks inside the texts are written as blanks, so a value stays one line.
     void WriteIniKey(const QString& section, const QString& key, const QString& value);
+
+    // Writes the keys of one section in order, leaving the file as the same WriteIniKey
+    // calls one after the other would, but reading and writing it once.
+    void WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& keys);
 
     // The key's value without surrounding blanks, cut to 1023 bytes; "" when the file, the
     // section or the key is missing.

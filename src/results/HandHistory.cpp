@@ -42,22 +42,24 @@ QString handHistorySection(std::int16_t hand)
 void saveHandHistory(const QString& path, std::int16_t hand,
                      const std::array<HistoryPlayer, 4>& players, const ScoreLists& lists)
 {
-    classIniFile ini;
-    ini.setINIFileName(path);
-    const QString section = handHistorySection(hand);
+    // One hand's section in one write: the file holds every hand of the stay, so writing it
+    // once for each key would read and write it whole some sixty times a hand.
+    std::vector<std::pair<QString, QString>> keys;
     for (int i = 0; i <= 2; ++i) {
-        ini.WriteIniKey(section, nameKey(i), players[static_cast<std::size_t>(i)].name);
-        ini.WriteIniKey(section, picKey(i), players[static_cast<std::size_t>(i)].PicIndex);
+        keys.emplace_back(nameKey(i), players[static_cast<std::size_t>(i)].name);
+        keys.emplace_back(picKey(i), players[static_cast<std::size_t>(i)].PicIndex);
     }
     for (int i : ListOrder) {
         const QStringList& lines = lists.State[static_cast<std::size_t>(i)];
-        ini.WriteIniKey(section, countKey(i), QString::number(lines.size()));
+        keys.emplace_back(countKey(i), QString::number(lines.size()));
         for (int j = 0; j < lines.size(); ++j)
-            ini.WriteIniKey(section, lineKey(i, j), lines.at(j));
+            keys.emplace_back(lineKey(i, j), lines.at(j));
     }
     for (int i = 0; i <= 2; ++i)
-        ini.WriteIniKey(section, colorKey(i),
-                        QString::number(static_cast<std::int32_t>(lists.color[static_cast<std::size_t>(i)])));
+        keys.emplace_back(colorKey(i), QString::number(static_cast<std::int32_t>(lists.color[static_cast<std::size_t>(i)])));
+    classIniFile ini;
+    ini.setINIFileName(path);
+    ini.WriteIniKeys(handHistorySection(hand), keys);
 }
 
 bool loadHandHistory(const QString& path, std::int16_t hand, ScoreLists& lists, ScoreHeads& heads)

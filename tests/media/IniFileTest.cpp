@@ -146,6 +146,33 @@ TEST_F(IniFileTest, ReadsAndKeepsAFileFromAnotherWriter)
     EXPECT_TRUE(contents().endsWith("late=1\r\n[new]\r\nk=v\r\n"));
 }
 
+// Several keys in one write leave the file byte for byte as the same writes one at a time:
+// new and existing sections, a section written twice, a key given twice, a last line
+// without its line end, keys of other case.
+TEST_F(IniFileTest, KeysWrittenTogetherLeaveTheFileAsWrittenOneByOne)
+{
+    const std::vector<std::pair<QString, QString>> keys{
+        {"count", "13"}, {"added", "y"}, {"COUNT", "14"}, {QStringLiteral("名"), QStringLiteral("雀友")}, {"last", "x"}};
+    const QByteArray starts[] = {
+        QByteArray(),
+        "[chip]\r\ncount=12\r\n\r\n[other]\r\nk=v\r\n",
+        "[other]\nk=v",
+        "[Chip]\r\nold=1\r\n[x]\r\n[CHIP]\r\nlast=0\r\n",
+        "; only a comment\r\n\r\n",
+    };
+    for (const QByteArray& start : starts) {
+        SCOPED_TRACE(start.toStdString());
+        setContents(start);
+        for (const auto& [key, value] : keys)
+            ini.WriteIniKey("chip", key, value);
+        const QByteArray oneByOne = contents();
+        setContents(start);
+        ini.WriteIniKeys("chip", keys);
+        EXPECT_EQ(contents(), oneByOne);
+        EXPECT_EQ(ini.GetIniKey("chip", "count"), QStringLiteral("14"));
+    }
+}
+
 TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeys)
 {
     ini.WriteIniKey("phrase", "1", "hello\r\n[admin]\nrole=owner");
