@@ -32,6 +32,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <malloc.h>
+
 namespace cpq::test {
 namespace {
 
@@ -64,6 +66,9 @@ struct Session : TableFixture {
     std::vector<Message> handled; // every message the dispatcher handled, in order
     int ticks = 0;
     std::function<void()> everyTick; // the test's own moves, after each tick
+    // A tick waits for the server's blocks only while the server may still send some: while
+    // it waits for the client, the client's clock runs on without real time passing.
+    bool eager = false;
 
     // Starts the server with the script and the client with its command line ("PORT" is
     // replaced by the server's port).
@@ -92,7 +97,7 @@ struct Session : TableFixture {
     // reconnect window's timers tick on the same clock.
     void tick()
     {
-        sock.step(3);
+        sock.step(eager && server->waitsForClient(sock.bytesSent()) ? 0 : 3);
         fp.clock.advance(50);
         TimerBong_Timer(c.connection);
         ++ticks;
@@ -642,6 +647,7 @@ TEST(WholeHands, Soak)
     // session, so the memory is the client's.
     s.server->keepHistory(false);
     s.c.dispatcher.hooks.seen = nullptr;
+    s.eager = true;
     // A hand ends within 6000 ticks (300 s of the client's clock) or counts as stuck.
     constexpr int HandTicks = 6000;
     long afterTenth = -1;
@@ -670,7 +676,12 @@ TEST(WholeHands, Soak)
             if (done == 10)
                 afterTenth = memoryKiB().first;
             if (done == 10 || done % 50 == 0) {
-                std::printf("soak: %zu hands, %lld s, rss %ld KiB\n", done, wall.elapsed() / 1000, memoryKiB().first);
+                // The heap's own account beside the resident size: blocks in use, free
+                // memory held in the heap, blocks mapped on their own.
+                const struct mallinfo2 mi = mallinfo2();
+                std::printf("soak: %zu hands, %lld s, rss %ld KiB, heap in use %zu KiB, free in heap %zu KiB, mapped %zu KiB\n",
+                            done, wall.elapsed() / 1000, memoryKiB().first, mi.uordblks / 1024, mi.fordblks / 1024,
+                            mi.hblkhd / 1024);
                 std::fflush(stdout);
             }
         } else if (s.ticks - handStart > HandTicks) {

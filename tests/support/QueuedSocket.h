@@ -31,7 +31,13 @@ public:
     void connect() override { inner_.connect(); }
     void close() override { inner_.close(); }
     int state() const override { return inner_.state(); }
-    void sendData(const QByteArray& b) override { inner_.sendData(b); }
+    void sendData(const QByteArray& b) override
+    {
+        sent_ += b.size();
+        inner_.sendData(b);
+    }
+    // Every byte handed to sendData.
+    qint64 bytesSent() const { return sent_; }
     QByteArray getData() override { return inner_.getData(); }
 
     void connectTimedOut()
@@ -56,6 +62,7 @@ public:
 
 private:
     QtSocket inner_;
+    qint64 sent_ = 0;
     std::deque<std::function<void()>> events_;
 };
 

@@ -245,6 +245,8 @@ struct TableServer::Impl : QThread, PlayLink {
     bool socks = false;              // the hands' client comes through the proxy played here
     HandshakeCut handshakeCut;       // for the next reconnect's proxy handshake
     int handshakeCuts = 0;
+    qint64 bytesTaken = 0;           // every byte read from the client's connections
+    bool awaitingClient = false;     // the hands wait for the client and have nothing to send
 
     // Thread-local objects.
     QTcpServer* server = nullptr;
@@ -327,7 +329,13 @@ struct TableServer::Impl : QThread, PlayLink {
     {
         if (!conn)
             return;
-        pending += conn->readAll();
+        const QByteArray in = conn->readAll();
+        if (!in.isEmpty()) {
+            QMutexLocker l(&mu);
+            bytesTaken += in.size();
+            awaitingClient = false;
+        }
+        pending += in;
         if (rawMode)
             return;
         while (pending.size() >= BlockSize) {
@@ -376,6 +384,9 @@ struct TableServer::Impl : QThread, PlayLink {
             conn->deleteLater();
         }
         conn = s;
+        // Each block goes out as it is written: no block waits for the client's
+        // acknowledgement of the one before.
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         pending.clear();
         {
             QMutexLocker l(&mu);
@@ -685,11 +696,14 @@ struct TableServer::Impl : QThread, PlayLink {
                         playFrom = i + 1;
                         QByteArray b = received[i].bytes;
                         dropTaken();
+                        awaitingClient = false;
                         return b;
                     }
                 }
                 playFrom = received.size();
                 dropTaken();
+                // Everything sent went out with its flush: only the client moves things on now.
+                awaitingClient = true;
             }
             const int left = ms - static_cast<int>(t.elapsed());
             if (left <= 0)
@@ -820,6 +834,12 @@ quint16 TableServer::port() const
 {
     QMutexLocker l(&d_->mu);
     return d_->boundPort;
+}
+
+bool TableServer::waitsForClient(qint64 clientBytesSent) const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->awaitingClient && d_->bytesTaken == clientBytesSent;
 }
 
 std::vector<ReceivedBlock> TableServer::blocks() const

@@ -121,6 +121,11 @@ public:
     // (blocks() and played() then hold only what is recent).
     void keepHistory(bool keep);
 
+    // True while the hands wait for a block of the client, have sent everything they had and
+    // have read all of the `clientBytesSent` the client wrote: until the client writes again,
+    // nothing comes from here (a test may run the client's clock without waiting).
+    bool waitsForClient(qint64 clientBytesSent) const;
+
     // Waits (at most ms) until the script has finished.
     bool waitFinished(int ms) const;
     // Waits (at most ms) until a block with the command has been received; returns it.
