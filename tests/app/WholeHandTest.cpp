@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -660,19 +661,24 @@ TEST(WholeHands, Soak)
     while (done < static_cast<std::size_t>(hands)) {
         s.tick();
         // What the program's event loop does between its ticks: posted events (repaints,
-        // layouts, deferred deletions) are delivered, so they do not pile up. Timers and
-        // socket notices stay with the test's clock and queued socket.
-        QCoreApplication::sendPostedEvents();
+        // layouts, deferred deletions) and the window system's (exposures of the windows
+        // shown and hidden) are delivered, so they do not pile up. Timers and socket
+        // notices stay with the test's clock and queued socket.
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         DispatchState& d = s.c.dispatcher.state;
         if (!d.AnNiuLocked[2] && !d.isPlaying && d.HandNumber > pressedFor) {
             pressedFor = d.HandNumber;
             AnNiu_Click(s.c.shell, 2);
         }
-        const std::size_t now = s.server->hands().size();
+        const std::size_t now = s.server->handsFinished();
         if (now > done) {
             done = now;
             handStart = s.ticks;
+            // The fakes' records of the client's waits and lobby posts are the test's, not
+            // the client's memory.
+            s.fp.waits.sleeps.clear();
+            s.lobby.posts.clear();
             if (done == 10)
                 afterTenth = memoryKiB().first;
             if (done == 10 || done % 50 == 0) {

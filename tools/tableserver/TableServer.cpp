@@ -237,6 +237,7 @@ struct TableServer::Impl : QThread, PlayLink {
     bool done = false;
     QString failure;
     std::vector<HandSummary> summaries;
+    std::size_t handsFinished = 0;
     std::size_t playFrom = 0; // received blocks before this index are taken by the hands
     std::vector<QByteArray> played; // every block the hands sent, in order
     std::atomic<bool> keepHistory{true}; // false: blocks are dropped once the hands took them
@@ -717,6 +718,9 @@ struct TableServer::Impl : QThread, PlayLink {
     void handFinished(const HandSummary& s) override
     {
         QMutexLocker l(&mu);
+        ++handsFinished;
+        if (!keepHistory)
+            summaries.clear();
         summaries.push_back(s);
         changed.wakeAll();
     }
@@ -891,6 +895,12 @@ std::vector<HandSummary> TableServer::hands() const
 {
     QMutexLocker l(&d_->mu);
     return d_->summaries;
+}
+
+std::size_t TableServer::handsFinished() const
+{
+    QMutexLocker l(&d_->mu);
+    return d_->handsFinished;
 }
 
 int TableServer::handshakeCuts() const

@@ -113,12 +113,13 @@ public:
     QString failure() const; // empty while all went well
     // What the hands of `play` steps did, one entry per finished hand.
     std::vector<HandSummary> hands() const;
+    std::size_t handsFinished() const;
     // Every block the hands sent, in order (after a cut, what was sent again counts once).
     std::vector<QByteArray> played() const;
     // The proxy handshakes of reconnects that the hands cut.
     int handshakeCuts() const;
     // For long runs: false keeps neither the hands' blocks nor the received blocks they took
-    // (blocks() and played() then hold only what is recent).
+    // (blocks() and played() then hold only what is recent, hands() only the last hand).
     void keepHistory(bool keep);
 
     // True while the hands wait for a block of the client, have sent everything they had and
