@@ -63,10 +63,10 @@ public:
     std::function<void(int width, int height)> resized;
 
 protected:
-    // For a control whose resize handler redraws its whole image: the image starts at one
-    // pixel and takes the control's size at its first change of size, so that a control made
-    // before it is placed (a parentless widget is 640 x 480 until then) fills no image of a
-    // size it never shows.
+    // For a control whose resize handler redraws its whole image, or whose image holds only
+    // its background colour until it is placed: the image starts at one pixel and takes the
+    // control's size at its first change of size, so that a control made before it is placed
+    // (a parentless widget is 640 x 480 until then) fills no image of a size it never shows.
     struct RedrawnOnResize {};
     MaskedCanvas(QWidget* parent, RedrawnOnResize);
 

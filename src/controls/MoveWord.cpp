@@ -24,7 +24,9 @@ QString trimSpaces(const QString& s)
 }
 } // namespace
 
-MoveWord::MoveWord(IWaits* waits, QWidget* parent) : MaskedCanvas(parent), waits_(waits)
+// Until its first frame the marquee's image holds nothing but its background colour, and a
+// change of size fills the new parts with that colour: the image can start at one pixel.
+MoveWord::MoveWord(IWaits* waits, QWidget* parent) : MaskedCanvas(parent, RedrawnOnResize{}), waits_(waits)
 {
     setBackColor(Red);
     setMaskColor(Red);

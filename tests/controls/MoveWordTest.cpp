@@ -132,6 +132,23 @@ TEST_F(Marquee, AFullRingRefusesNewMessagesInsteadOfLosingTheWaitingOnes)
     EXPECT_EQ(word.Add(QStringLiteral("again")), 201);
 }
 
+// The ticker is made before the table places it: no image of a parentless widget's default
+// size is filled, and once placed its image is the control's size in its background colour.
+TEST(MarqueeFrame, AMarqueeMadeBeforeItIsPlacedFillsNoDefaultSizedImage)
+{
+    test::FakeWaits waits;
+    auto* word = new MoveWord(&waits);
+    EXPECT_LE(word->canvas().width() * word->canvas().height(), 1);
+    QWidget host;
+    host.resize(120, 18);
+    word->setParent(&host);
+    word->setGeometry(host.rect());
+    host.show();
+    ASSERT_EQ(word->canvas().size(), QSize(120, 18));
+    EXPECT_EQ(word->canvas().pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(word->canvas().pixel(119, 17), 0xFFFF0000u);
+}
+
 TEST(MarqueeFrame, OnlyTheLettersShowWithoutABackgroundPicture)
 {
     test::FakeWaits waits;
