@@ -14,7 +14,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 
 namespace cpq {
 namespace {
@@ -48,12 +48,6 @@ int keyAsciiOf(const QKeyEvent* k)
     }
 }
 
-void scrollToLast(kit::ListBox& l)
-{
-    if (QListWidget* w = l.list(); w && w->count() > 0)
-        w->scrollToItem(w->item(w->count() - 1), QAbstractItemView::PositionAtTop);
-}
-
 } // namespace
 
 // The chat input's views over the real controls.
@@ -76,7 +70,7 @@ struct Chat::Adapters {
         int lineCount() const override { return Talk(c).Text1->listCount(); }
         void clearLines() override { Talk(c).Text1->clear(); }
         void addLine(const QString& l) override { Talk(c).Text1->addItem(l); }
-        void scrollToLast() override { cpq::scrollToLast(*Talk(c).Text1); }
+        void scrollToLast() override { Talk(c).Text1->showLastLine(); }
         Chat& c;
     };
     explicit Adapters(Chat& c) : box(c), history(c) {}
@@ -207,7 +201,7 @@ TalkForm& Talk(Chat& c)
         w->setLeft(p.mainWindow.left() + p.pic1.left() + 0.3 * p.pic1.width());
         w->setTop(p.mainWindow.top() + p.pic1.top() + 0.685 * p.pic1.height());
         w->Label1->mouse.click = [&c] { Talk_Label1_Click(c); };
-        QListWidget* list = w->Text1->list();
+        QListView* list = w->Text1->list();
         list->installEventFilter(new EventRelay(list, [&c](QEvent* ev) {
             if (ev->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(ev)->key();
@@ -230,7 +224,7 @@ void AddHistoryLines(Chat& c, const QString& text, int width)
 {
     TalkForm& t = Talk(c);
     WrapIntoList(*t.Text1, text, width);
-    scrollToLast(*t.Text1);
+    t.Text1->showLastLine();
 }
 
 void ShowSysMsg(Chat& c, const QString& text)

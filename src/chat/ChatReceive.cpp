@@ -13,7 +13,6 @@
 #include "connection/SystemLines.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 
 namespace cpq {
 namespace {
@@ -116,8 +115,7 @@ void ShowChatMsg(Chat& c, Message& m)
     text = FilterChatText(text);
     TalkForm& t = Talk(c);
     WrapIntoList(*t.Text1, text, kHistoryWrapChat);
-    if (QListWidget* w = t.Text1->list(); w->count() > 0)
-        w->scrollToItem(w->item(w->count() - 1), QAbstractItemView::PositionAtTop);
+    t.Text1->showLastLine();
     c.lines.ticker(leftChars(text, kTickerChars));
     if (rel > 0)
         c.state.ChatBlinkCount = 8;

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 
 namespace cpq {
 namespace {
@@ -119,12 +119,12 @@ HuifuForm& Huifu(Chat& c)
         h.Picture2->mouse.move = [&h](const kit::MouseEvent&) { LoadResGif(1879, PictureResourceType, *h.Picture2); };
         for (int which : {1, 2}) {
             kit::ListBox* l = which == 1 ? h.List1 : h.List2;
-            QListWidget* lw = l->list();
-            QObject::connect(lw, &QListWidget::itemClicked, lw, [l](QListWidgetItem* item) {
-                if (item)
-                    l->setToolTip(item->text());
+            QListView* lw = l->list();
+            QObject::connect(lw, &QListView::clicked, lw, [l](const QModelIndex& item) {
+                if (item.isValid())
+                    l->setToolTip(l->itemText(item.row()));
             });
-            QObject::connect(lw, &QListWidget::itemDoubleClicked, lw, [&c, which] { huifu_List_DblClick(c, which); });
+            QObject::connect(lw, &QListView::doubleClicked, lw, [&c, which] { huifu_List_DblClick(c, which); });
         }
     }
     return *c.windows.huifu;

@@ -8,6 +8,8 @@
 #include <QRegion>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,15 @@
 using namespace cpq;
 using namespace cpq::kit;
 using test::solidPicture;
+
+namespace {
+// The heap's blocks in use, those mapped on their own included.
+std::size_t heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+}
+} // namespace
 
 TEST(KitUnits, ConversionAndTheOneRoundingRule)
 {
@@ -415,6 +426,44 @@ TEST(KitArrays, CopiedLabelsAndListBoxesKeepTheirLook)
     EXPECT_EQ(more.widget()->geometry(), QRect(312, 696, 281, 14));
     EXPECT_EQ(more.foreColor(), QColor(128, 255, 128));
     EXPECT_THROW(more.itemText(0), InternalError);
+}
+
+// A list box keeps a line for every hand of a long stay: its lines are checked like the
+// classic control's, raise the click when the selected line changes, and a short line costs
+// a few dozen bytes, not an item object with its own tables (some 260 bytes a line).
+TEST(KitListBox, LinesAreCheckedAndShortOnesCostLittleMemory)
+{
+    Window form("form", Unit::Pixel);
+    ListBox& list = form.create<ListBox>("Num");
+    list.setGeometry(0, 0, 100, 60);
+    int clicks = 0;
+    list.mouse.click = [&clicks] { ++clicks; };
+    list.addItem("b");
+    list.insertItem(0, "a");
+    list.addItem(QStringLiteral("雀"));
+    list.setItemText(1, "B");
+    EXPECT_EQ(list.allItems(), QStringList({"a", "B", QStringLiteral("雀")}));
+    EXPECT_THROW(list.insertItem(4, "x"), InternalError);
+    EXPECT_THROW(list.itemText(3), InternalError);
+    EXPECT_THROW(list.setListIndex(3), InternalError);
+    EXPECT_EQ(list.listIndex(), -1);
+    list.setListIndex(2);
+    EXPECT_EQ(list.listIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+    list.removeItem(0);
+    EXPECT_EQ(list.itemText(1), QStringLiteral("雀"));
+    list.clear();
+    EXPECT_EQ(list.listCount(), 0);
+    EXPECT_EQ(list.listIndex(), -1);
+
+    constexpr int Lines = 16384;
+    const std::size_t before = heapInUse();
+    for (int i = 0; i < Lines; ++i)
+        list.addItem(QStringLiteral("%1金币").arg(i, 9));
+    list.setTopIndex(Lines - 1);
+    const std::size_t perLine = (heapInUse() - before) / Lines;
+    EXPECT_LT(perLine, 100u);
+    EXPECT_EQ(list.itemText(Lines - 1), QStringLiteral("    16383金币"));
 }
 
 TEST(KitLabel, SizedToContentFollowsTextAndFont)

@@ -5,11 +5,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QApplication>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <QVBoxLayout>
 
 namespace cpq::kit {
@@ -219,7 +222,63 @@ QColor colorFromValue(std::uint32_t value)
                   static_cast<int>((value >> 16) & 0xFF));
 }
 
-// Turns the list widget's signals and mouse presses into the control's events, at once.
+// The lines of a list box. A list can hold a line for every hand of a long stay, so a line
+// is kept as plain UTF-8 text (a short one without an allocation of its own), not as an
+// item object with its own role table.
+class ListBox::Lines : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return text(index.row());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    QString text(int row) const
+    {
+        const std::string& l = lines_[static_cast<std::size_t>(row)];
+        return QString::fromUtf8(l.data(), static_cast<qsizetype>(l.size()));
+    }
+    void insert(int row, const QString& text)
+    {
+        beginInsertRows({}, row, row);
+        lines_.insert(lines_.begin() + row, text.toStdString());
+        endInsertRows();
+    }
+    void remove(int row)
+    {
+        beginRemoveRows({}, row, row);
+        lines_.erase(lines_.begin() + row);
+        endRemoveRows();
+    }
+    void set(int row, const QString& text)
+    {
+        lines_[static_cast<std::size_t>(row)] = text.toStdString();
+        const QModelIndex i = index(row);
+        emit dataChanged(i, i);
+    }
+    void clear()
+    {
+        beginResetModel();
+        std::vector<std::string>().swap(lines_);
+        endResetModel();
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// Turns the list view's signals and mouse presses into the control's events, at once.
 class ListBox::Events : public QObject {
 public:
     explicit Events(ListBox& box) : box_(box) {}
@@ -233,8 +292,8 @@ public:
             const QPointF p = me->position();
             if (event->type() == QEvent::MouseButtonPress) {
                 // The line under the pointer is selected before the press is reported.
-                if (QListWidgetItem* it = box_.list()->itemAt(p.toPoint()))
-                    box_.list()->setCurrentItem(it);
+                if (const QModelIndex it = box_.list()->indexAt(p.toPoint()); it.isValid())
+                    box_.setListIndex(it.row());
                 if (box_.mouse.down)
                     box_.mouse.down(MouseEvent{button, 0, p.x(), p.y()});
             } else if (box_.mouse.dblClick) {
@@ -249,18 +308,22 @@ private:
     ListBox& box_;
 };
 
-ListBox::ListBox(Container* container, const QString& name) : TextControl(container, name, new QListWidget)
+ListBox::ListBox(Container* container, const QString& name) : TextControl(container, name, new QListView)
 {
+    lines_ = new Lines(list());
+    list()->setModel(lines_);
     list()->setFrameShape(QFrame::NoFrame);
     list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list()->setUniformItemSizes(true);
+    list()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     events_ = new Events(*this);
     list()->viewport()->installEventFilter(events_);
-    QObject::connect(list(), &QListWidget::currentRowChanged, events_, [this](int) {
-        if (mouse.click)
-            mouse.click();
-    });
+    QObject::connect(list()->selectionModel(), &QItemSelectionModel::currentRowChanged, events_,
+                     [this](const QModelIndex&, const QModelIndex&) {
+                         if (mouse.click)
+                             mouse.click();
+                     });
     QObject::connect(list()->verticalScrollBar(), &QScrollBar::valueChanged, events_, [this](int) {
         if (scroll)
             scroll();
@@ -270,54 +333,59 @@ ListBox::ListBox(Container* container, const QString& name) : TextControl(contai
 
 ListBox::~ListBox() { delete events_; }
 
-QListWidget* ListBox::list() const { return static_cast<QListWidget*>(widget()); }
-void ListBox::addItem(const QString& text) { list()->addItem(text); }
-void ListBox::clear() { list()->clear(); }
-int ListBox::listCount() const { return list()->count(); }
+QListView* ListBox::list() const { return static_cast<QListView*>(widget()); }
+void ListBox::addItem(const QString& text) { lines_->insert(lines_->rowCount(), text); }
+void ListBox::clear() { lines_->clear(); }
+int ListBox::listCount() const { return lines_->rowCount(); }
 
 void ListBox::insertItem(int index, const QString& text)
 {
-    if (index < 0 || index > list()->count())
-        throwSubscript(index, 0, list()->count());
-    list()->insertItem(index, text);
+    if (index < 0 || index > listCount())
+        throwSubscript(index, 0, listCount());
+    lines_->insert(index, text);
 }
 
 void ListBox::removeItem(int index)
 {
-    if (index < 0 || index >= list()->count())
-        throwSubscript(index, 0, list()->count() - 1);
-    delete list()->takeItem(index);
+    if (index < 0 || index >= listCount())
+        throwSubscript(index, 0, listCount() - 1);
+    lines_->remove(index);
 }
 
 void ListBox::setItemText(int index, const QString& text)
 {
-    if (index < 0 || index >= list()->count())
-        throwSubscript(index, 0, list()->count() - 1);
-    list()->item(index)->setText(text);
+    if (index < 0 || index >= listCount())
+        throwSubscript(index, 0, listCount() - 1);
+    lines_->set(index, text);
 }
 
 QString ListBox::itemText(int index) const
 {
-    if (index < 0 || index >= list()->count())
-        throwSubscript(index, 0, list()->count() - 1);
-    return list()->item(index)->text();
+    if (index < 0 || index >= listCount())
+        throwSubscript(index, 0, listCount() - 1);
+    return lines_->text(index);
 }
 
 QStringList ListBox::allItems() const
 {
     QStringList out;
-    for (int i = 0; i < list()->count(); ++i)
-        out << list()->item(i)->text();
+    for (int i = 0; i < listCount(); ++i)
+        out << lines_->text(i);
     return out;
 }
 
-int ListBox::listIndex() const { return list()->currentRow(); }
+int ListBox::listIndex() const
+{
+    const QModelIndex i = list()->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
 
 void ListBox::setListIndex(int index)
 {
-    if (index < -1 || index >= list()->count())
-        throwSubscript(index, -1, list()->count() - 1);
-    list()->setCurrentRow(index);
+    if (index < -1 || index >= listCount())
+        throwSubscript(index, -1, listCount() - 1);
+    list()->selectionModel()->setCurrentIndex(index < 0 ? QModelIndex() : lines_->index(index),
+                                              QItemSelectionModel::ClearAndSelect);
 }
 
 int ListBox::topIndex() const
@@ -331,6 +399,12 @@ void ListBox::setTopIndex(int index)
     list()->doItemsLayout();
     QScrollBar* bar = list()->verticalScrollBar();
     bar->setValue(std::clamp(index, bar->minimum(), bar->maximum()));
+}
+
+void ListBox::showLastLine()
+{
+    if (listCount() > 0)
+        list()->scrollTo(lines_->index(listCount() - 1), QAbstractItemView::PositionAtTop);
 }
 
 void ListBox::setForeColorValue(std::uint32_t value)

@@ -14,7 +14,7 @@
 #include <functional>
 
 class QLineEdit;
-class QListWidget;
+class QListView;
 
 namespace cpq::kit {
 
@@ -109,7 +109,7 @@ class ListBox : public TextControl {
 public:
     ListBox(Container* container, const QString& name);
     ~ListBox() override;
-    QListWidget* list() const;
+    QListView* list() const;
     void addItem(const QString& text);
     // Inserts a line before line `index` (0..count); checked.
     void insertItem(int index, const QString& text);
@@ -140,8 +140,13 @@ public:
     void setScrollBar(bool on);
     Control* cloneHidden() const override;
 
+    // Scrolls so that the last line is the first one shown (as far as the list allows).
+    void showLastLine();
+
 private:
     class Events;
+    class Lines;
+    Lines* lines_ = nullptr; // owned by the view
     bool scrollBar_ = true;
     std::uint32_t foreValue_ = SystemWindowText;
     Events* events_ = nullptr;
