@@ -685,9 +685,10 @@ TEST(WholeHands, Soak)
                 // The heap's own account beside the resident size: blocks in use, free
                 // memory held in the heap, blocks mapped on their own.
                 const struct mallinfo2 mi = mallinfo2();
-                std::printf("soak: %zu hands, %lld s, rss %ld KiB, heap in use %zu KiB, free in heap %zu KiB, mapped %zu KiB\n",
-                            done, wall.elapsed() / 1000, memoryKiB().first, mi.uordblks / 1024, mi.fordblks / 1024,
-                            mi.hblkhd / 1024);
+                const auto [rss, peak] = memoryKiB();
+                std::printf("soak: %zu hands, %lld s, rss %ld KiB (peak %ld), heap in use %zu KiB, free in heap %zu KiB, "
+                            "mapped %zu KiB\n",
+                            done, wall.elapsed() / 1000, rss, peak, mi.uordblks / 1024, mi.fordblks / 1024, mi.hblkhd / 1024);
                 std::fflush(stdout);
             }
         } else if (s.ticks - handStart > HandTicks) {

@@ -17,6 +17,10 @@
 #include <deque>
 #include <utility>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace cpq::tableserver {
 namespace {
 
@@ -325,12 +329,24 @@ struct TableServer::Impl : QThread, PlayLink {
         changed.wakeAll();
     }
 
+    // Acknowledges what the client sends at once rather than with the system's delay: a
+    // client that writes two blocks in a row then has the second go out without waiting for
+    // the first one's acknowledgement. The system falls back to delaying after a while, so
+    // this is asked again after every read.
+    void quickAck()
+    {
+        const int on = 1;
+        if (conn && conn->socketDescriptor() >= 0)
+            ::setsockopt(static_cast<int>(conn->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+    }
+
     // Takes what arrived: whole blocks into the log (blocks mode) or raw bytes.
     void takeInput()
     {
         if (!conn)
             return;
         const QByteArray in = conn->readAll();
+        quickAck();
         if (!in.isEmpty()) {
             QMutexLocker l(&mu);
             bytesTaken += in.size();
@@ -389,6 +405,7 @@ struct TableServer::Impl : QThread, PlayLink {
         // acknowledgement of the one before.
         s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         pending.clear();
+        quickAck();
         {
             QMutexLocker l(&mu);
             ++connectionCount;
