@@ -1,9 +1,8 @@
 #include "controls/Apng.h"
 
 #include "media/PictureStore.h"
+#include "platform/kit/Picture.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -26,12 +25,7 @@ qint32 Apng::LoadAnimation(qint32 resId, qint32 left, qint32 top, qint32 countX,
     QByteArray bytes = source_(resId);
     if (bytes.isEmpty())
         return 0;
-    QSize size;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        size = QImageReader(&buffer).size();
-    }
+    const QSize size = kit::Picture::encodedSize(bytes);
     if (!size.isValid() || size.width() < 1 || size.height() < 1)
         return 0;
     sheet_ = SpriteSheet{};

@@ -4,7 +4,10 @@
 
 #include "../tools/picgen/PictureTable.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include "platform/kit/Picture.h"
 #include <gtest/gtest.h>
 
 #include <set>
@@ -48,6 +51,35 @@ TEST(PictureStore, BytesAreTheCompiledInDataNotACopy)
     ASSERT_FALSE(skin.isEmpty());
     EXPECT_EQ(skin.constData(), cpq::designPictureBytes(QStringLiteral("Skin")).constData());
     EXPECT_FALSE(decode(skin).isNull());
+}
+
+// The size read from a picture's header without decoding it is the size Qt's reader gives,
+// for every picture in the store (PNG and GIF) and for bytes that hold no picture.
+TEST(PictureStore, HeaderSizeAgreesWithTheImageReader)
+{
+    const auto readerSize = [](QByteArray bytes) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return QImageReader(&buffer).size();
+    };
+    int checked = 0;
+    for (const auto& s : cpq::picgen::pictureTable()) {
+        const QByteArray bytes = cpq::pictureBytes(s.id);
+        if (bytes.isEmpty())
+            continue;
+        EXPECT_EQ(cpq::kit::Picture::encodedSize(bytes), readerSize(bytes)) << s.id;
+        ++checked;
+    }
+    EXPECT_GT(checked, 400);
+    const QByteArray png = cpq::pictureBytes(201);
+    QByteArray zeroWide = png;
+    zeroWide[16] = zeroWide[17] = zeroWide[18] = zeroWide[19] = 0;
+    QByteArray notHeader = png;
+    notHeader[12] = 'X';
+    for (const QByteArray& bad : {png.left(20), zeroWide, notHeader, QByteArray("GIF89a"), QByteArray()}) {
+        EXPECT_FALSE(cpq::kit::Picture::encodedSize(bad).isValid() && !cpq::kit::Picture::encodedSize(bad).isEmpty());
+        EXPECT_TRUE(cpq::kit::Picture::deferred(bad).isNull());
+    }
 }
 
 TEST(PictureStore, IdsThatNeverExistedAreAbsent)

@@ -12,12 +12,34 @@ struct Picture::Deferred {
     bool done = false;
 };
 
+QSize Picture::encodedSize(const QByteArray& encoded)
+{
+    // A PNG's size stands in its first chunk, which must be the header: read it directly,
+    // as most pictures are PNG and asking every image format whether it can read the bytes
+    // costs more than the rest of placing a control.
+    static constexpr char Signature[] = "\x89PNG\r\n\x1a\nIHDR";
+    const auto big = [&encoded](int at) {
+        quint32 v = 0;
+        for (int k = 0; k < 4; ++k)
+            v = (v << 8) | static_cast<quint8>(encoded[at + k]);
+        return v;
+    };
+    if (encoded.size() >= 24 && encoded.startsWith(QByteArrayView(Signature, 8))
+        && QByteArrayView(encoded).sliced(12, 4) == QByteArrayView(Signature + 8, 4)) {
+        const quint32 w = big(16), h = big(20);
+        if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
+            return {};
+        return QSize(static_cast<int>(w), static_cast<int>(h));
+    }
+    QByteArray bytes = encoded;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
+
 Picture Picture::deferred(QByteArray encoded, int resourceId)
 {
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
+    const QSize size = encodedSize(encoded);
     if (!size.isValid() || size.isEmpty())
         return {};
     Picture p;

@@ -18,6 +18,10 @@ public:
     // readable picture give a null picture.
     static Picture deferred(QByteArray encoded, int resourceId = 0);
 
+    // The size that encoded picture data declares in its header, without decoding it;
+    // invalid when the bytes hold no readable picture.
+    static QSize encodedSize(const QByteArray& encoded);
+
     // The pixels (decoded now when the picture was deferred; copies share one decoding).
     const QImage& image() const;
     // The numbered resource the picture came from; 0 for none or for design artwork.
