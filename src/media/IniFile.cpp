@@ -221,10 +221,48 @@ void classIniFile::WriteIniKey(const QString& section, const QString& key, const
     WriteIniKeys(section, {{key, value}});
 }
 
+namespace {
+
+// Whether the file has a "[section]" line, read a line at a time; `endsOpen` tells whether
+// its last line lacks a line end. A missing file has no section.
+bool hasSection(const QString& path, const QString& section, bool& endsOpen)
+{
+    endsOpen = false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    while (!f.atEnd()) {
+        QByteArray line = f.readLine();
+        endsOpen = !line.endsWith('\n');
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (auto name = sectionName(line); name && sameName(*name, section))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void classIniFile::WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& keys)
 {
     if (fileName_.isEmpty())
         return;
+    bool endsOpen = false;
+    if (!hasSection(fileName_, section, endsOpen)) {
+        // A new section goes at the end: the lines it adds are appended, so the file, which
+        // may hold a whole stay of hands, is neither held in memory nor written again.
+        std::vector<Line> added;
+        for (const auto& [key, value] : keys)
+            setKey(added, section, key, value);
+        QByteArray tail = endsOpen ? QByteArray("\r\n") : QByteArray();
+        for (const Line& l : added)
+            tail += l.text + l.end;
+        QFile f(fileName_);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+            f.write(tail);
+        return;
+    }
     Lines file = readLines(fileName_);
     for (const auto& [key, value] : keys)
         setKey(file.lines, section, key, value);

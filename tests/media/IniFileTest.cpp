@@ -171,6 +171,11 @@ TEST_F(IniFileTest, KeysWrittenTogetherLeaveTheFileAsWrittenOneByOne)
         EXPECT_EQ(contents(), oneByOne);
         EXPECT_EQ(ini.GetIniKey("chip", "count"), QStringLiteral("14"));
     }
+    // A new section is added after everything, the open last line ended first.
+    setContents("[other]\nk=v");
+    ini.WriteIniKeys("chip", keys);
+    EXPECT_EQ(contents(), "[other]\nk=v\r\n[chip]\r\ncount=14\r\nadded=y\r\n" + gbk::encode(QStringLiteral("名=雀友")) +
+                              "\r\nlast=x\r\n");
 }
 
 TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeys)
