@@ -11,6 +11,8 @@
 #include "shell/FrmExit.h"
 #include "shell/MainForm.h"
 
+#include <cstdlib>
+
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
@@ -134,6 +136,8 @@ void Form_Unload(Shell& c)
     UnloadFrmBiaoqing(c.game.chat);
     unloadFrmVip(c.game.rewards);
     c.platform.process->end(0);
+    // The compiler cannot see through the virtual call that ending never returns.
+    std::abort();
 }
 
 void WireMainFormEvents(Shell& c)
