@@ -36,7 +36,6 @@ struct ClaimsHooks {
     std::function<void(bool)> setPiaoPrompt;
     // The main window's place and size in twips, over which the show-hand dialog centres.
     std::function<QRectF()> mainWindowRect;
-    // The table picture's size in pixels (1024 × 768 scaled).
     // The score sheet's names in green for a win.
     std::function<void()> winnerNamesGreen;
 };

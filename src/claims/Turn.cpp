@@ -8,8 +8,8 @@
 #include "media/PictureLoad.h"
 #include "media/Utility.h"
 #include "protocol/Blocks.h"
-#include "table/DaPai.h"
 #include "protocol/Commands.h"
+#include "table/DaPai.h"
 #include "table/MeldDisplay.h"
 
 #include <QColor>
