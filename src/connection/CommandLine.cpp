@@ -3,8 +3,6 @@
 #include "platform/Error.h"
 #include "platform/Gbk.h"
 
-#include <QRegularExpression>
-
 #include <cfenv>
 #include <cmath>
 #include <optional>
@@ -23,15 +21,65 @@ QString trimBlanks(const QString& s)
     return s.mid(b, e - b);
 }
 
+// The blanks the number conversions skip around a number: space, tab, line feed, vertical
+// tab, form feed, carriage return.
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+qsizetype skipBlanks(const QString& text, qsizetype at)
+{
+    while (at < text.size() && isBlank(text.at(at)))
+        ++at;
+    return at;
+}
+
+// Where the number that starts at `at` ends: an optional sign, digits with an optional
+// point and fraction (or a point and at least one digit), then an optional exponent of
+// "e" or "E", an optional sign and at least one digit (an exponent without digits is not
+// part of the number). -1 when no number starts there.
+qsizetype numberEnd(const QString& text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    if (at < n && (text.at(at) == u'+' || text.at(at) == u'-'))
+        ++at;
+    qsizetype digits = 0;
+    while (at < n && isDigit(text.at(at)))
+        ++at, ++digits;
+    if (at < n && text.at(at) == u'.') {
+        ++at;
+        while (at < n && isDigit(text.at(at)))
+            ++at, ++digits;
+    }
+    if (digits == 0)
+        return -1;
+    if (at < n && (text.at(at) == u'e' || text.at(at) == u'E')) {
+        qsizetype e = at + 1;
+        if (e < n && (text.at(e) == u'+' || text.at(e) == u'-'))
+            ++e;
+        const qsizetype first = e;
+        while (e < n && isDigit(text.at(e)))
+            ++e;
+        if (e > first)
+            at = e;
+    }
+    return at;
+}
+
 // A whole text that is a number (blanks around it allowed), as the classic conversions
 // take it; nothing when it is not one.
 std::optional<double> number(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    if (!re.match(text).hasMatch())
+    const qsizetype start = skipBlanks(text, 0);
+    const qsizetype end = numberEnd(text, start);
+    if (end < 0 || skipBlanks(text, end) != text.size())
         return std::nullopt;
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    const double v = QStringView(text).sliced(start, end - start).toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -68,11 +116,11 @@ std::uint16_t portField(const QString& text, const QString& what)
 // The numeric value of the text's leading number, 0 when it starts with none.
 double leadingValue(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
-    const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
+    const qsizetype start = skipBlanks(text, 0);
+    const qsizetype end = numberEnd(text, start);
+    if (end < 0)
         return 0;
-    return m.captured(1).toDouble();
+    return QStringView(text).sliced(start, end - start).toDouble();
 }
 
 std::uint8_t lengthField(const QString& text, const QString& what)

@@ -1,7 +1,6 @@
 #include "media/PictureStore.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QResource>
 
 namespace cpq {
@@ -19,6 +18,20 @@ QByteArray readResource(const QString& path)
     if (r.compressionAlgorithm() == QResource::NoCompression)
         return QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), static_cast<qsizetype>(r.size()));
     return r.uncompressedData();
+}
+
+// A plain control name: a letter, then letters, digits and underscores (ASCII only).
+bool isPlainName(const QString& name)
+{
+    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (name.isEmpty() || !letter(name.front().unicode()))
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (!letter(u) && !(u >= u'0' && u <= u'9') && u != u'_')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -45,8 +58,7 @@ bool hasPicture(int id)
 QByteArray designPictureBytes(const QString& name)
 {
     // Names are plain control names; anything else (a path, a dot) is not a design picture.
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    if (!plain.match(name).hasMatch())
+    if (!isPlainName(name))
         return {};
     return readResource(QStringLiteral(":/pictures/design/%1.png").arg(name));
 }

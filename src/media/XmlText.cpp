@@ -2,13 +2,70 @@
 
 #include "platform/Gbk.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace cpq {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool isWordChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool startsWithNoCase(QByteArrayView text, qsizetype at, QByteArrayView word)
+{
+    return at + word.size() <= text.size() && text.sliced(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// The encoding named by the XML declaration at the head of the bytes: after optional
+// blanks, "<?xml" (any case); within the declaration, the last attribute "encoding" (any
+// case, standing as a word of its own) with "=" and a value in quotes (single or double;
+// the value ends at the first quote of either kind). Nothing when there is none.
+std::optional<QByteArray> declaredEncoding(QByteArrayView bytes)
+{
+    const QByteArrayView head = bytes.first(std::min<qsizetype>(bytes.size(), 256));
+    qsizetype i = 0;
+    while (i < head.size() && isBlank(head[i]))
+        ++i;
+    if (!startsWithNoCase(head, i, "<?xml"))
+        return std::nullopt;
+    const qsizetype from = i + 5;
+    qsizetype close = head.indexOf('>', from);
+    if (close < 0)
+        close = head.size();
+    const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+    for (qsizetype at = close; at >= from; --at) {
+        if (isWordChar(head[at - 1]) || !startsWithNoCase(head, at, "encoding"))
+            continue;
+        qsizetype k = at + 8;
+        while (k < head.size() && isBlank(head[k]))
+            ++k;
+        if (k >= head.size() || head[k] != '=')
+            continue;
+        ++k;
+        while (k < head.size() && isBlank(head[k]))
+            ++k;
+        if (k >= head.size() || !isQuote(head[k]))
+            continue;
+        const qsizetype start = ++k;
+        while (k < head.size() && !isQuote(head[k]))
+            ++k;
+        if (k >= head.size())
+            continue;
+        return head.sliced(start, k - start).toByteArray();
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 // The text in the encoding the declaration names: GBK (what the lobby and the servers
 // write) when it names none, UTF-8 after a byte-order mark. An encoding that cannot be read
@@ -17,13 +74,10 @@ QString decodeXmlText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
-    static const QRegularExpression decl(
-        QStringLiteral(R"(^\s*<\?xml[^>]*\bencoding\s*=\s*["']([^"']*)["'])"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = decl.match(QString::fromLatin1(bytes.left(256)));
-    if (!m.hasMatch())
+    const std::optional<QByteArray> declared = declaredEncoding(bytes);
+    if (!declared)
         return gbk::decode(bytes);
-    const QString enc = m.captured(1).trimmed().toLower();
+    const QString enc = QString::fromLatin1(*declared).trimmed().toLower();
     if (enc == QLatin1String("gbk") || enc == QLatin1String("gb2312") || enc == QLatin1String("cp936") ||
         enc == QLatin1String("gb18030") || enc == QLatin1String("x-gbk"))
         return gbk::decode(bytes);

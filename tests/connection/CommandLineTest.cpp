@@ -133,6 +133,49 @@ TEST(CommandLine, NumericFields)
     }
 }
 
+// The forms a number may take: signs, points, exponents and blanks, whole (the port) and
+// leading (the title flag, whatever follows the number).
+TEST(CommandLine, NumberForms)
+{
+    const auto line = [](const QString& port, const QString& flag) {
+        return "me$tk$h$" + port + "$loc$0$ph$1$u$p$" + flag + "$lobby$cap$0$0$1$dir$";
+    };
+    struct Port {
+        const char* text;
+        int port; // -1: not a number; -2: overflow
+    };
+    const Port ports[] = {
+        {"+80", 80}, {"80.", 80}, {"80.0", 80}, {"8e1", 80}, {"8.0E+1", 80}, {".8e2", 80},
+        {"800e-1", 80}, {"\t80\r\n", 80}, {"\v80\f", 80}, {"80.5", 80}, {"81.5", 82}, {".5", 0},
+        {"-0.4", 0}, {"1e5", -2}, {"-1", -2},
+        {"1e", -1}, {"1e+", -1}, {"e5", -1}, {".", -1}, {"+", -1}, {"+-1", -1}, {"8 0", -1},
+        {"80x", -1}, {"0x50", -1}, {"1,5", -1}, {"..5", -1}, {"5..", -1}, {"1e5.0", -1},
+        {"\u00a080", -1}, {"８０", -1}, {"inf", -1}, {"nan", -1},
+    };
+    for (const Port& c : ports) {
+        SCOPED_TRACE(c.text);
+        try {
+            EXPECT_EQ(ParseCommandLine(line(QString::fromUtf8(c.text), "1")).ServerPort, c.port);
+        } catch (const InternalError& e) {
+            EXPECT_EQ(e.number(), c.port == -1 ? ErrTypeMismatch : ErrOverflow);
+        }
+    }
+    struct Flag {
+        const char* text;
+        bool given;
+    };
+    const Flag flags[] = {
+        {"1", true}, {" +1", true}, {"1.", true}, {"1.0x", true}, {"1e", true}, {"1e+", true},
+        {"1e0", true}, {"10e-1", true}, {".1e1", true}, {"1 2", true}, {"\n1", true},
+        {"2", false}, {"e1", false}, {".", false}, {"-1", false}, {"1e1", false}, {"x1", false},
+        {"", false},
+    };
+    for (const Flag& f : flags) {
+        SCOPED_TRACE(f.text);
+        EXPECT_EQ(ParseCommandLine(line("80", QString::fromUtf8(f.text))).isTitleGiven, f.given);
+    }
+}
+
 TEST(CommandLine, OverlongProxyCredentialsAndShortLinesAreErrors)
 {
     const QString longText(256, u'u');

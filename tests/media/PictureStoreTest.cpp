@@ -117,7 +117,10 @@ TEST(PictureStore, DesignArtByControlName)
         const QImage img = decode(cpq::designPictureBytes(QString::fromUtf8(d.name)));
         EXPECT_EQ(img.size(), QSize(d.width, d.height)) << d.name;
     }
-    for (const char* bad : {"", "Nothing", "../design/Pic1", "Pic1.png", "/pictures/201"})
+    // Only plain names (a letter, then letters, digits, underscores) are looked up: a path
+    // would reach the numbered pictures.
+    for (const char* bad : {"", "Nothing", "../design/Pic1", "../201", "Pic1.png", "/pictures/201", "Skin\n",
+                            " Skin", "_Skin", "1Skin", "Sk-in", "\xef\xbc\xb3kin" /* a full-width S */})
         EXPECT_TRUE(cpq::designPictureBytes(QString::fromUtf8(bad)).isEmpty()) << bad;
 }
 
