@@ -4,12 +4,14 @@
 #include "platform/kit/Kit.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QPaintEvent>
 #include <QRegion>
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -494,4 +496,144 @@ TEST(KitWindowed, TextBoxTakesFractionalGeometryInWholePixelsAndItsLook)
     EXPECT_TRUE(chat.widget()->isHidden());
     chat.setText("你好");
     EXPECT_EQ(chat.text(), "你好");
+}
+
+// Text and list boxes make their widget only when it is needed: hidden, or visible on a
+// hidden panel, they keep their state themselves; shown, the widget carries it and lies
+// where it would have lain among the container's windowed controls.
+TEST(KitWindowed, WidgetsAreMadeWhenShownWithTheStateHeldUntilThen)
+{
+    Window form("form", Unit::Pixel);
+    form.setGeometry(0, 0, 400 * 15, 300 * 15);
+    TextBox& text = form.create<TextBox>("Chat");
+    text.hide();
+    PictureBox& pic = form.create<PictureBox>("Pic", Unit::Pixel);
+    ListBox& list = form.create<ListBox>("Sysmsg");
+    list.hide();
+    ListBox& bottom = form.create<ListBox>("bottom");
+    bottom.hide();
+    bottom.sendToBack();
+    PictureBox& panel = form.create<PictureBox>("panel", Unit::Pixel);
+    panel.hide();
+    TextBox& inPanel = panel.create<TextBox>("inPanel");
+    inPanel.setGeometry(1, 2, 30, 20);
+    form.show();
+    EXPECT_FALSE(text.hasWidget());
+    EXPECT_FALSE(inPanel.hasWidget()) << "visible, but its panel is hidden";
+
+    int changes = 0;
+    QString during;
+    text.change = [&] {
+        ++changes;
+        during = text.text();
+    };
+    text.setGeometry(10.4, 20.6, 100, 24);
+    text.setFont(FontSpec{"宋体", 15.75});
+    text.setForeColor(QColor(0, 255, 255));
+    text.setBackColor(Qt::black);
+    text.setEnabled(false);
+    text.setText("你好");
+    text.setText("你好");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(during, "你好") << "change runs inside the write";
+
+    int clicks = 0;
+    int clickedAt = -2;
+    list.mouse.click = [&] {
+        ++clicks;
+        clickedAt = list.listIndex();
+    };
+    list.setGeometry(10, 60, 120, 40);
+    list.setFont(FontSpec{"宋体", 9});
+    list.setForeColor(QColor(128, 255, 128));
+    list.setScrollBar(false);
+    for (const char* line : {"a", "b", "c", "d"})
+        list.addItem(line);
+    list.setListIndex(2);
+    list.setListIndex(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clickedAt, 2);
+    EXPECT_FALSE(text.hasWidget());
+    EXPECT_FALSE(list.hasWidget());
+    EXPECT_FALSE(bottom.hasWidget());
+
+    text.show();
+    list.show();
+    ASSERT_TRUE(text.hasWidget());
+    ASSERT_TRUE(list.hasWidget());
+    EXPECT_EQ(text.edit()->text(), "你好");
+    EXPECT_EQ(text.widget()->geometry(), QRect(10, 21, 100, 24));
+    EXPECT_EQ(text.edit()->font().pixelSize(), 21);
+    EXPECT_TRUE(text.edit()->styleSheet().contains("#00ffff"));
+    EXPECT_FALSE(text.widget()->isEnabled());
+    EXPECT_TRUE(text.widget()->isVisible());
+    EXPECT_EQ(list.list()->model()->rowCount(), 4);
+    EXPECT_EQ(list.list()->currentIndex().row(), 2);
+    EXPECT_TRUE(list.list()->selectionModel()->isRowSelected(2));
+    EXPECT_EQ(list.list()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(list.list()->styleSheet().contains("#80ff80"));
+    EXPECT_EQ(clicks, 1) << "taking the held selection raises nothing";
+    list.setListIndex(0);
+    EXPECT_EQ(clicks, 2);
+    text.setText("x");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(during, "x");
+
+    // Made last, each still lies where it was created or sent among its siblings.
+    EXPECT_TRUE(bottom.widget()->isHidden());
+    std::vector<QWidget*> order;
+    for (QObject* child : form.surface()->children())
+        order.push_back(qobject_cast<QWidget*>(child));
+    EXPECT_EQ(order, (std::vector<QWidget*>{bottom.widget(), text.widget(), pic.widget(), list.widget(),
+                                            panel.widget()}));
+
+    panel.show();
+    EXPECT_TRUE(inPanel.hasWidget());
+    EXPECT_EQ(inPanel.widget()->geometry(), QRect(1, 2, 30, 20));
+    EXPECT_TRUE(inPanel.widget()->isVisible());
+}
+
+// A list box without its view raises the same clicks, at the same moments, as one with it:
+// removing the selected line selects the next one, else the one before, raising the click
+// while the line is still there; a clear drops the selection without one.
+TEST(KitListBox, WithoutItsViewItBehavesAsWithIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ListBox&)> run;
+        const char* log; // each click with the selected line and the count, then the end
+    };
+    const std::vector<Case> cases = {
+        {"remove the selected line", [](ListBox& l) { l.setListIndex(1), l.removeItem(1); },
+         "click 1/4; click 2/4; end 1 a,c,d"},
+        {"remove the selected last line", [](ListBox& l) { l.setListIndex(3), l.removeItem(3); },
+         "click 3/4; click 2/4; end 2 a,b,c"},
+        {"remove the only line",
+         [](ListBox& l) { l.removeItem(3), l.removeItem(2), l.removeItem(1), l.setListIndex(0), l.removeItem(0); },
+         "click 0/1; click -1/1; end -1 "},
+        {"remove or insert around it",
+         [](ListBox& l) { l.setListIndex(2), l.removeItem(0), l.insertItem(1, "x"), l.insertItem(3, "y"), l.removeItem(4); },
+         "click 2/4; end 2 b,x,c,y"},
+        {"clear", [](ListBox& l) { l.setListIndex(2), l.clear(), l.addItem("z"), l.setListIndex(0); },
+         "click 2/4; click 0/1; end 0 z"},
+        {"deselect", [](ListBox& l) { l.setListIndex(-1), l.setListIndex(0), l.setListIndex(-1), l.setItemText(0, "q"); },
+         "click 0/4; click -1/4; end -1 q,b,c,d"},
+    };
+    for (const Case& c : cases) {
+        for (bool made : {true, false}) {
+            Window form("form", Unit::Pixel);
+            ListBox& l = form.create<ListBox>("List");
+            l.hide();
+            if (made)
+                l.list();
+            QString log;
+            l.mouse.click = [&] { log += QStringLiteral("click %1/%2; ").arg(l.listIndex()).arg(l.listCount()); };
+            for (const char* line : {"a", "b", "c", "d"})
+                l.addItem(line);
+            c.run(l);
+            log += QStringLiteral("end %1 %2").arg(l.listIndex()).arg(l.allItems().join(','));
+            EXPECT_EQ(l.hasWidget(), made);
+            EXPECT_EQ(log, c.log) << c.what << (made ? ", with its view" : ", without");
+        }
+    }
 }

@@ -55,6 +55,9 @@ int main(int argc, char** argv)
     // Start-up hides the seat-shuffle banner.
     form.ImgShuffle->hide();
 
+    // Shown (offscreen) as the client shows it: text and list boxes make their widgets only
+    // when they are visible on a shown window.
+    form.surface()->show();
     const QPixmap shot = form.surface()->grab();
     if (!shot.save(args[1], "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(args[1]));

@@ -1,6 +1,7 @@
 #include "platform/kit/Container.h"
 
 #include "platform/kit/Items.h"
+#include "platform/kit/Windowed.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -23,6 +24,7 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent*) override { owner_.surfaceShown(); }
     void paintEvent(QPaintEvent* e) override
     {
         QPainter p(this);
@@ -218,6 +220,32 @@ void Container::lowerItem(Item* item)
     items_.erase(it);
     items_.insert(items_.begin(), item);
     update(itemArea(item));
+}
+
+void Container::addWindowed(Windowed* control) { windowed_.push_back(control); }
+
+void Container::removeWindowed(Windowed* control) { std::erase(windowed_, control); }
+
+void Container::raiseWindowed(Windowed* control)
+{
+    std::erase(windowed_, control);
+    windowed_.push_back(control);
+}
+
+void Container::lowerWindowed(Windowed* control)
+{
+    std::erase(windowed_, control);
+    windowed_.insert(windowed_.begin(), control);
+}
+
+void Container::surfaceShown()
+{
+    // Making a widget runs no code of the program, but a copy keeps this safe whatever it does.
+    const std::vector<Windowed*> order = windowed_;
+    for (Windowed* control : order) {
+        if (control->isVisible())
+            control->widget();
+    }
 }
 
 void Container::paintSurface(QPainter& painter, const QRect& area)

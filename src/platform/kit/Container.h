@@ -27,6 +27,7 @@ namespace cpq::kit {
 
 class Item;
 class Surface;
+class Windowed;
 
 class Container : public PictureHolder {
 public:
@@ -53,6 +54,9 @@ public:
 
     // Items in drawing order, bottom first.
     const std::vector<Item*>& items() const { return items_; }
+    // Windowed controls in stacking order, bottom first (also those whose widget is not
+    // made yet).
+    const std::vector<Windowed*>& windowed() const { return windowed_; }
     // The topmost visible, enabled item at a point in this container's unit.
     Item* itemAt(double x, double y) const;
 
@@ -89,6 +93,12 @@ public:
     void removeItem(Item* item);
     void raiseItem(Item* item);
     void lowerItem(Item* item);
+    void addWindowed(Windowed* control);
+    void removeWindowed(Windowed* control);
+    void raiseWindowed(Windowed* control);
+    void lowerWindowed(Windowed* control);
+    // The surface was shown: windowed controls that are visible get their widgets.
+    void surfaceShown();
     // Paints the surface; items wholly outside `area` (pixels; null: everything) are skipped.
     void paintSurface(QPainter& painter, const QRect& area = QRect());
     void mouseDown(int button, int shift, QPointF pixels);
@@ -120,6 +130,7 @@ private:
     std::vector<Painting> paintings_;
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<Item*> items_;
+    std::vector<Windowed*> windowed_;
     Item* captured_ = nullptr;
     Item* pressed_ = nullptr;
     bool capturing_ = false; // a button went down here and is still held

@@ -19,36 +19,87 @@ namespace cpq::kit {
 
 // --- Windowed ---
 
-Windowed::Windowed(Container* container, const QString& name, QWidget* widget) : Control(container, name), widget_(widget)
+Windowed::Windowed(Container* container, const QString& name, QWidget* widget)
+    : Control(container, name), widget_(widget), made_(true)
 {
+    container->addWindowed(this);
     if (widget_->parentWidget() != container->surface())
         widget_->setParent(container->surface());
     widget_->show();
     widget_->raise();
 }
 
+Windowed::Windowed(Container* container, const QString& name) : Control(container, name)
+{
+    container->addWindowed(this);
+}
+
 Windowed::~Windowed()
 {
+    container()->removeWindowed(this);
     // Deleting the widget also deletes the widgets inside it (a picture box's windowed
     // controls); their controls see that through their guarded pointers.
     delete widget_;
 }
 
+QWidget* Windowed::widget() const { return const_cast<Windowed*>(this)->ensureWidget(); }
+
+QWidget* Windowed::ensureWidget()
+{
+    // Made once: a widget deleted with an enclosing one is not made again.
+    if (made_)
+        return widget_;
+    QWidget* surface = container()->surface();
+    if (!surface)
+        return nullptr;
+    made_ = true;
+    widget_ = makeWidget();
+    if (!widget_)
+        return nullptr;
+    widget_->setParent(surface);
+    // Below the lowest made widget of the controls above this one, or on top.
+    const std::vector<Windowed*>& order = container()->windowed();
+    auto above = std::find(order.begin(), order.end(), this);
+    if (above != order.end())
+        above = std::find_if(above + 1, order.end(), [](const Windowed* w) { return w->widget_ != nullptr; });
+    if (above != order.end())
+        widget_->stackUnder((*above)->widget_);
+    else
+        widget_->raise();
+    widgetMade();
+    geometryChanged();
+    stateChanged();
+    return widget_;
+}
+
 void Windowed::bringToFront()
 {
+    container()->raiseWindowed(this);
     if (widget_)
         widget_->raise();
 }
 
 void Windowed::sendToBack()
 {
+    container()->lowerWindowed(this);
     if (widget_)
         widget_->lower();
 }
 
+bool Windowed::makeIfShown()
+{
+    // Visible on a shown container: the widget is needed now.
+    if (made_)
+        return false;
+    const QWidget* surface = container()->surface();
+    if (isVisible() && surface && surface->isVisible())
+        ensureWidget();
+    return true;
+}
+
 void Windowed::geometryChanged()
 {
-    if (!widget_)
+    if (makeIfShown() || !widget_)
         return;
     const Unit u = containerUnit();
     widget_->setGeometry(wholePixels(left(), u), wholePixels(top(), u), std::max(0, wholePixels(width(), u)),
@@ -57,7 +108,7 @@ void Windowed::geometryChanged()
 
 void Windowed::stateChanged()
 {
-    if (!widget_)
+    if (makeIfShown() || !widget_)
         return;
     widget_->setVisible(isVisible());
     widget_->setEnabled(isEnabled());
@@ -71,8 +122,7 @@ void Windowed::stateChanged()
 void Windowed::copyWindowedTo(Windowed& other) const
 {
     copyCommonTo(other);
-    if (other.widget_)
-        other.widget_->raise();
+    other.bringToFront();
 }
 
 // --- PictureBox ---
@@ -136,7 +186,7 @@ void TextControl::setBackColor(const QColor& c)
 
 void TextControl::applyLook()
 {
-    QWidget* w = widget();
+    QWidget* w = madeWidget();
     if (!w)
         return;
     w->setFont(makeFont(font_));
@@ -178,28 +228,46 @@ protected:
     }
 };
 
+constexpr int LineEditMaxLength = 32767;
+
 } // namespace
 
-TextBox::TextBox(Container* container, const QString& name) : TextControl(container, name, new FilteredEdit)
+TextBox::TextBox(Container* container, const QString& name) : TextControl(container, name) {}
+
+QWidget* TextBox::makeWidget()
 {
-    static_cast<FilteredEdit*>(edit())->filter = &keyFilter;
-    QObject::connect(edit(), &QLineEdit::textChanged, edit(), [this] {
+    auto* e = new FilteredEdit;
+    e->filter = &keyFilter;
+    e->setText(text_);
+    text_.clear();
+    QObject::connect(e, &QLineEdit::textChanged, e, [this] {
         if (!writing_ && change)
             change();
     });
-    applyLook();
+    return e;
 }
 
 QLineEdit* TextBox::edit() const { return static_cast<QLineEdit*>(widget()); }
-QString TextBox::text() const { return edit()->text(); }
+QLineEdit* TextBox::madeEdit() const { return static_cast<QLineEdit*>(madeWidget()); }
+
+QString TextBox::text() const
+{
+    const QLineEdit* e = madeEdit();
+    return e ? e->text() : text_;
+}
 
 void TextBox::setText(const QString& text)
 {
-    if (text == edit()->text())
+    if (text == this->text())
         return;
-    writing_ = true;
-    edit()->setText(text);
-    writing_ = false;
+    if (QLineEdit* e = madeEdit()) {
+        writing_ = true;
+        e->setText(text);
+        writing_ = false;
+    } else {
+        // What a line edit keeps: no more than its longest text (32767 characters).
+        text_ = text.left(LineEditMaxLength);
+    }
     if (change)
         change();
 }
@@ -308,40 +376,66 @@ private:
     ListBox& box_;
 };
 
-ListBox::ListBox(Container* container, const QString& name) : TextControl(container, name, new QListView)
+ListBox::ListBox(Container* container, const QString& name)
+    : TextControl(container, name), lines_(std::make_unique<Lines>())
 {
-    lines_ = new Lines(list());
-    list()->setModel(lines_);
-    list()->setFrameShape(QFrame::NoFrame);
-    list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    list()->setUniformItemSizes(true);
-    list()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setForeColor(colorFromValue(foreValue_));
+}
+
+QWidget* ListBox::makeWidget()
+{
+    auto* view = new QListView;
+    view->setModel(lines_.get());
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(scrollBar_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view->setUniformItemSizes(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The selection it held, before the events are wired: taking it raises nothing.
+    if (selected_ >= 0)
+        view->selectionModel()->setCurrentIndex(lines_->index(selected_), QItemSelectionModel::ClearAndSelect);
+    selected_ = -1;
     events_ = new Events(*this);
-    list()->viewport()->installEventFilter(events_);
-    QObject::connect(list()->selectionModel(), &QItemSelectionModel::currentRowChanged, events_,
+    view->viewport()->installEventFilter(events_);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, events_,
                      [this](const QModelIndex&, const QModelIndex&) {
                          if (mouse.click)
                              mouse.click();
                      });
-    QObject::connect(list()->verticalScrollBar(), &QScrollBar::valueChanged, events_, [this](int) {
+    QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, events_, [this](int) {
         if (scroll)
             scroll();
     });
-    setForeColor(colorFromValue(foreValue_));
+    return view;
 }
 
-ListBox::~ListBox() { delete events_; }
+ListBox::~ListBox()
+{
+    // The view goes before the lines it shows.
+    delete madeWidget();
+    delete events_;
+}
 
 QListView* ListBox::list() const { return static_cast<QListView*>(widget()); }
-void ListBox::addItem(const QString& text) { lines_->insert(lines_->rowCount(), text); }
-void ListBox::clear() { lines_->clear(); }
+QListView* ListBox::madeList() const { return static_cast<QListView*>(madeWidget()); }
 int ListBox::listCount() const { return lines_->rowCount(); }
+
+void ListBox::addItem(const QString& text) { lines_->insert(lines_->rowCount(), text); }
+
+void ListBox::clear()
+{
+    // A reset drops the view's current line without a click.
+    selected_ = -1;
+    lines_->clear();
+}
 
 void ListBox::insertItem(int index, const QString& text)
 {
     if (index < 0 || index > listCount())
         throwSubscript(index, 0, listCount());
+    if (!madeList() && selected_ >= index)
+        ++selected_;
     lines_->insert(index, text);
 }
 
@@ -349,6 +443,17 @@ void ListBox::removeItem(int index)
 {
     if (index < 0 || index >= listCount())
         throwSubscript(index, 0, listCount() - 1);
+    if (!madeList()) {
+        // As the view does: removing the selected line selects the next one, else the one
+        // before, else none, raising the click before the line goes.
+        if (selected_ == index) {
+            selected_ = index + 1 < listCount() ? index + 1 : index - 1;
+            if (mouse.click)
+                mouse.click();
+        }
+        if (selected_ > index)
+            --selected_;
+    }
     lines_->remove(index);
 }
 
@@ -376,7 +481,10 @@ QStringList ListBox::allItems() const
 
 int ListBox::listIndex() const
 {
-    const QModelIndex i = list()->currentIndex();
+    const QListView* view = madeList();
+    if (!view)
+        return selected_;
+    const QModelIndex i = view->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
@@ -384,27 +492,42 @@ void ListBox::setListIndex(int index)
 {
     if (index < -1 || index >= listCount())
         throwSubscript(index, -1, listCount() - 1);
-    list()->selectionModel()->setCurrentIndex(index < 0 ? QModelIndex() : lines_->index(index),
-                                              QItemSelectionModel::ClearAndSelect);
+    if (QListView* view = madeList()) {
+        view->selectionModel()->setCurrentIndex(index < 0 ? QModelIndex() : lines_->index(index),
+                                                QItemSelectionModel::ClearAndSelect);
+    } else if (index != selected_) {
+        selected_ = index;
+        if (mouse.click)
+            mouse.click();
+    }
 }
 
+// The first visible line depends on the view's height and the height of its lines: asking
+// for it or setting it makes the view.
 int ListBox::topIndex() const
 {
-    list()->doItemsLayout();
-    return list()->verticalScrollBar()->value();
+    QListView* view = list();
+    if (!view)
+        return 0;
+    view->doItemsLayout();
+    return view->verticalScrollBar()->value();
 }
 
 void ListBox::setTopIndex(int index)
 {
-    list()->doItemsLayout();
-    QScrollBar* bar = list()->verticalScrollBar();
+    QListView* view = list();
+    if (!view)
+        return;
+    view->doItemsLayout();
+    QScrollBar* bar = view->verticalScrollBar();
     bar->setValue(std::clamp(index, bar->minimum(), bar->maximum()));
 }
 
 void ListBox::showLastLine()
 {
-    if (listCount() > 0)
-        list()->scrollTo(lines_->index(listCount() - 1), QAbstractItemView::PositionAtTop);
+    QListView* view = list();
+    if (view && listCount() > 0)
+        view->scrollTo(lines_->index(listCount() - 1), QAbstractItemView::PositionAtTop);
 }
 
 void ListBox::setForeColorValue(std::uint32_t value)
@@ -416,7 +539,8 @@ void ListBox::setForeColorValue(std::uint32_t value)
 void ListBox::setScrollBar(bool on)
 {
     scrollBar_ = on;
-    list()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (QListView* view = madeList())
+        view->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 Control* ListBox::cloneHidden() const

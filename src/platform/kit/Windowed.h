@@ -2,6 +2,12 @@
 // Windowed controls: each has its own QWidget on its container's surface, above the
 // container's items. Geometry is kept fractional in the container's unit and applied to
 // the widget in whole pixels.
+//
+// Text and list boxes make their widget only when it is first needed: when the control is
+// visible on a shown container, or when code asks for the widget. Until then the control
+// keeps its state itself and behaves the same, events included; the widget, once made,
+// takes that state and its place in the stacking order among its container's windowed
+// controls.
 #include "platform/kit/Container.h"
 #include "platform/kit/Control.h"
 #include "platform/kit/Fonts.h"
@@ -12,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QListView;
@@ -20,21 +27,40 @@ namespace cpq::kit {
 
 class Windowed : public Control {
 public:
+    // A control with its widget from the start.
     Windowed(Container* container, const QString& name, QWidget* widget);
+    // A control that makes its widget (makeWidget) when it is first needed.
+    Windowed(Container* container, const QString& name);
     ~Windowed() override;
 
-    QWidget* widget() const { return widget_; }
+    // The control's widget, made now if it was not yet.
+    QWidget* widget() const;
+    // Whether the widget was made (for tests).
+    bool hasWidget() const { return made_; }
 
     void bringToFront() override;
     void sendToBack() override;
 
 protected:
+    // The widget made only when needed, holding the control's own content (text, lines,
+    // selection); the kit gives it its place, look, geometry and state afterwards.
+    virtual QWidget* makeWidget() { return nullptr; }
+    // Applies what the control holds for its widget beyond geometry and state (the look).
+    virtual void widgetMade() {}
+    // The widget if it was made and still exists; never makes it.
+    QWidget* madeWidget() const { return widget_; }
     void geometryChanged() override;
     void stateChanged() override;
     void copyWindowedTo(Windowed& other) const;
 
 private:
+    QWidget* ensureWidget();
+    // Makes the widget of a control not made yet if it is visible on a shown container;
+    // true while the control had no widget before.
+    bool makeIfShown();
+
     QPointer<QWidget> widget_;
+    bool made_ = false;
 };
 
 // A picture box: a windowed control that is itself a container with its own unit.
@@ -72,6 +98,7 @@ public:
 
 protected:
     void applyLook();
+    void widgetMade() override { applyLook(); }
     void copyTextLookTo(TextControl& other) const;
 
 private:
@@ -101,7 +128,14 @@ public:
     // while it is empty.
     std::function<bool(int)> keyFilter;
 
+protected:
+    QWidget* makeWidget() override;
+
 private:
+    QLineEdit* madeEdit() const;
+
+    // The text while there is no widget.
+    QString text_;
     bool writing_ = false;
 };
 
@@ -143,10 +177,17 @@ public:
     // Scrolls so that the last line is the first one shown (as far as the list allows).
     void showLastLine();
 
+protected:
+    QWidget* makeWidget() override;
+
 private:
     class Events;
     class Lines;
-    Lines* lines_ = nullptr; // owned by the view
+    QListView* madeList() const;
+
+    std::unique_ptr<Lines> lines_;
+    // The selected line while there is no view.
+    int selected_ = -1;
     bool scrollBar_ = true;
     std::uint32_t foreValue_ = SystemWindowText;
     Events* events_ = nullptr;
