@@ -3,6 +3,7 @@
 
 #include "platform/kit/Kit.h"
 
+#include <QBuffer>
 #include <QLineEdit>
 #include <QListView>
 #include <QPaintEvent>
@@ -118,6 +119,39 @@ TEST(KitPictureBox, SizesToItsPictureInItsContainersUnitAndKeepsItsOwnUnit)
     EXPECT_EQ(panel.widget()->geometry(), QRect(104, 655, 526, 34));
     EXPECT_EQ(text.widget()->geometry(), QRect(253, 8, 25, 16));
     EXPECT_DOUBLE_EQ(panel.scaleWidth(), 526 * 15);
+}
+
+// A large picture decoded ahead on its own thread is the picture decoded when first drawn;
+// copies share the one decoding, and asking again, or of a decoded or empty picture, is harmless.
+TEST(KitPicture, DecodedAheadIsThePictureDecodedWhenDrawn)
+{
+    QImage felt(1024, 768, QImage::Format_RGB32);
+    for (int y = 0; y < felt.height(); ++y)
+        for (int x = 0; x < felt.width(); ++x)
+            felt.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(felt.save(&buffer, "PNG"));
+
+    const Picture ahead = Picture::deferred(png);
+    const Picture copy = ahead;
+    ahead.decodeAhead();
+    ahead.decodeAhead();
+    EXPECT_EQ(ahead.size(), QSize(1024, 768));
+    EXPECT_FALSE(copy.decoded()) << "taken by the first drawing, not before";
+    EXPECT_EQ(copy.image(), Picture::deferred(png).image());
+    EXPECT_EQ(copy.image(), felt);
+    EXPECT_TRUE(ahead.decoded());
+    EXPECT_EQ(ahead.image().cacheKey(), copy.image().cacheKey());
+    ahead.decodeAhead();
+    EXPECT_EQ(ahead.image().cacheKey(), copy.image().cacheKey());
+
+    Picture().decodeAhead();
+    Picture(felt).decodeAhead();
+    const Picture broken = Picture::deferred(png.left(40));
+    broken.decodeAhead();
+    EXPECT_TRUE(broken.image().isNull());
 }
 
 // Two overlapping items and a windowed control: later items on top, bring-to-front and

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <future>
+
 namespace cpq::kit {
 
 struct Picture::Deferred {
@@ -10,6 +12,7 @@ struct Picture::Deferred {
     QSize size;
     QImage image;
     bool done = false;
+    std::future<QImage> ahead; // a decoding started by decodeAhead()
 };
 
 QSize Picture::encodedSize(const QByteArray& encoded)
@@ -55,6 +58,11 @@ const QImage& Picture::image() const
     if (!deferred_)
         return image_;
     Deferred& d = *deferred_;
+    if (!d.done && d.ahead.valid()) {
+        d.image = d.ahead.get();
+        d.bytes = QByteArray();
+        d.done = true;
+    }
     if (!d.done) {
         // An animated GIF gives its first frame.
         d.image = QImage::fromData(d.bytes);
@@ -62,6 +70,14 @@ const QImage& Picture::image() const
         d.done = true;
     }
     return d.image;
+}
+
+void Picture::decodeAhead() const
+{
+    if (!deferred_ || deferred_->done || deferred_->ahead.valid())
+        return;
+    // The thread holds its own reference to the bytes; they are not changed while it runs.
+    deferred_->ahead = std::async(std::launch::async, [bytes = deferred_->bytes] { return QImage::fromData(bytes); });
 }
 
 QSize Picture::size() const { return deferred_ ? deferred_->size : image_.size(); }

@@ -24,6 +24,10 @@ public:
 
     // The pixels (decoded now when the picture was deferred; copies share one decoding).
     const QImage& image() const;
+    // Starts decoding a deferred picture on a thread of its own, so that a large picture
+    // drawn soon is ready when it is first drawn; `image()` takes the result (waiting for
+    // it if need be). Nothing happens for a picture decoded already or being decoded.
+    void decodeAhead() const;
     // The numbered resource the picture came from; 0 for none or for design artwork.
     int resourceId = 0;
 
