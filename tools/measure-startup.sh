@@ -23,6 +23,8 @@ cleanup() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$RUN"
+  [[ ${XDG_RUNTIME_DIR:-} == /dev/shm/cpq-measure.* ]] && rm -rf "$XDG_RUNTIME_DIR"
+  return 0
 }
 trap cleanup EXIT
 
@@ -36,8 +38,15 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export QT_QPA_PLATFORM=xcb
 # A runtime folder of its own: another client running on the machine is no second instance.
-export XDG_RUNTIME_DIR="$RUN/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# On a desktop the runtime folder is in memory (/run/user/UID), where the single-instance
+# lock costs nothing to write; here too where the machine has a memory file system.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export XDG_RUNTIME_DIR=$(mktemp -d /dev/shm/cpq-measure.XXXXXX)
+else
+  export XDG_RUNTIME_DIR="$RUN/runtime"
+  mkdir "$XDG_RUNTIME_DIR"
+fi
+chmod 700 "$XDG_RUNTIME_DIR"
 
 now_ms() { local t=$EPOCHREALTIME; echo $(( ${t%.*} * 1000 + 10#${t#*.} / 1000 )); }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
