@@ -1,7 +1,6 @@
 #include "controls/Apng.h"
 
-#include "media/PictureStore.h"
-#include "platform/kit/Picture.h"
+#include "media/PictureLoad.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,7 +12,7 @@ namespace cpq {
 Apng::Apng(QWidget* parent, SheetSource source) : QWidget(parent), source_(std::move(source))
 {
     if (!source_)
-        source_ = [](int id) { return pictureBytes(id); };
+        source_ = [](int id) { return LoadResGifPicture(id, PictureResourceType); };
     setAttribute(Qt::WA_TranslucentBackground);
     timer_.setTick([this] { onTick(); });
 }
@@ -22,14 +21,12 @@ qint32 Apng::LoadAnimation(qint32 resId, qint32 left, qint32 top, qint32 countX,
 {
     if (countX < 1 || countY < 1)
         return 0;
-    QByteArray bytes = source_(resId);
-    if (bytes.isEmpty())
-        return 0;
-    const QSize size = kit::Picture::encodedSize(bytes);
-    if (!size.isValid() || size.width() < 1 || size.height() < 1)
+    kit::Picture picture = source_(resId);
+    const QSize size = picture.size();
+    if (picture.isNull() || size.width() < 1 || size.height() < 1)
         return 0;
     sheet_ = SpriteSheet{};
-    encoded_ = std::move(bytes);
+    pending_ = std::move(picture);
     sheet_.Width = size.width();
     sheet_.Height = size.height();
     sheet_.CountX = countX;
@@ -43,10 +40,10 @@ qint32 Apng::LoadAnimation(qint32 resId, qint32 left, qint32 top, qint32 countX,
 
 void Apng::decodeSheet() const
 {
-    if (encoded_.isEmpty())
+    if (pending_.isNull())
         return;
-    QImage decoded = QImage::fromData(encoded_);
-    encoded_ = QByteArray();
+    QImage decoded = pending_.image();
+    pending_ = kit::Picture();
     // Converted in place, once; every paint then copies one rectangle. Bytes whose header
     // read but whose pixels do not decode leave the sheet empty: nothing is drawn.
     if (decoded.size() == QSize(sheet_.Width, sheet_.Height))

@@ -9,6 +9,7 @@
 // and bottom are never shown. The frame index only counts up on the timer; it is wrapped
 // to the number of cells whenever the control paints.
 #include "platform/Timer.h"
+#include "platform/kit/Picture.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -32,16 +33,16 @@ struct SpriteSheet {
 
 class Apng : public QWidget {
 public:
-    // The encoded bytes of a picture by id; the picture store unless replaced.
-    using SheetSource = std::function<QByteArray(int id)>;
+    // The picture of an id, not yet decoded; the picture store unless replaced.
+    using SheetSource = std::function<kit::Picture(int id)>;
 
     explicit Apng(QWidget* parent = nullptr, SheetSource source = {});
 
     // Loads sheet `resId`, cut into countX x countY cells drawn at (left, top) inside the
-    // control. Keeps the frame index and does not repaint. A bad grid, a missing picture or
-    // bytes that hold no readable picture leave the previous sheet as it was. The sheet's
-    // size comes from the picture's header; its pixels are decoded when first drawn (a
-    // sheet that never shows never pays for them). Always returns 0.
+    // control. Keeps the frame index and does not repaint. A bad grid or a missing picture
+    // leaves the previous sheet as it was. The sheet's size is known without its bytes (the
+    // store's size table); its bytes are read and decoded when first drawn (a sheet that
+    // never shows never pays for them). Always returns 0.
     qint32 LoadAnimation(qint32 resId, qint32 left, qint32 top, qint32 countX, qint32 countY);
     // Stops the timer; a frame index of 0 or more is shown at once.
     void Pause(qint32 frameIndex = -1);
@@ -58,7 +59,7 @@ public:
         return sheet_;
     }
     // Whether the pixels of the sheet exist yet (for tests).
-    bool sheetDecoded() const { return encoded_.isEmpty(); }
+    bool sheetDecoded() const { return pending_.isNull(); }
     qint32 frameIndex() const { return frameIndex_; }
     Timer& timer() { return timer_; }
 
@@ -77,7 +78,7 @@ private:
 
     SheetSource source_;
     mutable SpriteSheet sheet_;
-    mutable QByteArray encoded_; // the sheet's bytes until it is decoded
+    mutable kit::Picture pending_; // the sheet until it is decoded
     qint32 frameIndex_ = 0;
     Timer timer_;
 };

@@ -39,7 +39,8 @@ public:
             kept_.push_front(p);
             return p;
         }
-        kit::Picture p = kit::Picture::deferred(pictureBytes(id), id);
+        // The size from the store's table: placing the control reads none of the picture.
+        kit::Picture p = kit::Picture::deferred(pictureSize(id), [id] { return pictureBytes(id); }, id);
         const qint64 bytes = qint64(p.size().width()) * p.size().height() * 4;
         if (p.isNull() || bytes > MaxPictureBytes)
             return p;
@@ -98,7 +99,7 @@ short LoadResGif(const QString& id, const QString& type, kit::PictureHolder* tar
 
 kit::Picture designPicture(const QString& name)
 {
-    return kit::Picture::deferred(designPictureBytes(name));
+    return kit::Picture::deferred(designPictureSize(name), [name] { return designPictureBytes(name); });
 }
 
 } // namespace cpq

@@ -1,7 +1,12 @@
 #include "media/PictureStore.h"
 
+#include "PictureSizes.h"
+
 #include <QFile>
 #include <QResource>
+
+#include <algorithm>
+#include <cstring>
 
 namespace cpq {
 
@@ -55,12 +60,35 @@ bool hasPicture(int id)
     return QFile::exists(base + QStringLiteral(".png")) || QFile::exists(base + QStringLiteral(".gif"));
 }
 
+QSize pictureSize(int id)
+{
+    const auto table = pictures::numberedSizes();
+    const auto it = std::lower_bound(table.begin(), table.end(), id,
+                                     [](const pictures::NumberedSize& s, int key) { return s.id < key; });
+    if (it == table.end() || it->id != id)
+        return {};
+    return QSize(it->width, it->height);
+}
+
 QByteArray designPictureBytes(const QString& name)
 {
     // Names are plain control names; anything else (a path, a dot) is not a design picture.
     if (!isPlainName(name))
         return {};
     return readResource(QStringLiteral(":/pictures/design/%1.png").arg(name));
+}
+
+QSize designPictureSize(const QString& name)
+{
+    if (!isPlainName(name))
+        return {};
+    const QByteArray key = name.toLatin1();
+    const auto table = pictures::designSizes();
+    const auto it = std::lower_bound(table.begin(), table.end(), key.constData(),
+                                     [](const pictures::DesignSize& s, const char* k) { return std::strcmp(s.name, k) < 0; });
+    if (it == table.end() || std::strcmp(it->name, key.constData()) != 0)
+        return {};
+    return QSize(it->width, it->height);
 }
 
 } // namespace cpq

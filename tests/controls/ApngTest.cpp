@@ -42,7 +42,7 @@ QByteArray testStore(int id)
 }
 
 struct SpriteControl : ::testing::Test {
-    Apng apng{nullptr, testStore};
+    Apng apng{nullptr, [](int id) { return kit::Picture::deferred(testStore(id)); }};
 
     QImage render()
     {

@@ -3,11 +3,14 @@
 #include "media/PictureStore.h"
 
 #include "../tools/picgen/PictureTable.h"
+#include "PictureSizes.h"
+#include "platform/kit/Picture.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include "platform/kit/Picture.h"
 #include <gtest/gtest.h>
 
 #include <set>
@@ -53,24 +56,53 @@ TEST(PictureStore, BytesAreTheCompiledInDataNotACopy)
     EXPECT_FALSE(decode(skin).isNull());
 }
 
-// The size read from a picture's header without decoding it is the size Qt's reader gives,
-// for every picture in the store (PNG and GIF) and for bytes that hold no picture.
-TEST(PictureStore, HeaderSizeAgreesWithTheImageReader)
+// Every compiled-in picture's size, three ways without decoding it (the table made when the
+// program was built, the header read at run time, Qt's reader) and once decoded, agrees;
+// the table lists exactly the pictures compiled in. Bytes that hold no picture have no size.
+TEST(PictureStore, SizeTableAndHeaderAgreeWithTheDecodedPictures)
 {
     const auto readerSize = [](QByteArray bytes) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         return QImageReader(&buffer).size();
     };
-    int checked = 0;
-    for (const auto& s : cpq::picgen::pictureTable()) {
-        const QByteArray bytes = cpq::pictureBytes(s.id);
-        if (bytes.isEmpty())
-            continue;
-        EXPECT_EQ(cpq::kit::Picture::encodedSize(bytes), readerSize(bytes)) << s.id;
-        ++checked;
+    const auto check = [&](const QByteArray& bytes, QSize tableSize, const std::string& what) {
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(tableSize, decode(bytes).size());
+        EXPECT_EQ(cpq::kit::Picture::encodedSize(bytes), tableSize);
+        EXPECT_EQ(readerSize(bytes), tableSize);
+    };
+    int numbered = 0;
+    for (const auto& s : cpq::pictures::numberedSizes()) {
+        check(cpq::pictureBytes(s.id), cpq::pictureSize(s.id), std::to_string(s.id));
+        ++numbered;
     }
-    EXPECT_GT(checked, 400);
+    int design = 0;
+    for (const auto& s : cpq::pictures::designSizes()) {
+        const QString name = QString::fromLatin1(s.name);
+        check(cpq::designPictureBytes(name), cpq::designPictureSize(name), s.name);
+        ++design;
+    }
+    // Every file compiled in is in the table.
+    std::set<int> files;
+    for (const QString& f : QDir(QStringLiteral(":/pictures")).entryList(QDir::Files)) {
+        bool ok = false;
+        const int id = QFileInfo(f).completeBaseName().toInt(&ok);
+        EXPECT_TRUE(ok && cpq::pictureSize(id).isValid()) << f.toStdString();
+        files.insert(id);
+    }
+    const QStringList designFiles = QDir(QStringLiteral(":/pictures/design")).entryList(QDir::Files);
+    for (const QString& f : designFiles)
+        EXPECT_TRUE(cpq::designPictureSize(QFileInfo(f).completeBaseName()).isValid()) << f.toStdString();
+    EXPECT_GT(numbered, 400);
+    EXPECT_EQ(numbered, int(files.size()));
+    EXPECT_EQ(design, int(designFiles.size()));
+    for (int id : {0, -1, 550, 65536})
+        EXPECT_FALSE(cpq::pictureSize(id).isValid()) << id;
+    for (const char* name : {"", "Nothing", "skin", "../201", "Skin "})
+        EXPECT_FALSE(cpq::designPictureSize(QString::fromLatin1(name)).isValid()) << name;
+
     const QByteArray png = cpq::pictureBytes(201);
     QByteArray zeroWide = png;
     zeroWide[16] = zeroWide[17] = zeroWide[18] = zeroWide[19] = 0;

@@ -100,6 +100,39 @@ TEST(KitImage, UnstretchedImageTakesItsPictureSizeInTheContainersUnit)
     EXPECT_EQ(inBox.geometry(), QRectF(5.5, 6, 43, 24));
 }
 
+// A picture of a known size fetches its bytes only when it is first drawn: placing the
+// control that holds it reads nothing; copies share the one fetch and decoding.
+TEST(KitImage, PictureOfAKnownSizeFetchesItsBytesWhenFirstDrawn)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    solidPicture(55, 31, Qt::red, 0).image().save(&buffer, "PNG");
+    int fetched = 0;
+    const Picture p = Picture::deferred(QSize(55, 31), [&] { ++fetched; return png; }, 103);
+    Window form("form", Unit::Pixel);
+    ImageItem& img = form.create<ImageItem>("img");
+    img.setPicture(p);
+    EXPECT_EQ(img.geometry().size(), QSizeF(55, 31));
+    EXPECT_EQ(img.pictureId(), 103);
+    EXPECT_EQ(fetched, 0);
+    EXPECT_FALSE(img.picture().decoded());
+    EXPECT_EQ(p.image().pixelColor(3, 3), QColor(Qt::red));
+    EXPECT_EQ(img.picture().image().size(), QSize(55, 31));
+    EXPECT_EQ(fetched, 1);
+    // Decoding ahead on a thread fetches the bytes first.
+    const Picture ahead = Picture::deferred(QSize(55, 31), [&] { ++fetched; return png; });
+    ahead.decodeAhead();
+    EXPECT_EQ(fetched, 2);
+    EXPECT_EQ(ahead.image().pixelColor(3, 3), QColor(Qt::red));
+    // No size, or no way to fetch the bytes, is no picture; bytes that do not decode give
+    // empty pixels.
+    EXPECT_TRUE(Picture::deferred(QSize(), [&] { return png; }).isNull());
+    EXPECT_TRUE(Picture::deferred(QSize(0, 31), [&] { return png; }).isNull());
+    EXPECT_TRUE(Picture::deferred(QSize(55, 31), nullptr).isNull());
+    EXPECT_TRUE(Picture::deferred(QSize(55, 31), [] { return QByteArray("junk"); }).image().isNull());
+}
+
 TEST(KitPictureBox, SizesToItsPictureInItsContainersUnitAndKeepsItsOwnUnit)
 {
     Window form("form", Unit::Twip);

@@ -4,11 +4,13 @@
 #include <QImageReader>
 
 #include <future>
+#include <utility>
 
 namespace cpq::kit {
 
 struct Picture::Deferred {
     QByteArray bytes;
+    std::function<QByteArray()> source; // fetches the bytes when they are not held yet
     QSize size;
     QImage image;
     bool done = false;
@@ -53,6 +55,18 @@ Picture Picture::deferred(QByteArray encoded, int resourceId)
     return p;
 }
 
+Picture Picture::deferred(QSize size, std::function<QByteArray()> encoded, int resourceId)
+{
+    if (!size.isValid() || size.isEmpty() || !encoded)
+        return {};
+    Picture p;
+    p.resourceId = resourceId;
+    p.deferred_ = std::make_shared<Deferred>();
+    p.deferred_->source = std::move(encoded);
+    p.deferred_->size = size;
+    return p;
+}
+
 const QImage& Picture::image() const
 {
     if (!deferred_)
@@ -64,6 +78,8 @@ const QImage& Picture::image() const
         d.done = true;
     }
     if (!d.done) {
+        if (d.source)
+            d.bytes = std::exchange(d.source, nullptr)();
         // An animated GIF gives its first frame.
         d.image = QImage::fromData(d.bytes);
         d.bytes = QByteArray();
@@ -76,6 +92,9 @@ void Picture::decodeAhead() const
 {
     if (!deferred_ || deferred_->done || deferred_->ahead.valid())
         return;
+    Deferred& d = *deferred_;
+    if (d.source)
+        d.bytes = std::exchange(d.source, nullptr)();
     // The thread holds its own reference to the bytes; they are not changed while it runs.
     deferred_->ahead = std::async(std::launch::async, [bytes = deferred_->bytes] { return QImage::fromData(bytes); });
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 namespace cpq::kit {
@@ -17,6 +18,10 @@ public:
     // data's header at once, so placing the control needs no decoding. Bytes that hold no
     // readable picture give a null picture.
     static Picture deferred(QByteArray encoded, int resourceId = 0);
+    // A picture of a size known beforehand whose encoded bytes are fetched only when it is
+    // first drawn or read (the compiled-in pictures: placing the control reads none of their
+    // data). An invalid or empty size gives a null picture.
+    static Picture deferred(QSize size, std::function<QByteArray()> encoded, int resourceId = 0);
 
     // The size that encoded picture data declares in its header, without decoding it;
     // invalid when the bytes hold no readable picture.
