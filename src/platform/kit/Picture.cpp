@@ -15,6 +15,9 @@ struct Picture::Deferred {
     QImage image;
     bool done = false;
     std::future<QImage> ahead; // a decoding started by decodeAhead()
+
+    // The encoded bytes, fetched if need be; the picture holds them no longer.
+    QByteArray takeBytes();
 };
 
 QSize Picture::encodedSize(const QByteArray& encoded)
@@ -47,24 +50,32 @@ Picture Picture::deferred(QByteArray encoded, int resourceId)
     const QSize size = encodedSize(encoded);
     if (!size.isValid() || size.isEmpty())
         return {};
-    Picture p;
-    p.resourceId = resourceId;
-    p.deferred_ = std::make_shared<Deferred>();
-    p.deferred_->bytes = std::move(encoded);
-    p.deferred_->size = size;
-    return p;
+    Deferred d;
+    d.bytes = std::move(encoded);
+    d.size = size;
+    return Picture(std::move(d), resourceId);
 }
 
 Picture Picture::deferred(QSize size, std::function<QByteArray()> encoded, int resourceId)
 {
     if (!size.isValid() || size.isEmpty() || !encoded)
         return {};
-    Picture p;
-    p.resourceId = resourceId;
-    p.deferred_ = std::make_shared<Deferred>();
-    p.deferred_->source = std::move(encoded);
-    p.deferred_->size = size;
-    return p;
+    Deferred d;
+    d.source = std::move(encoded);
+    d.size = size;
+    return Picture(std::move(d), resourceId);
+}
+
+Picture::Picture(Deferred&& deferred, int resourceId)
+    : resourceId(resourceId), deferred_(std::make_shared<Deferred>(std::move(deferred)))
+{
+}
+
+QByteArray Picture::Deferred::takeBytes()
+{
+    if (source)
+        bytes = std::exchange(source, nullptr)();
+    return std::exchange(bytes, QByteArray());
 }
 
 const QImage& Picture::image() const
@@ -72,17 +83,9 @@ const QImage& Picture::image() const
     if (!deferred_)
         return image_;
     Deferred& d = *deferred_;
-    if (!d.done && d.ahead.valid()) {
-        d.image = d.ahead.get();
-        d.bytes = QByteArray();
-        d.done = true;
-    }
     if (!d.done) {
-        if (d.source)
-            d.bytes = std::exchange(d.source, nullptr)();
         // An animated GIF gives its first frame.
-        d.image = QImage::fromData(d.bytes);
-        d.bytes = QByteArray();
+        d.image = d.ahead.valid() ? d.ahead.get() : QImage::fromData(d.takeBytes());
         d.done = true;
     }
     return d.image;
@@ -92,11 +95,9 @@ void Picture::decodeAhead() const
 {
     if (!deferred_ || deferred_->done || deferred_->ahead.valid())
         return;
-    Deferred& d = *deferred_;
-    if (d.source)
-        d.bytes = std::exchange(d.source, nullptr)();
-    // The thread holds its own reference to the bytes; they are not changed while it runs.
-    deferred_->ahead = std::async(std::launch::async, [bytes = deferred_->bytes] { return QImage::fromData(bytes); });
+    // The bytes are fetched here, on the calling thread; the decoding thread owns them.
+    deferred_->ahead =
+        std::async(std::launch::async, [bytes = deferred_->takeBytes()] { return QImage::fromData(bytes); });
 }
 
 QSize Picture::size() const { return deferred_ ? deferred_->size : image_.size(); }

@@ -43,6 +43,7 @@ public:
 
 private:
     struct Deferred;
+    Picture(Deferred&& deferred, int resourceId);
     QImage image_;
     std::shared_ptr<Deferred> deferred_;
 };
