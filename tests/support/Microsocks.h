@@ -27,16 +27,22 @@ public:
         const QString exe = QStandardPaths::findExecutable("microsocks");
         if (exe.isEmpty())
             return false;
-        port_ = freePort();
-        proc_.start(exe, {"-i", "127.0.0.1", "-p", QString::number(port_), "-u", user, "-P", password});
-        if (!proc_.waitForStarted(3000))
-            return false;
-        for (int i = 0; i < 100; ++i) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port_);
-            if (probe.waitForConnected(100))
-                return true;
-            QThread::msleep(20);
+        // The port is free when probed but another test may take it before the proxy binds
+        // it: then the proxy ends at once, and another port is tried.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            port_ = freePort();
+            proc_.start(exe, {"-i", "127.0.0.1", "-p", QString::number(port_), "-u", user, "-P", password});
+            if (!proc_.waitForStarted(3000))
+                return false;
+            for (int i = 0; i < 250 && proc_.state() == QProcess::Running; ++i) {
+                QTcpSocket probe;
+                probe.connectToHost(QHostAddress::LocalHost, port_);
+                if (probe.waitForConnected(100))
+                    return true;
+                QThread::msleep(20);
+            }
+            proc_.kill();
+            proc_.waitForFinished(3000);
         }
         return false;
     }

@@ -1,0 +1,149 @@
+#include "support/XInput.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+// Xlib last: its macros clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace cpq::test {
+namespace {
+
+Display* dpy(void* d) { return static_cast<Display*>(d); }
+
+} // namespace
+
+XInput::XInput()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(d, &event, &error, &major, &minor)) {
+        XCloseDisplay(d);
+        return;
+    }
+    display_ = d;
+}
+
+XInput::~XInput()
+{
+    if (display_)
+        XCloseDisplay(dpy(display_));
+}
+
+void XInput::moveTo(QPoint global)
+{
+    if (!display_)
+        return;
+    XTestFakeMotionEvent(dpy(display_), -1, global.x(), global.y(), CurrentTime);
+    settle();
+}
+
+void XInput::moveTo(const QWidget* w, QPoint local) { moveTo(w->mapToGlobal(local)); }
+
+void XInput::glide(const QWidget* w, QPoint from, QPoint to, int steps)
+{
+    steps = std::max(steps, 1);
+    for (int i = 0; i <= steps; ++i)
+        moveTo(w, from + (to - from) * i / steps);
+}
+
+void XInput::press(int button)
+{
+    if (!display_)
+        return;
+    XTestFakeButtonEvent(dpy(display_), unsigned(button), True, CurrentTime);
+    settle();
+}
+
+void XInput::release(int button)
+{
+    if (!display_)
+        return;
+    XTestFakeButtonEvent(dpy(display_), unsigned(button), False, CurrentTime);
+    settle();
+}
+
+void XInput::click(const QWidget* w, QPoint local, int button)
+{
+    moveTo(w, local);
+    press(button);
+    release(button);
+}
+
+void XInput::keyDown(const char* keysym)
+{
+    if (!display_)
+        return;
+    const KeyCode code = XKeysymToKeycode(dpy(display_), XStringToKeysym(keysym));
+    XTestFakeKeyEvent(dpy(display_), code, True, CurrentTime);
+    settle();
+}
+
+void XInput::keyUp(const char* keysym)
+{
+    if (!display_)
+        return;
+    const KeyCode code = XKeysymToKeycode(dpy(display_), XStringToKeysym(keysym));
+    XTestFakeKeyEvent(dpy(display_), code, False, CurrentTime);
+    settle();
+}
+
+void XInput::tap(const char* keysym)
+{
+    keyDown(keysym);
+    keyUp(keysym);
+}
+
+void XInput::focus(const QWidget* w)
+{
+    if (!display_)
+        return;
+    XSetInputFocus(dpy(display_), Window(w->window()->winId()), RevertToParent, CurrentTime);
+    settle();
+}
+
+void XInput::settle()
+{
+    if (!display_)
+        return;
+    XSync(dpy(display_), False);
+    // The toolkit reads the server's events on a thread of its own and posts them: give it
+    // a moment, then take everything it has.
+    QDeadlineTimer quiet(60);
+    while (!quiet.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+QImage XInput::shown(const QWidget* w)
+{
+    settle();
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return screen->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+bool XInput::waitUntil(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace cpq::test

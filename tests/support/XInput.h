@@ -1,0 +1,69 @@
+#pragma once
+// Real input on the X display a test runs on, as the player gives it: the pointer moved,
+// buttons pressed and keys struck through the XTest extension, so the events travel the
+// whole way through the X server and the toolkit to the shown window. Also what the
+// screen shows of a window, read back from the server.
+//
+// Tests of suites named `OnScreen…` run in a process of their own on the xcb platform under
+// a private Xvfb (tests/support/main.cpp starts it), so their windows are real X windows.
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace cpq::test {
+
+class XInput {
+public:
+    // Opens the display of the running application (DISPLAY).
+    XInput();
+    ~XInput();
+    XInput(const XInput&) = delete;
+    XInput& operator=(const XInput&) = delete;
+
+    // False when there is no X display (the offscreen platform) or no XTest extension.
+    bool ok() const { return display_ != nullptr; }
+
+    // The pointer to a point of the screen, or to `local` of `w` (its own coordinates).
+    void moveTo(QPoint global);
+    void moveTo(const QWidget* w, QPoint local);
+    // The pointer moved from `from` to `to` of `w` in `steps` moves, as a hand drags.
+    void glide(const QWidget* w, QPoint from, QPoint to, int steps = 8);
+
+    void press(int button = 1);
+    void release(int button = 1);
+    // Moves onto `local` of `w`, presses and releases `button`.
+    void click(const QWidget* w, QPoint local, int button = 1);
+
+    // A key by its X name ("a", "Shift_L", "Left", "F5", "Return"): pressed, released, or both.
+    void keyDown(const char* keysym);
+    void keyUp(const char* keysym);
+    void tap(const char* keysym);
+
+    // Gives the keyboard focus to the top-level window of `w`, as a click on its frame would.
+    void focus(const QWidget* w);
+
+    // Waits until the X server has handled every request sent so far and the application
+    // has taken the events they caused.
+    void settle();
+
+    // What the screen shows of `w` (its window's area, read from the X server).
+    QImage shown(const QWidget* w);
+
+    // Runs the application's events until `done` holds or `ms` pass; whether it held.
+    static bool waitUntil(const std::function<bool()>& done, int ms = 10000);
+
+private:
+    void* display_ = nullptr; // Display*: Xlib's macros stay out of the tests' headers
+};
+
+} // namespace cpq::test
+
+// In an on-screen test: skips when the test program runs headless (run by hand without a
+// filter); CTest always runs these cases on their own display.
+#define CPQ_NEEDS_SCREEN(input)                                                                   \
+    if (!(input).ok())                                                                           \
+    GTEST_SKIP() << "runs on a display of its own: under CTest, or with --gtest_filter=OnScreen…"
