@@ -93,10 +93,6 @@ Client::Client(Platform& p) : platform(p)
         PlayVoice(sound, platform.sound, file, false);
         SetVoiceVolume(sound, platform.sound, 3000);
     };
-    sp.restoreLobbyAndEnd = [this] {
-        RestoreLobbyWindow(connection);
-        platform.process->end(0);
-    };
 
     // The tournaments.
     tournament.hooks.scaleX = [this] { return shell.state.ScaleX; };

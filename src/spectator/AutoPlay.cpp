@@ -2,8 +2,12 @@
 
 #include "claims/Turn.h"
 #include "connection/Encoder.h"
+#include "connection/Lobby.h"
+#include "connection/SocketError.h"
 #include "media/PictureLoad.h"
 #include "protocol/Commands.h"
+#include "platform/Error.h"
+#include "platform/Platform.h"
 #include "table/DaPai.h"
 #include "table/MeldDisplay.h"
 
@@ -17,7 +21,7 @@ void sendDiscardOfSlot(Claims& c, int k)
     TableView& v = c.table.view;
     TableState& ts = c.table.state;
     PlayerRecord& r = ts.custom[0];
-    const TileSlot& slot = r.tileSlots[static_cast<std::size_t>(k)];
+    const TileSlot& slot = at(r.tileSlots, k);
     const int code = slot.code;
     c.state.isDiscardAllowed = false;
     ts.TileWidth[0] = melds::size(c.scaleX() * 36);
@@ -41,14 +45,12 @@ void sendDiscardOfSlot(Claims& c, int k)
     }
 }
 
-} // namespace
-
-void AutoPlayOnTimeout(Claims& c)
+// Clears the claim buttons, passes once and, with 3n + 2 tiles, discards the last concealed
+// tile. A slot outside the record is an internal fault.
+void playForThePlayer(Claims& c)
 {
     TableView& v = c.table.view;
     TableState& ts = c.table.state;
-    if (c.isSpectator())
-        return;
     for (int i = 1; i <= 5; ++i) {
         v.Operation(i).setEnabled(false);
         v.Operation(i).hide();
@@ -67,11 +69,30 @@ void AutoPlayOnTimeout(Claims& c)
     const int n = r.sum;
     if ((n - 2) % 3 != 0)
         return;
-    const int s = r.firstConcealed + n - 1;
-    if (!isSlotIndex(s)) // a record no hand can leave: the pass is the whole answer
-        return;
-    sendDiscardOfSlot(c, s);
+    sendDiscardOfSlot(c, r.firstConcealed + n - 1);
     r.sum = static_cast<std::int16_t>(r.sum - 1);
+}
+
+// An internal fault of the automatic play (a hand record no hand can leave) ends the client:
+// the box, the lobby window restored, the error status.
+void failFool(Claims& c)
+{
+    c.platform.messageBox->show(QStringLiteral("FailFool"), ProgramTitle, mb::OkOnly);
+    RestoreLobbyBeforeErrorEnd(c.link);
+    c.platform.process->end(ExitOnError);
+}
+
+} // namespace
+
+void AutoPlayOnTimeout(Claims& c)
+{
+    if (c.isSpectator())
+        return;
+    try {
+        playForThePlayer(c);
+    } catch (const std::exception&) {
+        failFool(c);
+    }
 }
 
 void DiscardFirstCandidate(Claims& c)

@@ -16,15 +16,15 @@ struct SpectatorHooks {
     std::function<void(const QString& file)> playVoice;
     // The voice folder, ending in "/".
     std::function<QString()> voiceDir;
-    // The end of the displays' error path: the lobby window restored, the client ended. Never
-    // returns.
-    std::function<void()> restoreLobbyAndEnd;
 };
 
 struct Spectator {
     explicit Spectator(Table& t) : table(t) {}
-    Table& table;
+    Table& table; // the tiles, and through its link the lobby window and the process's end
     SpectatorHooks hooks;
+    // The newest discard came from a seat that holds no tile on this table (a view that began
+    // in the middle of a hand): no image shows it, and a claim of it moves nothing.
+    bool isLastDiscardMissing = false;
 };
 
 } // namespace cpq

@@ -1,14 +1,18 @@
 #include "spectator/SpectatorTable.h"
 
+#include "connection/Connection.h"
+#include "connection/Lobby.h"
 #include "media/PictureLoad.h"
 #include "media/Sound.h"
 #include "media/Utility.h"
 #include "platform/Error.h"
+#include "table/TileBoard.h"
 
 #include <QPointF>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace cpq {
 namespace {
@@ -18,12 +22,13 @@ constexpr std::int16_t SlotPung = 3;
 constexpr int WallImages = 84;
 constexpr std::int16_t RedDragon = 0x15;
 
-// The displays' own error path: the lobby restored, the client ended.
-[[noreturn]] void endWatching(Spectator& s)
+// The displays' error end, without a message: the lobby window restored when it is there,
+// the client ended with the error status.
+void endWatching(Spectator& s)
 {
-    if (s.hooks.restoreLobbyAndEnd)
-        s.hooks.restoreLobbyAndEnd();
-    throw InternalError(5, "the spectator's table cannot go on");
+    Connection& link = s.table.link;
+    RestoreLobbyBeforeErrorEnd(link);
+    link.platform.process->end(ExitOnError);
 }
 
 double sx(const Spectator& s) { return s.hooks.scaleX ? s.hooks.scaleX() : 1.0; }
@@ -47,7 +52,7 @@ int facePicture(int view, int code)
 
 kit::ImageItem& image(Spectator& s, int index)
 {
-    if (index < 0 || index >= WallImages)
+    if (!isImageIndex(index))
         throwSubscript(index, 0, WallImages - 1);
     return s.table.view.MJ_Image(index);
 }
@@ -314,6 +319,32 @@ void addedKong(Spectator& s, int pos, const std::array<std::int16_t, 3>& tiles)
     }
 }
 
+// Whether the tiles of a claim lie on this table: the claimed discard (chow, pung, direct
+// kong) and the claimer's hand tiles that the meld takes. A view that began in the middle
+// of a hand knows fewer tiles of a seat than the seat holds; such a claim moves nothing.
+bool isClaimOnTable(const Spectator& s, const PlayerRecord& p, std::int16_t op)
+{
+    const TableState& t = s.table.state;
+    const int f = p.firstConcealed, n = p.sum;
+    std::vector<int> taken; // the hand slots whose images the display moves
+    switch (op) {
+    case 0x04:
+    case 0x08:
+    case 0x10:
+        if (s.isLastDiscardMissing || !isImageIndex(t.LastDiscardImage))
+            return false;
+        taken = {f, f + 1, f + 2};
+        break;
+    case 0x20: taken = {f, f + 1, f + 2, f + n - 1}; break;
+    case 0x40: taken = {f + n - 1}; break;
+    default: return true;
+    }
+    const int known = op == 0x20 ? 4 : op == 0x40 ? 1 : 3; // the fewest hand tiles the meld needs
+    if (n < known)
+        return false;
+    return std::all_of(taken.begin(), taken.end(), [&](int k) { return isImageIndex(at(p.tileSlots, k).image); });
+}
+
 // The side seats' hand images restacked in slot order; after an added kong their set-aside
 // red dragons too.
 void closingPass(Spectator& s, int pos, std::int16_t op)
@@ -391,6 +422,12 @@ void SpectatorDaPai(Spectator& s, std::uint8_t seat, std::int16_t code, std::int
     const std::int16_t h = pos == 0 ? near(50 * y) : near(35 * y);
     t.TileWidth[static_cast<std::size_t>(v)] = w;
     t.TileHeight[static_cast<std::size_t>(v)] = h;
+    // A seat that holds no tile on this table (the view began in the middle of the hand) has
+    // no image for its discard: the last discard's image and the seat's count stay as they
+    // were, and a claim of this discard finds nothing to move.
+    s.isLastDiscardMissing = p.sum <= 0;
+    if (s.isLastDiscardMissing)
+        return;
     orSkip([&] { t.LastDiscardImage = at(p.tileSlots, p.firstConcealed + p.sum - 1).image; });
     orSkip([&] { setTilePicture(s, t.LastDiscardImage, facePicture(v, code)); });
     orSkip([&] {
@@ -452,6 +489,8 @@ void SpectatorApplyOperationResult(Spectator& s, std::int16_t op, std::uint8_t s
     t.TileHeight = {near(56 * y), near(35 * y), near(40 * y), near(35 * y)};
     try {
         const int pos = positionOf(s, seat);
+        if (!isClaimOnTable(s, at(t.custom, pos), op))
+            return;
         switch (op) {
         case 0x04: chowOrPung(s, pos, false, tiles); break;
         case 0x08: chowOrPung(s, pos, true, tiles); break;

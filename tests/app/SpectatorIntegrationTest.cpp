@@ -11,6 +11,9 @@
 
 #include <QPixmap>
 
+#include <algorithm>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace cpq::test {
@@ -137,6 +140,215 @@ TEST(SpectatorIntegrationTest, AWatcherSeesTheTableMoveAndSendsNothing)
     const QString out = qEnvironmentVariable("CPQ_SCREENSHOT_DIR");
     if (!out.isEmpty())
         c.form.surface()->grab().save(out + "/spectator-table.png");
+}
+
+// A watcher of the table "看客" over loopback, with the watched user id 123456 at seat bit 2,
+// "li" at 1 (left) and "wang" at 4 (right). The pump runs in the test's own ticks.
+struct Watcher {
+    TableFixture t;
+    QueuedSocket sock;
+    std::unique_ptr<tableserver::TableServer> server;
+    std::vector<int> handled;
+    int endedWith = -1; // the exit status once the client ended
+
+    Watcher() { t.fp.platform.socket = &sock; }
+
+    static QStringList seating()
+    {
+        return {"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1",
+                seatedUserLine(1, "li", "李四", 7), seatedUserLine(2, "abc", "abc", 123456),
+                seatedUserLine(4, "wang", "王五", 9)};
+    }
+    // A hand from its start with the watched seat dealing: three rounds of deals, the four
+    // draws of the deal, then a pung, a direct kong with its replacement, a concealed kong,
+    // an added kong and a chow, each on the table as a watcher sees a whole hand.
+    static QStringList wholeHand()
+    {
+        QStringList s{line(CMD_HAND_START, 2, {0, 3, 4, 0})};
+        for (int round = 0; round < 3; ++round)
+            for (int seat : {2, 4, 1})
+                s << line(CMD_DEAL, seat, {0x11, 0x12, 0x13, 0x14});
+        s << line(CMD_DRAW, 2, {0, 0, 0, 0x21}) << line(CMD_DRAW, 4, {}) << line(CMD_DRAW, 1, {})
+          << line(CMD_DRAW, 2, {0, 0, 0, 0x22});
+        s << line(CMD_DISCARD, 2, {0, 0, 0, 0x23}) << line(CMD_OPERATION, 4, {8, 0x23, 0x23, 0x23})
+          << line(CMD_DISCARD, 4, {0, 0, 0, 0x14}) << line(CMD_OPERATION, 1, {0x10, 0x14, 0x14, 0x14})
+          << line(CMD_DRAW, 1, {}) << line(CMD_OPERATION, 1, {0x20, 0x16, 0x16, 0x16})
+          << line(CMD_DRAW, 1, {}) << line(CMD_DISCARD, 1, {0, 0, 0, 0x29})
+          << line(CMD_DRAW, 2, {0, 0, 0, 0x23}) << line(CMD_OPERATION, 2, {0x40, 0, 0, 0x15})
+          << line(CMD_DRAW, 2, {0, 0, 0, 0x27}) << line(CMD_DISCARD, 2, {0, 0, 0, 0x27})
+          << line(CMD_OPERATION, 4, {4, 0x26, 0x27, 0x28});
+        return s;
+    }
+    static std::size_t sends(const QStringList& script)
+    {
+        return static_cast<std::size_t>(std::count_if(script.begin(), script.end(),
+                                                      [](const QString& l) { return l.startsWith("send "); }));
+    }
+
+    void begin(const QStringList& script)
+    {
+        std::vector<tableserver::Step> steps;
+        QString error;
+        ASSERT_TRUE(tableserver::parseScript(script.join('\n'), steps, error)) << error.toStdString();
+        server = std::make_unique<tableserver::TableServer>(std::move(steps));
+        ASSERT_TRUE(server->start());
+        t.c.dispatcher.hooks.seen = [this](const Message& m) { handled.push_back(m.info.cmd); };
+        t.load(QStringLiteral("看客$t$127.0.0.1$%1$翠屏厅$123456").arg(server->port()));
+        ASSERT_TRUE(t.c.connection.commandLine.isSpectator);
+    }
+    // Runs the pump until the dispatcher has handled `count` messages or the client ended.
+    bool handledUntil(std::size_t count)
+    {
+        for (int i = 0; i < 3000 && handled.size() < count && endedWith < 0; ++i) {
+            sock.step(10);
+            try {
+                TimerBong_Timer(t.c.connection);
+            } catch (const ProcessEnded& e) {
+                endedWith = e.code;
+            }
+        }
+        return handled.size() >= count;
+    }
+
+    // What the watcher sees of the 84 tiles: shown or not, the picture and the place.
+    struct Tile {
+        bool visible;
+        int picture;
+        QRectF place;
+        bool operator==(const Tile&) const = default;
+    };
+    std::vector<Tile> tiles()
+    {
+        std::vector<Tile> v;
+        for (int i = 0; i < 84; ++i) {
+            const kit::ImageItem& m = t.c.form.table.MJ_Image(i);
+            v.push_back({m.isVisible(), m.pictureId(), m.geometry()});
+        }
+        return v;
+    }
+    kit::ImageItem& img(int i) { return t.c.form.table.MJ_Image(i); }
+};
+
+// A differing tile, for the failure message.
+std::string firstDifference(const std::vector<Watcher::Tile>& a, const std::vector<Watcher::Tile>& b)
+{
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (!(a[i] == b[i]))
+            return QStringLiteral("tile %1: shown %2/%3, picture %4/%5, at %6,%7/%8,%9")
+                .arg(i).arg(a[i].visible).arg(b[i].visible).arg(a[i].picture).arg(b[i].picture)
+                .arg(a[i].place.left()).arg(a[i].place.top()).arg(b[i].place.left()).arg(b[i].place.top())
+                .toStdString();
+    return {};
+}
+
+TEST(SpectatorIntegrationTest, AWatcherWhoJoinsMidHandKeepsWatchingAndSeesTheNextHandWhole)
+{
+    // What a watcher from the hand's start sees of it.
+    std::vector<Watcher::Tile> whole;
+    {
+        Watcher ref;
+        const QStringList script = Watcher::seating() + Watcher::wholeHand() + QStringList{"pause 300"};
+        ref.begin(script);
+        ASSERT_TRUE(ref.handledUntil(Watcher::sends(script))) << ref.server->failure().toStdString();
+        EXPECT_EQ(ref.endedWith, -1);
+        whole = ref.tiles();
+        EXPECT_EQ(ref.t.c.table.state.custom[1].meldCursor, 10) << "the left seat's two kongs";
+    }
+
+    // The same hand seen by a watcher who came in while the hand before it ran: it knows no
+    // tile of the seats that had theirs before it came, and sees claims and kongs of them.
+    Watcher w;
+    const QStringList midHand{
+        line(CMD_DISCARD, 4, {0, 0, 0, 0x23}),              // the right seat: no tile here
+        line(CMD_OPERATION, 1, {8, 0x23, 0x23, 0x23}),      // its pung by the left seat
+        line(CMD_DISCARD, 1, {0, 0, 0, 0x14}),
+        line(CMD_OPERATION, 2, {0x10, 0x14, 0x14, 0x14}),   // the watched seat's kong of it
+        line(CMD_DRAW, 2, {0, 0, 0, 0x25}),                 // its replacement: one tile known
+        line(CMD_OPERATION, 2, {0x20, 0x25, 0x25, 0x25}),   // a concealed kong of four
+        line(CMD_OPERATION, 4, {0x40, 0, 0, 0x15}),         // the right seat sets a red dragon aside
+        line(CMD_DISCARD, 2, {0, 0, 0, 0x25}),              // the known tile: shown in its row
+        line(CMD_OPERATION, 1, {4, 0x24, 0x25, 0x26}),      // a chow of it by the left seat
+        line(CMD_DRAW, 1, {}), line(CMD_DRAW, 1, {}), line(CMD_DRAW, 1, {}),
+        line(CMD_DRAW, 2, {0, 0, 0, 0x26}), line(CMD_DISCARD, 2, {0, 0, 0, 0x26}),
+        line(CMD_DISCARD, 4, {0, 0, 0, 0x17}),              // again a seat with no tile here
+        line(CMD_OPERATION, 1, {8, 0x17, 0x17, 0x17}),      // punged by a seat with three known
+    };
+    const QStringList script = Watcher::seating() + midHand + QStringList{"pause 2000"} + Watcher::wholeHand() +
+                               QStringList{"pause 300"};
+    w.begin(script);
+    const std::size_t seated = Watcher::sends(Watcher::seating());
+    ASSERT_TRUE(w.handledUntil(seated)) << w.server->failure().toStdString();
+    TableState& st = w.t.c.table.state;
+    const std::vector<Watcher::Tile> before = w.tiles();
+    const PlayerRecord left = st.custom[1];
+
+    // Up to the watched seat's discard of its one known tile: nothing moved but that tile.
+    ASSERT_TRUE(w.handledUntil(seated + 8)) << w.server->failure().toStdString();
+    ASSERT_EQ(w.endedWith, -1) << "a claim of a tile this table does not show ends nothing";
+    const int shown = st.LastDiscardImage;
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(w.img(shown).pictureId(), 201 + 1 * 9 + 5 - 1) << "the watched seat's 0x25 face up";
+    EXPECT_TRUE(w.img(shown).isVisible());
+    std::vector<Watcher::Tile> now = w.tiles();
+    for (int i = 0; i < 84; ++i)
+        if (i != shown)
+            EXPECT_EQ(now[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]) << "tile " << i;
+    for (const PlayerRecord& r : st.custom)
+        EXPECT_GE(r.sum, 0) << "no seat's count goes below none";
+
+    // A chow of it by a seat with no tile here; the watched seat's next discard; then the pung
+    // of a discard that is not on the table by a seat that holds three tiles here: both
+    // discards of the watched seat stay in their row.
+    ASSERT_TRUE(w.handledUntil(seated + 14)) << w.server->failure().toStdString();
+    const int second = st.LastDiscardImage;
+    ASSERT_GE(second, 0);
+    ASSERT_NE(second, shown);
+    const QRectF firstPlace = w.img(shown).geometry(), secondPlace = w.img(second).geometry();
+    ASSERT_TRUE(w.handledUntil(seated + midHand.size())) << w.server->failure().toStdString();
+    ASSERT_EQ(w.endedWith, -1);
+    EXPECT_EQ(w.img(shown).geometry(), firstPlace);
+    EXPECT_EQ(w.img(shown).pictureId(), 201 + 1 * 9 + 5 - 1);
+    EXPECT_EQ(w.img(second).geometry(), secondPlace);
+    EXPECT_EQ(w.img(second).pictureId(), 201 + 1 * 9 + 6 - 1);
+    EXPECT_EQ(st.custom[1].sum, 3);
+    EXPECT_EQ(st.custom[1].meldCursor, left.meldCursor) << "no meld was laid";
+    EXPECT_EQ(st.custom[1].firstConcealed, left.firstConcealed);
+
+    // The next hand, shown as to a watcher who saw it from its start.
+    ASSERT_TRUE(w.handledUntil(Watcher::sends(script))) << w.server->failure().toStdString();
+    ASSERT_EQ(w.endedWith, -1);
+    EXPECT_EQ(st.custom[1].meldCursor, 10);
+    const std::vector<Watcher::Tile> next = w.tiles();
+    EXPECT_TRUE(next == whole) << firstDifference(next, whole);
+    for (const auto& b : w.server->blocks())
+        EXPECT_TRUE(b.command() == CMD_LOGIN || b.command() == CMD_KEEPALIVE) << b.command();
+}
+
+TEST(SpectatorIntegrationTest, AnImpossibleTableEndsWithTheErrorStatusAndTheLobbyBack)
+{
+    struct Case {
+        const char* what;
+        QStringList lines;
+    };
+    QStringList pastLastSlot, pastLastPile;
+    for (int k = 0; k < 4; ++k) // 16 tiles from slot 4 on: the fourth deal passes slot 17
+        pastLastSlot << line(CMD_DEAL, 1, {0x11, 0x12, 0x13, 0x14});
+    for (int k = 0; k < 3; ++k)
+        pastLastPile << line(CMD_DEAL, 1, {0x15, 0x15, 0x15, 0x15});
+    for (int k = 0; k < 9; ++k) // eight places on a seat's red-dragon pile
+        pastLastPile << line(CMD_OPERATION, 1, {0x40, 0, 0, 0x15});
+    const Case cases[] = {{"a slot past 17", pastLastSlot}, {"a pile entry past 7", pastLastPile}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Watcher w;
+        const QStringList script = Watcher::seating() + QStringList{line(CMD_HAND_START, 2, {0, 3, 4, 0})} + k.lines +
+                                   QStringList{"pause 300"};
+        w.begin(script);
+        w.handledUntil(Watcher::sends(script) + 1);
+        EXPECT_EQ(w.endedWith, ExitOnError);
+        EXPECT_EQ(w.t.lobby.restored, std::vector<WindowHandle>{w.t.lobbyWindow});
+        EXPECT_TRUE(w.t.fp.messageBox.shown.empty()) << "the watcher's end shows no box";
+    }
 }
 
 } // namespace

@@ -69,14 +69,15 @@ protected:
             r.tileSlots[static_cast<std::size_t>(r.firstConcealed + k)] = {1, 0, static_cast<std::int16_t>(first + k)};
         r.sum = static_cast<std::int16_t>(n);
     }
-    bool ends(const std::function<void()>& f)
+    // The exit status when f ends the client, else -1.
+    int endsWith(const std::function<void()>& f)
     {
         try {
             f();
-        } catch (const ProcessEnded&) {
-            return true;
+        } catch (const ProcessEnded& e) {
+            return e.code;
         }
-        return false;
+        return -1;
     }
 };
 
@@ -182,7 +183,7 @@ TEST_F(SpectatorTableTest, TheWallEnds)
 TEST_F(SpectatorTableTest, ATileBeyondTheLastSlotEndsTheClient)
 {
     st.custom[1].firstConcealed = 15;
-    EXPECT_TRUE(ends([&] { deal(1); }));
+    EXPECT_EQ(endsWith([&] { deal(1); }), ExitOnError);
     EXPECT_FALSE(t.lobby.restored.empty());
     EXPECT_TRUE(t.fp.messageBox.shown.empty());
 }
@@ -337,9 +338,12 @@ TEST_F(SpectatorTableTest, ChowAndPung)
     EXPECT_EQ(st.custom[1].sum, before.sum);
     EXPECT_GT(z(st.custom[1].tileSlots[17].image), z(st.custom[1].tileSlots[16].image));
 
-    // A claim with no discard image ends the client.
+    // A claim with no discard image moves nothing, and the client watches on.
     st.LastDiscardImage = -1;
-    EXPECT_TRUE(ends([&] { SpectatorApplyOperationResult(s, 8, 4, {0x11, 0x11, 0x11}); }));
+    const auto right = st.custom[2];
+    EXPECT_EQ(endsWith([&] { SpectatorApplyOperationResult(s, 8, 4, {0x11, 0x11, 0x11}); }), -1);
+    EXPECT_EQ(st.custom[2].meldCursor, right.meldCursor);
+    EXPECT_EQ(st.custom[2].sum, right.sum);
 }
 
 TEST_F(SpectatorTableTest, Kongs)
