@@ -153,18 +153,20 @@ void BlinkStep(Dispatcher& d)
     if (!t.isBlinkOn || ++t.BlinkTicks < 8)
         return;
     auto valid = [&](int i) { return i >= 0 && i < WallSize && d.table.view.MJ_Image.exists(i); };
+    // A discard that came while the one before it blinked leaves that one visible, whether
+    // its blink has steps left or its last step hid it.
+    if (t.BlinkImage > -1 && t.BlinkImage != t.LastDiscardImage && valid(t.BlinkImage))
+        d.table.view.MJ_Image(t.BlinkImage).show();
     if (t.BlinkCount > 0) {
         t.BlinkCount = static_cast<std::int16_t>(t.BlinkCount - 1);
-        if (t.BlinkImage > -1 && t.BlinkImage != t.LastDiscardImage && valid(t.BlinkImage))
-            d.table.view.MJ_Image(t.BlinkImage).show();
         if (valid(t.LastDiscardImage)) {
             kit::ImageItem& img = d.table.view.MJ_Image(t.LastDiscardImage);
             img.setVisible(!img.isVisible());
         }
-        t.BlinkImage = t.LastDiscardImage;
     } else if (valid(t.LastDiscardImage)) {
         d.table.view.MJ_Image(t.LastDiscardImage).show();
     }
+    t.BlinkImage = t.LastDiscardImage;
     t.BlinkTicks = 0;
 }
 

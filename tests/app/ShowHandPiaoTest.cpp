@@ -204,11 +204,21 @@ TEST_F(ShowHandPiao, AutoPlay)
     c.table.state.DrawnTileImage = 13;
     AutoPlayOnTimeout(c.claims);
     EXPECT_EQ(hex(sent()[3], 10, 12), "00 00");
+    // a last slot outside the record is an internal fault: "FailFool", the lobby, status 1
     hand({0x21, 0x22});
     own().firstConcealed = 17;
     deliver(prompt(2, 0x01).packet());
-    AutoPlayOnTimeout(c.claims);
-    EXPECT_EQ(sent().size(), 5u);
+    int status = -1;
+    try {
+        AutoPlayOnTimeout(c.claims);
+    } catch (const ProcessEnded& e) {
+        status = e.code;
+    }
+    EXPECT_EQ(status, ExitOnError);
+    ASSERT_EQ(fp.messageBox.shown.size(), 1u);
+    EXPECT_EQ(fp.messageBox.shown[0].text, "FailFool");
+    EXPECT_EQ(fp.messageBox.shown[0].title, "翠屏雀");
+    EXPECT_EQ(fp.messageBox.shown[0].style, mb::OkOnly);
 }
 
 } // namespace
