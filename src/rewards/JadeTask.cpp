@@ -106,6 +106,14 @@ void HideJadeTaskPanel(Rewards& r)
     r.jade.HandJadeTaskNum = 0;
 }
 
+void HideJadeDigits(Rewards& r)
+{
+    for (kit::HostBox* d : r.view.APNG_JadeNum.all()) {
+        spriteOf(*d).Pause();
+        d->hide();
+    }
+}
+
 void InitJadeTask(Rewards& r)
 {
     JadeTaskState& s = r.jade;
@@ -148,6 +156,8 @@ void InitJadeTask(Rewards& r)
     digit.hide();
     digit.setGeometry(banner.left() + 134 * sx, banner.top() + 30 * sx, 22, 29);
     digit.bringToFront();
+    // The further digits of an amount shown when the table was left go with it.
+    HideJadeDigits(r);
 
     HideJadeTaskPanel(r);
     s.ScorePending = false;

@@ -57,6 +57,9 @@ void LoadJadeTaskXml(JadeTaskState& s, const QString& path);
 // step disarmed.
 void InitJadeTask(Rewards& r);
 
+// Every jade digit in use paused and hidden.
+void HideJadeDigits(Rewards& r);
+
 // Hides the jade task panel and empties the hand's task list.
 void HideJadeTaskPanel(Rewards& r);
 

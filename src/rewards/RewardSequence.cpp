@@ -71,10 +71,7 @@ void ClearJadeDisplay(Rewards& r)
     v.APNG_Jadefinish->hide();
     spriteOf(*v.APNG_JadeKuang).Pause();
     v.APNG_JadeKuang->hide();
-    for (kit::HostBox* d : v.APNG_JadeNum.all()) {
-        spriteOf(*d).Pause();
-        d->hide();
-    }
+    HideJadeDigits(r);
     r.jade.JadeShowing = false;
     HideJadeTaskPanel(r);
 }

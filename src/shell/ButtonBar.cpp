@@ -89,7 +89,6 @@ void leaveForLobby(Shell& s)
 void clearForNextHand(Shell& s)
 {
     DispatchState& d = s.game.state;
-    d.AnNiuLocked[2] = true;
     if (!d.isTableCleared) {
         ClearTable(s.game.table);
         ResetTableLayout(s.game.table);
@@ -116,6 +115,7 @@ void newGame(Shell& s)
     s.state.isAutoStartArmed = false;
     s.game.table.view.Time_Img->hide();
     s.game.table.view.Number->hide();
+    d.AnNiuLocked[2] = true;
     clearForNextHand(s);
     ChipRefreshPoint(s.game.rewards, true);
     NextRewardStage(s.game.rewards);
@@ -302,8 +302,11 @@ void AutoStartCountdownStep(Shell& s)
         return;
     s.game.table.view.Number->hide();
     s.game.table.view.Time_Img->hide();
-    if (!s.game.state.isTableCleared)
+    // Over a table already cleared (the others were ready first) the button stays free.
+    if (!s.game.state.isTableCleared) {
         showPicture(s, 2, 6);
+        s.game.state.AnNiuLocked[2] = true;
+    }
     clearForNextHand(s);
     ChipRefreshPoint(s.game.rewards, true);
     SendContinue(s.game.rewards);

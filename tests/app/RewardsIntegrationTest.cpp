@@ -2,6 +2,7 @@
 // rolls into place, the jade banner and the own prize follow the hand, and the new-game
 // press asks the scripted table server for the next hand exactly once.
 #include "app/StartupFixture.h"
+#include "connection/Lobby.h"
 #include "connection/Pump.h"
 #include "controls/Apng.h"
 #include "protocol/Commands.h"
@@ -15,6 +16,8 @@
 
 #include <QPixmap>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace cpq::test {
@@ -25,19 +28,62 @@ QString prizeLine(int kind, const QString& text)
     return BlockBuilder(CMD_PRIZE_POOL).byte(16, kind).gbk(kind == 7 ? 19 : 18, text).sendLine();
 }
 
-TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
+// The login at a table and the seating as the players arrive: abc (the own record first), li
+// and wang; their names for seats 1, 2 and 4; the three records again with their seat bits.
+QStringList seatedAtATable(int acceptTimeoutMs = 5000)
 {
-    // Seating as the players arrive: abc (the own record first), li and wang; their names
-    // for seats 1, 2 and 4; the three records again with their seat bits.
     const auto user = [](int seat, const QByteArray& login) {
         return BlockBuilder(CMD_USER_INFO).seat(seat).gbk(16, QString::fromLatin1(login)).u64le(96, 12000).bytes(168, login).sendLine();
     };
     const auto name = [](int seat, const QByteArray& login) {
         return BlockBuilder(CMD_PLAYER_NAME).seat(seat).bytes(16, login).sendLine();
     };
-    QStringList script{"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1", user(15, "abc"),
-                       user(0, "li"), user(0, "wang"), name(1, "li"), name(2, "abc"), name(4, "wang"),
-                       user(1, "li"), user(2, "abc"), user(4, "wang")};
+    return {QStringLiteral("accept timeout=%1").arg(acceptTimeoutMs), "expect 18 timeout=5000", "send 18 v=0,8,0,1",
+            user(15, "abc"), user(0, "li"), user(0, "wang"), name(1, "li"), name(2, "abc"), name(4, "wang"),
+            user(1, "li"), user(2, "abc"), user(4, "wang")};
+}
+
+// The player "abc" at the scripted table server; the pump runs in the test's ticks, each
+// moving the fake clock on by 50 ms.
+struct RewardsTable {
+    TableFixture t;
+    QueuedSocket sock;
+    std::unique_ptr<tableserver::TableServer> server;
+    Client& c = t.c;
+
+    RewardsTable() { t.fp.platform.socket = &sock; }
+    void begin(const QStringList& script)
+    {
+        std::vector<tableserver::Step> steps;
+        QString error;
+        ASSERT_TRUE(tableserver::parseScript(script.join('\n'), steps, error)) << error.toStdString();
+        server = std::make_unique<tableserver::TableServer>(std::move(steps));
+        ASSERT_TRUE(server->start());
+        t.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(t.goodsBase()));
+    }
+    void tick()
+    {
+        sock.step(5);
+        t.fp.clock.advance(50);
+        TimerBong_Timer(c.connection);
+    }
+    void run(int ms)
+    {
+        for (int i = 0; i < ms / 50; ++i)
+            tick();
+    }
+    template <typename Done>
+    bool tickUntil(Done done, int limit = 2000)
+    {
+        for (int i = 0; i < limit && !done(); ++i)
+            tick();
+        return done();
+    }
+};
+
+TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
+{
+    QStringList script = seatedAtATable();
     // The hand's three settlements and results.
     for (int seat : {1, 2, 4})
         script << BlockBuilder(9).seat(seat).sendLine();
@@ -119,6 +165,65 @@ TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
         }
     EXPECT_EQ(continues, 1);
     EXPECT_GE(t.fp.clock.ms - pressed, 2000);
+}
+
+TEST(RewardsIntegration, LeavingDuringTheJadeBannerLeavesNoDigitForTheNextTable)
+{
+    QStringList script = seatedAtATable();
+    for (int seat : {1, 2, 4})
+        script << BlockBuilder(9).seat(seat).sendLine();
+    for (int seat : {1, 2, 4})
+        script << BlockBuilder(17).seat(seat).sendLine();
+    script << prizeLine(7, "0;0;0;375");
+    script << seatedAtATable(20000) << "pause 300"; // the next table, after the lobby's connect
+    RewardsTable r;
+    r.begin(script);
+    Client& c = r.c;
+    RewardsView& v = c.form.rewards;
+    ASSERT_TRUE(r.tickUntil([&] { return c.rewards.jade.JadeShowing; })) << r.server->failure().toStdString();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(v.APNG_JadeNum(i).isVisible()) << "digit " << i;
+
+    // The lobby asks the client to leave while the banner shows, then to connect again.
+    r.t.lobby.send(WM_GAME_QUIT, r.t.lobbyWindow);
+    ASSERT_TRUE(r.tickUntil([&] { return r.sock.state() == sck::Closed; }));
+    r.run(1000);
+    r.t.lobby.send(WM_GAME_CONNECT, r.t.lobbyWindow);
+    ASSERT_TRUE(r.tickUntil([&] { return r.server->connections() == 2 && c.table.state.custom[2].name == "wang"; }))
+        << r.server->failure().toStdString();
+    for (kit::HostBox* d : v.APNG_JadeNum.all())
+        EXPECT_FALSE(d->isVisible()) << "digit " << d->index() << " on the felt of the next table";
+    EXPECT_FALSE(v.APNG_JadeKuang->isVisible());
+}
+
+TEST(RewardsIntegration, TheNextGameCountdownOverATableTheOthersClearedLeavesTheButtonFree)
+{
+    const auto ready = [](int seat, const QByteArray& login) {
+        return BlockBuilder(CMD_READY).seat(seat).byte(15, 1).bytes(16, login).sendLine();
+    };
+    QStringList script = seatedAtATable();
+    script << QStringLiteral("send %1 seat=2 v=0,3,4,0").arg(CMD_HAND_START);
+    for (int seat : {1, 2, 4})
+        script << BlockBuilder(9).seat(seat).sendLine();
+    for (int seat : {1, 2, 4})
+        script << BlockBuilder(17).seat(seat).sendLine();
+    script << ready(1, "li") << ready(4, "wang") << "expect 16 timeout=30000" << "pause 300";
+    RewardsTable r;
+    r.begin(script);
+    Client& c = r.c;
+    DispatchState& d = c.dispatcher.state;
+    // The score sheet arms the countdown; both others are ready first and the table is cleared.
+    ASSERT_TRUE(r.tickUntil([&] { return c.shell.state.isAutoStartArmed && d.isTableCleared; }))
+        << r.server->failure().toStdString();
+    ASSERT_TRUE(c.form.table.OK(1).isVisible() && c.form.table.OK(2).isVisible());
+    ASSERT_FALSE(d.AnNiuLocked[2]);
+    ASSERT_TRUE(r.tickUntil([&] { return !c.shell.state.isAutoStartArmed; }, 800)) << "the countdown runs out";
+    ASSERT_TRUE(r.tickUntil([&] { return r.server->finished(); }, 200)) << r.server->failure().toStdString();
+    EXPECT_FALSE(d.AnNiuLocked[2]) << "the new-game button stays free";
+    EXPECT_FALSE(c.form.table.OK(0).isVisible());
+    AnNiu_Click(c.shell, 2);
+    EXPECT_TRUE(c.form.table.OK(0).isVisible()) << "the button acts";
+    EXPECT_TRUE(d.AnNiuLocked[2]);
 }
 
 } // namespace
