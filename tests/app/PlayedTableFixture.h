@@ -77,8 +77,9 @@ struct PlayedTable : TableFixture {
     }
     static constexpr std::size_t DealMessages = 14;
 
-    // Starts the server with the script, then the client logged in as "abc".
-    void begin(const QStringList& script)
+    // Starts the server with the script, then the client logged in as "abc" (or started with
+    // `line`, where "%1" stands for the server's port).
+    void begin(const QStringList& script, const QString& line = {})
     {
         std::vector<tableserver::Step> steps;
         QString error;
@@ -86,6 +87,10 @@ struct PlayedTable : TableFixture {
         server = std::make_unique<tableserver::TableServer>(std::move(steps));
         ASSERT_TRUE(server->start());
         c.dispatcher.hooks.seen = [this](const Message& m) { handled.push_back(m.info.cmd); };
+        if (!line.isEmpty()) {
+            load(line.arg(server->port()));
+            return;
+        }
         load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(goodsBase()));
     }
 

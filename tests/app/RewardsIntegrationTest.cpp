@@ -1,6 +1,7 @@
 // The end-of-hand rewards over a real loopback socket after a real login: the pool's value
 // rolls into place, the jade banner and the own prize follow the hand, and the new-game
 // press asks the scripted table server for the next hand exactly once.
+#include "PlayedTableFixture.h"
 #include "app/StartupFixture.h"
 #include "connection/Lobby.h"
 #include "connection/Pump.h"
@@ -42,44 +43,6 @@ QStringList seatedAtATable(int acceptTimeoutMs = 5000)
             user(15, "abc"), user(0, "li"), user(0, "wang"), name(1, "li"), name(2, "abc"), name(4, "wang"),
             user(1, "li"), user(2, "abc"), user(4, "wang")};
 }
-
-// The player "abc" at the scripted table server; the pump runs in the test's ticks, each
-// moving the fake clock on by 50 ms.
-struct RewardsTable {
-    TableFixture t;
-    QueuedSocket sock;
-    std::unique_ptr<tableserver::TableServer> server;
-    Client& c = t.c;
-
-    RewardsTable() { t.fp.platform.socket = &sock; }
-    void begin(const QStringList& script)
-    {
-        std::vector<tableserver::Step> steps;
-        QString error;
-        ASSERT_TRUE(tableserver::parseScript(script.join('\n'), steps, error)) << error.toStdString();
-        server = std::make_unique<tableserver::TableServer>(std::move(steps));
-        ASSERT_TRUE(server->start());
-        t.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(t.goodsBase()));
-    }
-    void tick()
-    {
-        sock.step(5);
-        t.fp.clock.advance(50);
-        TimerBong_Timer(c.connection);
-    }
-    void run(int ms)
-    {
-        for (int i = 0; i < ms / 50; ++i)
-            tick();
-    }
-    template <typename Done>
-    bool tickUntil(Done done, int limit = 2000)
-    {
-        for (int i = 0; i < limit && !done(); ++i)
-            tick();
-        return done();
-    }
-};
 
 TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
 {
@@ -176,7 +139,7 @@ TEST(RewardsIntegration, LeavingDuringTheJadeBannerLeavesNoDigitForTheNextTable)
         script << BlockBuilder(17).seat(seat).sendLine();
     script << prizeLine(7, "0;0;0;375");
     script << seatedAtATable(20000) << "pause 300"; // the next table, after the lobby's connect
-    RewardsTable r;
+    PlayedTable r;
     r.begin(script);
     Client& c = r.c;
     RewardsView& v = c.form.rewards;
@@ -185,10 +148,10 @@ TEST(RewardsIntegration, LeavingDuringTheJadeBannerLeavesNoDigitForTheNextTable)
         ASSERT_TRUE(v.APNG_JadeNum(i).isVisible()) << "digit " << i;
 
     // The lobby asks the client to leave while the banner shows, then to connect again.
-    r.t.lobby.send(WM_GAME_QUIT, r.t.lobbyWindow);
+    r.lobby.send(WM_GAME_QUIT, r.lobbyWindow);
     ASSERT_TRUE(r.tickUntil([&] { return r.sock.state() == sck::Closed; }));
     r.run(1000);
-    r.t.lobby.send(WM_GAME_CONNECT, r.t.lobbyWindow);
+    r.lobby.send(WM_GAME_CONNECT, r.lobbyWindow);
     ASSERT_TRUE(r.tickUntil([&] { return r.server->connections() == 2 && c.table.state.custom[2].name == "wang"; }))
         << r.server->failure().toStdString();
     for (kit::HostBox* d : v.APNG_JadeNum.all())
@@ -208,7 +171,7 @@ TEST(RewardsIntegration, TheNextGameCountdownOverATableTheOthersClearedLeavesThe
     for (int seat : {1, 2, 4})
         script << BlockBuilder(17).seat(seat).sendLine();
     script << ready(1, "li") << ready(4, "wang") << "expect 16 timeout=30000" << "pause 300";
-    RewardsTable r;
+    PlayedTable r;
     r.begin(script);
     Client& c = r.c;
     DispatchState& d = c.dispatcher.state;

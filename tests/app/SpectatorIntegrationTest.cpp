@@ -1,6 +1,7 @@
 // A spectator at the scripted table server: a real login, then the watched table's seats,
 // deals, draws, discards, a pung and a kong over loopback. The watcher sends nothing of its
 // own; the table can be saved as a picture.
+#include "PlayedTableFixture.h"
 #include "app/StartupFixture.h"
 #include "connection/Pump.h"
 #include "protocol/Commands.h"
@@ -143,15 +144,9 @@ TEST(SpectatorIntegrationTest, AWatcherSeesTheTableMoveAndSendsNothing)
 }
 
 // A watcher of the table "看客" over loopback, with the watched user id 123456 at seat bit 2,
-// "li" at 1 (left) and "wang" at 4 (right). The pump runs in the test's own ticks.
-struct Watcher {
-    TableFixture t;
-    QueuedSocket sock;
-    std::unique_ptr<tableserver::TableServer> server;
-    std::vector<int> handled;
+// "li" at 1 (left) and "wang" at 4 (right).
+struct Watcher : PlayedTable {
     int endedWith = -1; // the exit status once the client ended
-
-    Watcher() { t.fp.platform.socket = &sock; }
 
     static QStringList seating()
     {
@@ -185,24 +180,17 @@ struct Watcher {
                                                       [](const QString& l) { return l.startsWith("send "); }));
     }
 
-    void begin(const QStringList& script)
+    void watch(const QStringList& script)
     {
-        std::vector<tableserver::Step> steps;
-        QString error;
-        ASSERT_TRUE(tableserver::parseScript(script.join('\n'), steps, error)) << error.toStdString();
-        server = std::make_unique<tableserver::TableServer>(std::move(steps));
-        ASSERT_TRUE(server->start());
-        t.c.dispatcher.hooks.seen = [this](const Message& m) { handled.push_back(m.info.cmd); };
-        t.load(QStringLiteral("看客$t$127.0.0.1$%1$翠屏厅$123456").arg(server->port()));
-        ASSERT_TRUE(t.c.connection.commandLine.isSpectator);
+        begin(script, QStringLiteral("看客$t$127.0.0.1$%1$翠屏厅$123456"));
+        ASSERT_TRUE(c.connection.commandLine.isSpectator);
     }
     // Runs the pump until the dispatcher has handled `count` messages or the client ended.
-    bool handledUntil(std::size_t count)
+    bool watchUntil(std::size_t count)
     {
         for (int i = 0; i < 3000 && handled.size() < count && endedWith < 0; ++i) {
-            sock.step(10);
             try {
-                TimerBong_Timer(t.c.connection);
+                tick();
             } catch (const ProcessEnded& e) {
                 endedWith = e.code;
             }
@@ -221,12 +209,11 @@ struct Watcher {
     {
         std::vector<Tile> v;
         for (int i = 0; i < 84; ++i) {
-            const kit::ImageItem& m = t.c.form.table.MJ_Image(i);
+            const kit::ImageItem& m = c.form.table.MJ_Image(i);
             v.push_back({m.isVisible(), m.pictureId(), m.geometry()});
         }
         return v;
     }
-    kit::ImageItem& img(int i) { return t.c.form.table.MJ_Image(i); }
 };
 
 // A differing tile, for the failure message.
@@ -248,11 +235,11 @@ TEST(SpectatorIntegrationTest, AWatcherWhoJoinsMidHandKeepsWatchingAndSeesTheNex
     {
         Watcher ref;
         const QStringList script = Watcher::seating() + Watcher::wholeHand() + QStringList{"pause 300"};
-        ref.begin(script);
-        ASSERT_TRUE(ref.handledUntil(Watcher::sends(script))) << ref.server->failure().toStdString();
+        ref.watch(script);
+        ASSERT_TRUE(ref.watchUntil(Watcher::sends(script))) << ref.server->failure().toStdString();
         EXPECT_EQ(ref.endedWith, -1);
         whole = ref.tiles();
-        EXPECT_EQ(ref.t.c.table.state.custom[1].meldCursor, 10) << "the left seat's two kongs";
+        EXPECT_EQ(ref.c.table.state.custom[1].meldCursor, 10) << "the left seat's two kongs";
     }
 
     // The same hand seen by a watcher who came in while the hand before it ran: it knows no
@@ -275,15 +262,15 @@ TEST(SpectatorIntegrationTest, AWatcherWhoJoinsMidHandKeepsWatchingAndSeesTheNex
     };
     const QStringList script = Watcher::seating() + midHand + QStringList{"pause 2000"} + Watcher::wholeHand() +
                                QStringList{"pause 300"};
-    w.begin(script);
+    w.watch(script);
     const std::size_t seated = Watcher::sends(Watcher::seating());
-    ASSERT_TRUE(w.handledUntil(seated)) << w.server->failure().toStdString();
-    TableState& st = w.t.c.table.state;
+    ASSERT_TRUE(w.watchUntil(seated)) << w.server->failure().toStdString();
+    TableState& st = w.c.table.state;
     const std::vector<Watcher::Tile> before = w.tiles();
     const PlayerRecord left = st.custom[1];
 
     // Up to the watched seat's discard of its one known tile: nothing moved but that tile.
-    ASSERT_TRUE(w.handledUntil(seated + 8)) << w.server->failure().toStdString();
+    ASSERT_TRUE(w.watchUntil(seated + 8)) << w.server->failure().toStdString();
     ASSERT_EQ(w.endedWith, -1) << "a claim of a tile this table does not show ends nothing";
     const int shown = st.LastDiscardImage;
     ASSERT_GE(shown, 0);
@@ -299,12 +286,12 @@ TEST(SpectatorIntegrationTest, AWatcherWhoJoinsMidHandKeepsWatchingAndSeesTheNex
     // A chow of it by a seat with no tile here; the watched seat's next discard; then the pung
     // of a discard that is not on the table by a seat that holds three tiles here: both
     // discards of the watched seat stay in their row.
-    ASSERT_TRUE(w.handledUntil(seated + 14)) << w.server->failure().toStdString();
+    ASSERT_TRUE(w.watchUntil(seated + 14)) << w.server->failure().toStdString();
     const int second = st.LastDiscardImage;
     ASSERT_GE(second, 0);
     ASSERT_NE(second, shown);
     const QRectF firstPlace = w.img(shown).geometry(), secondPlace = w.img(second).geometry();
-    ASSERT_TRUE(w.handledUntil(seated + midHand.size())) << w.server->failure().toStdString();
+    ASSERT_TRUE(w.watchUntil(seated + midHand.size())) << w.server->failure().toStdString();
     ASSERT_EQ(w.endedWith, -1);
     EXPECT_EQ(w.img(shown).geometry(), firstPlace);
     EXPECT_EQ(w.img(shown).pictureId(), 201 + 1 * 9 + 5 - 1);
@@ -315,7 +302,7 @@ TEST(SpectatorIntegrationTest, AWatcherWhoJoinsMidHandKeepsWatchingAndSeesTheNex
     EXPECT_EQ(st.custom[1].firstConcealed, left.firstConcealed);
 
     // The next hand, shown as to a watcher who saw it from its start.
-    ASSERT_TRUE(w.handledUntil(Watcher::sends(script))) << w.server->failure().toStdString();
+    ASSERT_TRUE(w.watchUntil(Watcher::sends(script))) << w.server->failure().toStdString();
     ASSERT_EQ(w.endedWith, -1);
     EXPECT_EQ(st.custom[1].meldCursor, 10);
     const std::vector<Watcher::Tile> next = w.tiles();
@@ -343,11 +330,11 @@ TEST(SpectatorIntegrationTest, AnImpossibleTableEndsWithTheErrorStatusAndTheLobb
         Watcher w;
         const QStringList script = Watcher::seating() + QStringList{line(CMD_HAND_START, 2, {0, 3, 4, 0})} + k.lines +
                                    QStringList{"pause 300"};
-        w.begin(script);
-        w.handledUntil(Watcher::sends(script) + 1);
+        w.watch(script);
+        w.watchUntil(Watcher::sends(script) + 1);
         EXPECT_EQ(w.endedWith, ExitOnError);
-        EXPECT_EQ(w.t.lobby.restored, std::vector<WindowHandle>{w.t.lobbyWindow});
-        EXPECT_TRUE(w.t.fp.messageBox.shown.empty()) << "the watcher's end shows no box";
+        EXPECT_EQ(w.lobby.restored, std::vector<WindowHandle>{w.lobbyWindow});
+        EXPECT_TRUE(w.fp.messageBox.shown.empty()) << "the watcher's end shows no box";
     }
 }
 
