@@ -12,10 +12,13 @@
 #include "shell/ButtonBar.h"
 #include "support/Blocks.h"
 #include "support/QueuedSocket.h"
+#include "support/XInput.h"
 
 #include "TableServer.h"
 
 #include <QPixmap>
+#include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -159,7 +162,10 @@ TEST(RewardsIntegration, LeavingDuringTheJadeBannerLeavesNoDigitForTheNextTable)
     EXPECT_FALSE(v.APNG_JadeKuang->isVisible());
 }
 
-TEST(RewardsIntegration, TheNextGameCountdownOverATableTheOthersClearedLeavesTheButtonFree)
+// A hand's end at the scripted table server: the score sheet arms the next-game countdown,
+// both others are ready first (so the table is cleared under it), and the countdown runs out
+// and asks for the next hand.
+void countdownOverAClearedTable(PlayedTable& r)
 {
     const auto ready = [](int seat, const QByteArray& login) {
         return BlockBuilder(CMD_READY).seat(seat).byte(15, 1).bytes(16, login).sendLine();
@@ -171,22 +177,50 @@ TEST(RewardsIntegration, TheNextGameCountdownOverATableTheOthersClearedLeavesThe
     for (int seat : {1, 2, 4})
         script << BlockBuilder(17).seat(seat).sendLine();
     script << ready(1, "li") << ready(4, "wang") << "expect 16 timeout=30000" << "pause 300";
-    PlayedTable r;
     r.begin(script);
     Client& c = r.c;
     DispatchState& d = c.dispatcher.state;
-    // The score sheet arms the countdown; both others are ready first and the table is cleared.
     ASSERT_TRUE(r.tickUntil([&] { return c.shell.state.isAutoStartArmed && d.isTableCleared; }))
         << r.server->failure().toStdString();
     ASSERT_TRUE(c.form.table.OK(1).isVisible() && c.form.table.OK(2).isVisible());
     ASSERT_FALSE(d.AnNiuLocked[2]);
     ASSERT_TRUE(r.tickUntil([&] { return !c.shell.state.isAutoStartArmed; }, 800)) << "the countdown runs out";
     ASSERT_TRUE(r.tickUntil([&] { return r.server->finished(); }, 200)) << r.server->failure().toStdString();
+}
+
+TEST(RewardsIntegration, TheNextGameCountdownOverATableTheOthersClearedLeavesTheButtonFree)
+{
+    PlayedTable r;
+    countdownOverAClearedTable(r);
+    if (HasFatalFailure())
+        return;
+    DispatchState& d = r.c.dispatcher.state;
     EXPECT_FALSE(d.AnNiuLocked[2]) << "the new-game button stays free";
-    EXPECT_FALSE(c.form.table.OK(0).isVisible());
-    AnNiu_Click(c.shell, 2);
-    EXPECT_TRUE(c.form.table.OK(0).isVisible()) << "the button acts";
+    EXPECT_FALSE(r.c.form.table.OK(0).isVisible());
+    AnNiu_Click(r.c.shell, 2);
+    EXPECT_TRUE(r.c.form.table.OK(0).isVisible()) << "the button acts";
     EXPECT_TRUE(d.AnNiuLocked[2]);
+}
+
+// The same table on a display of its own: the player's click on the new-game button, through
+// the X server, still starts the next hand's readiness after the countdown ran out.
+TEST(OnScreenNewGame, AClickAfterTheCountdownOverAClearedTableActs)
+{
+    XInput input;
+    CPQ_NEEDS_SCREEN(input);
+    PlayedTable r;
+    countdownOverAClearedTable(r);
+    if (HasFatalFailure())
+        return;
+    Client& c = r.c;
+    QWidget* window = c.form.surface();
+    window->window()->showNormal();
+    ASSERT_TRUE(XInput::waitUntil([&] { return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed(); }));
+    EXPECT_FALSE(c.form.table.OK(0).isVisible());
+    const QPoint button = c.form.AnNiu(2).pixelRect().center().toPoint();
+    input.click(window, button);
+    EXPECT_TRUE(XInput::waitUntil([&] { return c.form.table.OK(0).isVisible(); })) << "the button acts";
+    EXPECT_TRUE(c.dispatcher.state.AnNiuLocked[2]);
 }
 
 } // namespace

@@ -332,6 +332,7 @@ TEST(SpectatorIntegrationTest, AnImpossibleTableEndsWithTheErrorStatusAndTheLobb
                                    QStringList{"pause 300"};
         w.watch(script);
         w.watchUntil(Watcher::sends(script) + 1);
+        EXPECT_EQ(w.handled.size(), Watcher::sends(script)) << "the last message ends the client";
         EXPECT_EQ(w.endedWith, ExitOnError);
         EXPECT_EQ(w.lobby.restored, std::vector<WindowHandle>{w.lobbyWindow});
         EXPECT_TRUE(w.fp.messageBox.shown.empty()) << "the watcher's end shows no box";
