@@ -100,18 +100,6 @@ QString leftChars(const QString& text, int n)
     return text.left(n);
 }
 
-void pushTickerLine(TickerLines& t, const QString& text)
-{
-    if (t.line[1]) {
-        t.line[0] = t.line[1];
-        t.line[1] = text;
-    } else if (t.line[0]) {
-        t.line[1] = text;
-    } else {
-        t.line[0] = text;
-    }
-}
-
 QString phraseVoiceCode(int kind, bool secondEdition)
 {
     if (secondEdition)

@@ -1,12 +1,11 @@
 #pragma once
 // The text side of a received chat line: unpacking the block's text, the word filter, the
-// own name shown as "你", the sender's seat and the two-line ticker.
+// own name shown as "你" and the sender's seat.
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace cpq {
 
@@ -36,13 +35,6 @@ QString showOwnNameAsYou(const QString& line, const QString& bracketTag, const Q
 
 // The first `n` characters of a text, never splitting a surrogate pair.
 QString leftChars(const QString& text, int n);
-
-// The ticker: two one-line list boxes, the upper one first. An empty line is still a line.
-struct TickerLines {
-    std::array<std::optional<QString>, 2> line;
-};
-// Fills from the top, then scrolls by one: the newest line is at the bottom.
-void pushTickerLine(TickerLines& t, const QString& text);
 
 // The phrase voice code: "0010" first list, "0020" second list; in the second edition
 // "0020" for the first list and none for the second.

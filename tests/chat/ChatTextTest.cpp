@@ -48,19 +48,6 @@ TEST(ChatText, OwnNameAsYou)
     EXPECT_EQ(showOwnNameAsYou(QStringLiteral("系统提示: [VIP]雀友 和 雀友"), tag, me), QStringLiteral("系统提示: 你 和 雀友"));
 }
 
-TEST(ChatText, TickerScrollsByOne)
-{
-    TickerLines t;
-    pushTickerLine(t, "a");
-    pushTickerLine(t, "b");
-    pushTickerLine(t, "c");
-    EXPECT_EQ(*t.line[0], "b");
-    EXPECT_EQ(*t.line[1], "c");
-    TickerLines e;
-    pushTickerLine(e, QString());
-    EXPECT_TRUE(e.line[0].has_value());
-}
-
 TEST(ChatText, Marker)
 {
     EXPECT_TRUE(isPropChatBlock(blockWith({{238, 1}, {239, 0x10}})));
