@@ -2,7 +2,10 @@
 #include "TurnFixture.h"
 
 #include "claims/ClaimsState.h"
+#include "claims/FrmAnDao.h"
+#include "claims/Turn.h"
 #include "dispatch/Countdowns.h"
+#include "connection/Pump.h"
 #include "shell/ButtonBar.h"
 #include "shell/MainFormEvents.h"
 
@@ -193,14 +196,135 @@ TEST_F(CountdownTest, PiaoAndShowHandDialogExpiries)
     EXPECT_FALSE(c.dispatcher.state.isPiaoPrompt);
     EXPECT_FALSE(f.table.imgPiao->isVisible());
 
-    // The show-hand dialog's countdown ends as its cancel button does.
-    pump().isShowHandCountdown = true;
-    pump().CountdownSeconds = 0;
-    f.table.Time_Img->show();
+    // The show-hand dialog's ten seconds, opened by the show-hand button over a hand with a
+    // triplet, end as its cancel button does: the declaration goes without a triplet and
+    // the dialog closes.
+    c.connection.transport.SendRing.reset();
+    hand({0x33, 0x33, 0x33, 0x12, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43});
+    deliver(prompt(2, 0x01).byte(16, 1).packet());
+    Operation_Click(c.claims, 3);
+    c.connection.transport.SendRing.reset();
+    ASSERT_TRUE(isFrmAnDaoVisible(c.claims));
+    ASSERT_TRUE(pump().isShowHandCountdown);
+    ASSERT_EQ(pump().CountdownSeconds, 10);
+    for (int i = 0; i < 10; ++i) {
+        fp.clock.advance(1000);
+        ShowHandCountdownStep(d());
+    }
+    EXPECT_EQ(number().caption(), "0");
+    EXPECT_TRUE(isFrmAnDaoVisible(c.claims)) << "open while the count shows 0";
+    EXPECT_TRUE(sent().empty());
     fp.clock.advance(1000);
     ShowHandCountdownStep(d());
     EXPECT_FALSE(pump().isShowHandCountdown);
     EXPECT_FALSE(f.table.Time_Img->isVisible());
+    EXPECT_FALSE(isFrmAnDaoVisible(c.claims));
+    ASSERT_EQ(sentCommands(), (std::vector<int>{CMD_OPERATION}));
+    EXPECT_EQ(hex(sent()[0], 16, 18), "01 00") << "no triplet chosen";
+    EXPECT_EQ(c.claims.state.anDaoNum, 0);
+}
+
+// The client's own steps of the pump's tick, as the client wires them: each runs once per
+// tick in its place (the tournament clock and the reward steps before the send step; the
+// discard blink, the chat flash and the four countdowns after the receive and login steps;
+// the bubbles, the plug-in, the emoticons and the VIP badges after the link check). A
+// probe after each wired step sees what that step, and only it, moved.
+TEST_F(CountdownTest, TheClientsStepsRunInTheirPlacesOfTheTick)
+{
+    PumpState& p = pump();
+    TableState& t = c.table.state;
+    socket.peerAccepts();
+    p.isLoginPending = false;
+    p.isLinkWatch = true;
+    // Each step armed so that one tick moves a mark of its own.
+    TournamentState& m = c.tournament.state;
+    m.MatchListShown = true;
+    m.ServerTime = 1700000000;
+    m.ServerTimeSyncTick = 1;
+    m.ServerTimeStepped = false;
+    c.rewards.prize.MyPrizeRolling = true;
+    c.rewards.jade.MyPrizePending = false;
+    t.isBlinkOn = true;
+    t.BlinkTicks = 0;
+    c.chat.state.ChatBlinkTicks = 0;
+    p.CountdownSeconds = 30;
+    d().state.isPiaoPrompt = true;
+    d().state.isSecondEdition = true;
+    p.isTurnCountdown = true;
+    c.table.turn.isOwnCountdown = true;
+    p.isShowHandCountdown = true;
+    c.shell.state.isAutoStartArmed = true;
+    c.table.turn.isBubbleShown = true;
+    c.table.turn.BubbleTicks = 0;
+    c.plugin.state.Prop_BridgeOn = true;
+    c.plugin.state.Prop_BaoCountdown = true;
+    c.plugin.state.Prop_BaoTicks = 0;
+    c.chat.windows.DBQS_Num = 0;
+    t.isVipAnimOn = true;
+    f.table.img_vip(0).show();
+    t.VipAnimTicks = {};
+    fp.clock.advance(5000);
+
+    const auto marks = [&] {
+        return std::vector<double>{double(m.ServerTimeStepped), double(c.rewards.prize.MyPrizeRolling),
+                                   double(t.BlinkTicks), double(c.chat.state.ChatBlinkTicks),
+                                   d().state.PiaoSecond, d().state.TurnSecond, d().state.ShowHandSecond,
+                                   c.shell.state.AutoStartSecond, double(c.table.turn.BubbleTicks),
+                                   double(c.plugin.state.Prop_BaoTicks), double(c.chat.windows.DBQS_Num),
+                                   double(t.VipAnimTicks[0])};
+    };
+    const char* names[] = {"tournament clock", "reward steps", "discard blink", "chat flash",
+                           "piao countdown", "turn countdown", "show-hand countdown", "next-game countdown",
+                           "bubbles", "plug-in", "emoticons", "VIP badges"};
+    // Where the pump's own steps stand when each wired step has run.
+    struct Seen {
+        std::vector<double> marks;
+        std::size_t sent;
+        std::size_t delivered;
+        std::int32_t linkCheckTicks;
+    };
+    std::vector<Seen> seen;
+    std::size_t delivered = 0;
+    c.dispatcher.hooks.seen = [&](const Message&) { ++delivered; };
+    const auto probe = [&] { seen.push_back({marks(), socket.sent.size(), delivered, p.LinkCheckTicks}); };
+    std::vector<std::size_t> listSizes;
+    for (auto* list : {&p.steps.beforeSend, &p.steps.afterLogin, &p.steps.afterLinkCheck}) {
+        listSizes.push_back(list->size());
+        std::vector<std::function<void()>> probed;
+        for (auto& step : *list) {
+            probed.push_back(step);
+            probed.push_back(probe);
+        }
+        *list = probed;
+    }
+    ASSERT_EQ(listSizes, (std::vector<std::size_t>{2, 6, 4}));
+
+    // A block to send and one arriving that has waited its two quiet ticks.
+    c.connection.transport.SendRing.reset();
+    TimerKeepAlive_Timer(c.connection);
+    c.connection.transport.isSendPending = true;
+    c.connection.transport.SendIdleTicks = 1;
+    socket.arrive(QByteArray(reinterpret_cast<const char*>(BlockBuilder(CMD_KEEPALIVE).packet().data()), PacketSize));
+    c.connection.transport.RecvIdleTicks = 2;
+    p.LinkCheckTicks = 1;
+    const std::vector<double> before = marks();
+    TimerBong_Timer(c.connection);
+
+    ASSERT_EQ(seen.size(), 12u);
+    std::vector<double> last = before;
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        std::vector<std::string> moved;
+        for (std::size_t i = 0; i < last.size(); ++i)
+            if (seen[k].marks[i] != last[i])
+                moved.emplace_back(names[i]);
+        EXPECT_EQ(moved, std::vector<std::string>{names[k]}) << "wired step " << k;
+        last = seen[k].marks;
+        // The send step after the first two, the receive step before the blink, the link
+        // check before the bubbles.
+        EXPECT_EQ(seen[k].sent, k < 2 ? 0u : 1u) << names[k];
+        EXPECT_EQ(seen[k].delivered, k < 2 ? 0u : 1u) << names[k];
+        EXPECT_EQ(seen[k].linkCheckTicks == 0, k >= 8) << names[k];
+    }
 }
 
 TEST_F(CountdownTest, TheLaidDiscardBlinksAndTheBubblesAndBadgesMoveOn)

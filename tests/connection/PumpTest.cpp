@@ -4,7 +4,6 @@
 
 #include "connection/SocketError.h"
 
-#include <string>
 
 namespace cpq::test {
 namespace {
@@ -163,23 +162,6 @@ TEST_F(PumpTest, EveryTickAsksTheHostBeforeItsReceiveStep)
 {
     tick(3);
     EXPECT_EQ(host.beforeReceiveCalls, 3);
-}
-
-TEST_F(PumpTest, TheGameStepsRunInTheirPlacesOfTheTick)
-{
-    std::vector<std::string> order;
-    c.pump.steps.beforeSend.push_back([&] { order.push_back("module"); });
-    c.pump.steps.afterLogin.push_back([&] { order.push_back("blink"); });
-    c.pump.steps.afterLogin.push_back([&] { order.push_back("countdown"); });
-    c.pump.steps.afterLinkCheck.push_back([&] { order.push_back("bubble"); });
-    host.onDeliver = [&](const Message&) { order.push_back("deliver"); };
-    sock.arrive(serverBlock(5));
-    tick(3); // the block waits for two quiet ticks
-    const std::vector<std::string> oneTick{"module", "blink", "countdown", "bubble"};
-    std::vector<std::string> expected = oneTick;
-    expected.insert(expected.end(), {"module", "deliver", "blink", "countdown", "bubble"});
-    expected.insert(expected.end(), oneTick.begin(), oneTick.end());
-    EXPECT_EQ(order, expected);
 }
 
 TEST_F(PumpTest, KeepAliveQueuesCommand24WithTheOwnSeatAndEchoStamp)
