@@ -1,6 +1,6 @@
 // A spectator at the scripted table server: a real login, then the watched table's seats,
-// deals, draws, discards, a pung and a kong over loopback. The watcher sends nothing of its
-// own; the table can be saved as a picture.
+// the hand start as the table lays it out, deals, draws, discards, a pung and a kong over
+// loopback. The watcher sends nothing of its own; the table can be saved as a picture.
 #include "PlayedTableFixture.h"
 #include "app/StartupFixture.h"
 #include "connection/Pump.h"
@@ -72,20 +72,28 @@ TEST(SpectatorIntegrationTest, AWatcherSeesTheTableMoveAndSendsNothing)
     EXPECT_EQ(st.custom[1].name, "li");
     EXPECT_EQ(st.custom[2].name, "wang");
 
-    // The hand as the table lays it out at its start.
+    // The hand as the table laid it out at its start: the rows of the three seats, each
+    // discard row beside the end of the wall side in front of it, and the wall's two ends
+    // from the dice. The watched seat (position 0) deals with the dice 0, 3, 4, 0, shown and
+    // counted as 1, 3, 4, 1: the front end ((0 + 13 - 1 - 3) mod 4 * 17 + 4 + 1) * 2 = 44,
+    // the back end 42.
     const int handLeft[] = {19, 163, 942}, handTop[] = {564, 192, 560};
-    const int discardLeft[] = {392, 230, 760}, discardTop[] = {443, 200, 480};
+    const int discardLeft[] = {392, 314, 688}, discardTop[] = {443, 285, 380};
     for (int p = 0; p < 3; ++p) {
-        PlayerRecord& r = st.custom[p];
-        r.handLeft = handLeft[p];
-        r.handTop = handTop[p];
-        r.discardLeft = r.discardStartLeft = discardLeft[p];
-        r.discardTop = r.discardStartTop = discardTop[p];
-        r.meldCursor = p == 0 ? 3 : 4;
-        r.firstConcealed = 4;
+        const PlayerRecord& r = st.custom[p];
+        EXPECT_EQ(r.handLeft, handLeft[p]) << p;
+        EXPECT_EQ(r.handTop, handTop[p]) << p;
+        EXPECT_EQ(r.discardLeft, discardLeft[p]) << p;
+        EXPECT_EQ(r.discardStartLeft, discardLeft[p]) << p;
+        EXPECT_EQ(r.discardTop, discardTop[p]) << p;
+        EXPECT_EQ(r.discardStartTop, discardTop[p]) << p;
+        EXPECT_EQ(r.meldCursor, p == 0 ? 3 : 4) << p;
+        EXPECT_EQ(r.firstConcealed, 4) << p;
     }
-    st.WallFront = 10;
-    st.WallBack = (10 + 82) % 84;
+    EXPECT_TRUE(st.custom[0].isDealer);
+    const int front = 44, back = 42;
+    EXPECT_EQ(st.WallFront, front);
+    EXPECT_EQ(st.WallBack, back);
 
     ASSERT_TRUE(tickUntil(5 + 6 + 8)) << server.failure().toStdString();
     const PlayerRecord& w = st.custom[0];
@@ -99,23 +107,28 @@ TEST(SpectatorIntegrationTest, AWatcherSeesTheTableMoveAndSendsNothing)
     EXPECT_EQ(w.tileSlots[8].code, 0x14);
     EXPECT_EQ(r.tileSlots[4].code, 0) << "no codes for the other seats";
 
-    // The watched seat drew 0x29 (image 34) and discarded it: the drawn image lies in its row.
-    EXPECT_EQ(img(34).pictureId(), 201 + 36 * 0 + 1 * 9 + 9 - 1);
-    EXPECT_NEAR(img(34).left(), 392, 1e-9);
-    EXPECT_NEAR(img(34).top(), 443, 1e-9);
+    EXPECT_EQ(w.tileSlots[4].image, front) << "the first deal takes the front end's image";
+    EXPECT_EQ(st.WallFront, front + 24 + 2) << "24 dealt, 2 drawn";
+
+    // The watched seat drew 0x29 (the front end's image after the deals) and discarded it:
+    // the drawn image lies in its row.
+    const int drawn = front + 24;
+    EXPECT_EQ(img(drawn).pictureId(), 201 + 36 * 0 + 1 * 9 + 9 - 1);
+    EXPECT_NEAR(img(drawn).left(), 392, 1e-9);
+    EXPECT_NEAR(img(drawn).top(), 443, 1e-9);
     EXPECT_EQ(w.discardLeft, 392 + 36);
 
-    // The right seat's discard (image 35) was punged by the left seat.
+    // The right seat's discard (the next image) was punged by the left seat.
     EXPECT_EQ(l.meldCursor, 7);
-    EXPECT_EQ(l.tileSlots[4].image, 35);
+    EXPECT_EQ(l.tileSlots[4].image, drawn + 1);
     for (int k = 2; k <= 4; ++k) {
         const kit::ImageItem& m = img(l.tileSlots[k].image);
         EXPECT_NEAR(m.top(), 192 + k * (35 - 17.0), 1e-9);
         EXPECT_NEAR(m.left(), 163 - 5.0 * k, 1e-9);
         EXPECT_EQ(m.pictureId(), 201 + 36 + 9 + 2);
     }
-    EXPECT_EQ(r.discardLeft, 760) << "the claimed tile's place is the right seat's next";
-    EXPECT_EQ(r.discardTop, 480);
+    EXPECT_EQ(r.discardLeft, 688) << "the claimed tile's place is the right seat's next";
+    EXPECT_EQ(r.discardTop, 380);
     EXPECT_EQ(st.RightSeatDiscardCount, 0);
 
     // The watched seat's kong of the left seat's 0x14, then its replacement from the back end.
@@ -123,12 +136,12 @@ TEST(SpectatorIntegrationTest, AWatcherSeesTheTableMoveAndSendsNothing)
     EXPECT_EQ(w.firstConcealed, 7);
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(img(w.tileSlots[k].image).pictureId(), 201 + 3);
-    EXPECT_EQ(l.discardLeft, 230);
+    EXPECT_EQ(l.discardLeft, 314);
     const TileSlot& replacement = w.tileSlots[w.firstConcealed + w.sum - 1];
-    EXPECT_EQ(replacement.image, 8) << "the back end's first image";
+    EXPECT_EQ(replacement.image, back) << "the back end's first image";
     EXPECT_EQ(replacement.code, 0x35);
-    EXPECT_NEAR(img(8).left(), 19 + 48.0 * (w.firstConcealed + w.sum - 1) + 24, 1e-9);
-    EXPECT_EQ(st.WallBack, 9);
+    EXPECT_NEAR(img(back).left(), 19 + 48.0 * (w.firstConcealed + w.sum - 1) + 24, 1e-9);
+    EXPECT_EQ(st.WallBack, back + 1);
     EXPECT_TRUE(st.DrawFromFront);
 
     // After its login the watcher sent nothing but keep-alive blocks.
