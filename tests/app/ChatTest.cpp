@@ -558,7 +558,8 @@ namespace cpq::test {
 namespace {
 
 // The laid-out table with the history open, a bubble and an emoticon, rendered offscreen
-// at 1024 × 768 beside the test's output for a look.
+// at 1024 × 768 as the player sees it: the top-level windows drawn over the main window
+// through their masks. The picture is kept beside the test's output for a look.
 TEST(ChatRender, TheTableWithTheHistoryAndABubble)
 {
     ChatTable t;
@@ -578,10 +579,12 @@ TEST(ChatRender, TheTableWithTheHistoryAndABubble)
     for (int i = 0; i < 26; ++i)
         b->tmrFadeIn.fire();
     QImage shot = t.f.surface()->grab().toImage();
+    const QImage table = shot; // the main window alone
     QPainter p(&shot);
     const QPoint origin = t.f.surface()->geometry().topLeft();
+    const auto placeOf = [&](kit::Window& w) { return w.surface()->geometry().topLeft() - origin; };
     for (kit::Window* w : {static_cast<kit::Window*>(&Talk(c)), static_cast<kit::Window*>(b)}) {
-        const QPoint at = w->surface()->geometry().topLeft() - origin;
+        const QPoint at = placeOf(*w);
         if (!w->maskRegion().isEmpty())
             p.setClipRegion(w->maskRegion().translated(at));
         p.drawPixmap(at, w->surface()->grab());
@@ -590,7 +593,48 @@ TEST(ChatRender, TheTableWithTheHistoryAndABubble)
     p.end();
     const QString dir = QDir::currentPath() + "/screenshots";
     QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/chat-render.png"));
+    shot.save(dir + "/chat-render.png");
+
+    const auto count = [&shot](const QRect& r, auto pixelIs) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += pixelIs(QColor(shot.pixel(x, y))) ? 1 : 0;
+        return n;
+    };
+    const auto ink = [](const QColor& k) { return qGray(k.rgb()) < 100; };
+
+    // The left seat's emoticon plays over the felt: its yellow face.
+    AniGif* face = c.windows.bbqs[1];
+    ASSERT_TRUE(face);
+    const QRect faceRect(face->mapTo(t.f.surface(), QPoint()), face->size());
+    ASSERT_TRUE(shot.rect().contains(faceRect)) << faceRect.x() << "," << faceRect.y();
+    EXPECT_GT(count(faceRect, [](const QColor& k) { return k.red() > 200 && k.green() > 160 && k.blue() < 100; }), 300);
+
+    // The bubble: 老王's phrase written inside it, its corners cut away to the table.
+    const QPoint bubble = placeOf(*b);
+    const QRectF phrase = b->labPhrase->geometry(); // twips
+    const QRect phraseRect = QRect(bubble + QPoint(int(phrase.left() / 15), int(phrase.top() / 15)),
+                                   QSize(int(phrase.width() / 15), int(phrase.height() / 15)))
+                                 .intersected(shot.rect());
+    EXPECT_GT(count(phraseRect, ink), 100);
+    for (const QPoint corner : {QPoint(1, 1), QPoint(1, b->surface()->height() - 2)})
+        EXPECT_EQ(shot.pixel(bubble + corner), table.pixel(bubble + corner));
+    EXPECT_NE(shot.pixel(phraseRect.topLeft()), table.pixel(phraseRect.topLeft())) << "the bubble over the felt";
+
+    // The history: its three lines one above the other, and nothing below them.
+    TalkForm& talk = Talk(c);
+    const QRectF list = talk.Text1->geometry(); // pixels
+    const QRect listRect =
+        QRect(placeOf(talk) + list.topLeft().toPoint(), list.size().toSize()).adjusted(4, 2, -4, -4);
+    int bands = 0;
+    bool inBand = false;
+    for (int y = listRect.top(); y <= listRect.bottom(); ++y) {
+        const bool inked = count(QRect(listRect.left(), y, listRect.width(), 1), ink) > 0;
+        bands += inked && !inBand ? 1 : 0;
+        inBand = inked;
+    }
+    EXPECT_EQ(bands, 3);
 }
 
 } // namespace

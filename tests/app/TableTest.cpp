@@ -455,17 +455,41 @@ TEST(HandStartTest, ShuffleCaptionsCycle)
     EXPECT_EQ(dots, (std::vector<int>{2, 3, 4, 5, 2}));
 }
 
+// The wall as the player sees it once built, at both screen sizes: each side's stacks lie on
+// the felt where the wall's layout puts them (the first stack's upper tile at (680, 476) for
+// the bottom side, (230, 400) left, (340, 192) top, (720, 260) right, the sides running 11, 10,
+// 11 and 10 stacks), scaled with the window, and the felt shows just past each side's ends.
 TEST(HandStartTest, TheWallOnTheFeltAsThePlayerSeesIt)
 {
+    struct Side {
+        const char* name;
+        QPointF first, last; // centres of the first and last stacks' upper tiles, table pixels
+        QPointF pastLast, pastFirst; // felt just beyond the side's two ends
+    };
+    const Side sides[] = {
+        {"bottom", {680 + 18, 476 + 25}, {320 + 18, 476 + 25}, {310, 500}, {726, 500}},
+        {"left", {230 + 24, 400 + 17}, {266 + 24, 265 + 17}, {290, 252}, {254, 468}},
+        {"top", {340 + 15, 192 + 18}, {640 + 15, 192 + 18}, {680, 210}, {330, 210}},
+        {"right", {720 + 24, 260 + 17}, {756 + 24, 395 + 17}, {780, 462}, {744, 248}},
+    };
     for (QSize screen : {QSize(1024, 768), QSize(800, 600)}) {
         LaidTable lt(screen);
         Table& t = lt.table();
         ClearTable(t);
         ResetTableLayout(t);
+        const QImage felt = lt.render();
         ShowWallBuilding(t);
         const QImage shot = lt.render();
-        EXPECT_FALSE(shot.isNull());
         shot.save(QDir::current().filePath(QStringLiteral("table-wall-%1.png").arg(screen.width())));
+        QWidget* table = lt.client->form.Pic1->widget();
+        const double scale = screen.width() / 1024.0;
+        const auto at = [&](QPointF p) { return table->mapTo(lt.client->form.surface(), (p * scale).toPoint()); };
+        for (const Side& side : sides) {
+            for (QPointF stack : {side.first, side.last})
+                EXPECT_NE(shot.pixel(at(stack)), felt.pixel(at(stack))) << side.name << " side at " << screen.width();
+            for (QPointF past : {side.pastLast, side.pastFirst})
+                EXPECT_EQ(shot.pixel(at(past)), felt.pixel(at(past))) << side.name << " side at " << screen.width();
+        }
     }
 }
 
