@@ -143,6 +143,11 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
         c.platform.process->end(0);
     }
 
+    // The felt and the top bar, the largest pictures of the first paint, are decoded on
+    // threads of their own while the window is laid out, so the first paint finds them
+    // ready. A window that is only built, and never shown, does not decode them.
+    f.Pic1->picture().decodeAhead();
+    f.imgDinglan->picture().decodeAhead();
     try {
         step("ResetRings");
         ResetRings(c.connection.transport);

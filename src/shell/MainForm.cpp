@@ -186,8 +186,6 @@ void MainForm::buildWindow()
     // and label placed directly on the window.
     Pic1 = &pictureBox(*this, QStringLiteral("Pic1"), Unit::Pixel, 0, -120, 15360, 11520, AutoSized,
                        QStringLiteral("Pic1"));
-    // The felt is the largest picture of the first paint: decoded while the rest is built.
-    Pic1->picture().decodeAhead();
 }
 
 void MainForm::buildTable()
@@ -195,7 +193,6 @@ void MainForm::buildTable()
     kit::Container& p = *Pic1;
     // Bars and plates that others lie on come first, so they are drawn underneath.
     imgDinglan = &image(p, QStringLiteral("imgDinglan"), 0, 8, 1024, 96, 0, QStringLiteral("imgDinglan"));
-    imgDinglan->picture().decodeAhead();
     imgLocation = &image(p, QStringLiteral("imgLocation"), 624, 584, 394, 39, 0, QStringLiteral("imgLocation"));
     for (int i = 0; i < 4; ++i) {
         static const double pos[4][2] = {{166, 606}, {504, 592}, {294, 606}, {546, 606}};
