@@ -1,11 +1,12 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+include(GoogleTest)
 
 # cpq_module(<name> [DEPS <targets...>] [TEST_DEPS <targets...>])
 #
 # Builds src/<name>/*.cpp into the static library cpq_<name>, linked with the folders its
 # layer line allows (cmake/Layers.cmake) and the outside libraries named in DEPS. When
 # tests/<name> holds sources, tests/<name>/*.cpp become the test program test_<name>,
-# registered with CTest to run headless (offscreen Qt, dummy audio).
+# whose cases are registered with CTest one by one.
 function(cpq_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -35,9 +36,11 @@ function(cpq_module name)
     add_executable(test_${name} ${tsrcs})
     target_link_libraries(test_${name} PRIVATE cpq_${name} cpq_testsupport ${ARG_TEST_DEPS})
     target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    add_test(NAME ${name} COMMAND test_${name})
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;CPQ_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-      TIMEOUT 600)
+    # Each test case is a test of its own for CTest, found when the program is built, so
+    # `ctest -j` spreads them over the cores and one slow case holds nothing else up. The
+    # program runs headless by itself (tests/support/main.cpp); cases of `OnScreen…` suites
+    # get a private X server there.
+    gtest_discover_tests(test_${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 120
+                         PROPERTIES TIMEOUT 600)
   endif()
 endfunction()

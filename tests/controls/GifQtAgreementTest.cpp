@@ -30,8 +30,12 @@ QByteArray make(const QString& tool, const QTemporaryDir& dir, const QString& na
     const QString out = dir.filePath(name);
     args << out;
     QProcess p;
+    // One thread: ImageMagick's worker threads spin against each other on a busy machine.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MAGICK_THREAD_LIMIT", "1");
+    p.setProcessEnvironment(env);
     p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
         return {};
     QFile f(out);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
