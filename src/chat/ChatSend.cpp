@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kChatTextMax = 100; // characters
 constexpr int kChatNameAt = 217;
+constexpr int kChatNameMax = 16; // bytes 217-232; what follows is not the name's
 
 // Writes the bytes from `at`; a byte that would fall beyond the block is dropped.
 void pack(Packet& block, int at, const QByteArray& bytes)
@@ -33,7 +34,7 @@ bool SendChatRecord(TransportState& t, const MsgRecord& rec, QString& ChatSendTe
     return Bianma(t, rec, [&](Packet& block) {
         pack(block, packet::Payload, text);
         if (named)
-            pack(block, kChatNameAt, gbk::nameToBytes(ownName));
+            pack(block, kChatNameAt, gbk::cutWhole(gbk::nameToBytes(ownName), kChatNameMax));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "chat/ChatText.h"
 
+#include "media/Utility.h"
 #include "platform/Gbk.h"
 
 namespace cpq {
@@ -10,15 +11,6 @@ constexpr int kTextEnd = 215; // last byte of the text field
 constexpr int kNameAt = 217;
 constexpr int kNameMax = 16;
 constexpr int kMarkerAt = 236;
-
-int bitIndex(std::uint8_t bit)
-{
-    switch (bit) {
-    case 2: return 1;
-    case 4: return 2;
-    default: return 0;
-    }
-}
 
 } // namespace
 
@@ -74,7 +66,7 @@ bool isPropChatBlock(const std::array<std::uint8_t, 272>& block)
 
 int relativeChatSeat(std::uint8_t ownSeatBit, std::uint8_t senderSeatBit)
 {
-    return (bitIndex(ownSeatBit) + 3 - bitIndex(senderSeatBit & 0x0F)) % 3;
+    return (BitIndex(ownSeatBit) + 3 - BitIndex(senderSeatBit & 0x0F)) % 3;
 }
 
 QString showOwnNameAsYou(const QString& line, const QString& bracketTag, const QString& username)

@@ -26,7 +26,8 @@ QString chatSenderOfBlock(const std::array<std::uint8_t, 272>& block);
 bool isPropChatBlock(const std::array<std::uint8_t, 272>& block);
 
 // The sender's position relative to the local player: 0 the local player, then the seats
-// in play order. Bits are reduced to indexes 0..2 (1 -> 0, 2 -> 1, 4 -> 2, anything else 0).
+// in play order. A bit's index is BitIndex's (its highest set bit: 1 -> 0, 2 -> 1, 4 -> 2,
+// 0 -> 0); the sender's bit is the low nibble of the seat byte.
 int relativeChatSeat(std::uint8_t ownSeatBit, std::uint8_t senderSeatBit);
 
 // Step one of the own-name rule: every "[tag]name" of the local player becomes "你", and,

@@ -86,6 +86,18 @@ QByteArray nameToBytes(const QString& name)
     return out;
 }
 
+QByteArray cutWhole(const QByteArray& bytes, int maxLen)
+{
+    int n = 0;
+    while (n < bytes.size()) {
+        const int step = static_cast<unsigned char>(bytes[n]) >= 0x80 && n + 1 < bytes.size() ? 2 : 1;
+        if (n + step > maxLen)
+            break;
+        n += step;
+    }
+    return bytes.left(n);
+}
+
 QString nameFromBlock(const unsigned char* data, int maxLen)
 {
     int n = 0;

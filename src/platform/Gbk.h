@@ -21,6 +21,10 @@ QString decodePairs(const unsigned char* data, int length);
 QString nameFromBytes(const QByteArray& bytes);
 QByteArray nameToBytes(const QString& name); // characters above U+00FF become '?'
 
+// The longest beginning of GBK bytes that fits `maxLen` bytes without splitting a pair (a
+// byte of 0x80 or more and the byte after it).
+QByteArray cutWhole(const QByteArray& bytes, int maxLen);
+
 // Reads a zero-terminated name of at most maxLen bytes, one byte per character.
 QString nameFromBlock(const unsigned char* data, int maxLen);
 

@@ -152,5 +152,80 @@ TEST(ChatIntegration, LinesPhrasesAndEmoticonsFromTheServerAndALineBack)
     EXPECT_TRUE(server.waitFinished(3000)) << server.failure().toStdString();
 }
 
+// Seat nibbles that name no single seat (3, 5, 6, 7) count by their highest bit, as every
+// seat bit does; and an emoticon sent under a lobby name longer than the name's 16 bytes
+// carries only what fits, never half of a double-byte pair.
+TEST(ChatIntegration, OddSeatNibblesAndALongLobbyName)
+{
+    FakePlatform fp;
+    QueuedSocket sock;
+    FakeLobbyLink lobby;
+    fp.platform.socket = &sock;
+    fp.platform.lobby = &lobby;
+    Client c{fp.platform};
+    lobby.addWindow("栎舟山庄");
+    c.connection.commandLine.LobbyTitle = "栎舟山庄";
+    c.connection.commandLine.ServerHost = "127.0.0.1";
+    c.connection.commandLine.loginTicket = "T1CKET";
+    // 15 letters, then a double-byte pair over bytes 15-16, then three more letters.
+    const QByteArray lobbyName("longlobbyname15\xD5\xC5xyz", 20);
+    c.connection.commandLine.ownName = gbk::nameFromBytes(lobbyName);
+    InitTransport(c.connection);
+    c.table.state.custom[0].name = c.connection.commandLine.ownName; // as the start-up sets it
+    c.table.state.custom[0].seat = 1;
+    c.table.state.custom[1] = {};
+    c.table.state.custom[1].name = "paiyou";
+    c.table.state.custom[1].seat = 2;
+    c.table.state.custom[2].name = "laowang";
+    c.table.state.custom[2].seat = 4;
+    c.table.state.Detail[0].gold = 5000;
+    c.form.surface()->resize(1024, 768);
+    c.form.show();
+
+    // What the dispatcher sees of each line, and whether the history button was set blinking.
+    std::vector<std::pair<int, int>> seen;
+    c.dispatcher.hooks.seen = [&](const Message& m) {
+        if (m.info.cmd != 19)
+            return;
+        seen.push_back({m.info.seat, c.chat.state.ChatBlinkCount});
+        c.chat.state.ChatBlinkCount = 0;
+    };
+    const int nibbles[] = {3, 5, 6, 7, 0x13, 4, 2, 1};
+    QString script = QStringLiteral("accept timeout=5000\nexpect 18 timeout=5000\nsend 18 v=0,8,0,1\n");
+    for (int seat : nibbles)
+        script += QStringLiteral("send 19 seat=%1 at=16:%2\n").arg(seat).arg(hex("hello"));
+    script += QStringLiteral("expect 19 timeout=10000\n");
+    std::vector<tableserver::Step> steps;
+    QString error;
+    ASSERT_TRUE(tableserver::parseScript(script, steps, error)) << error.toStdString();
+    tableserver::TableServer server(std::move(steps));
+    ASSERT_TRUE(server.start());
+    c.connection.commandLine.ServerPort = server.port();
+    ConnectAtStartup(c.connection);
+    auto tick = [&] {
+        sock.step(20);
+        TimerBong_Timer(c.connection);
+    };
+    for (int i = 0; i < 600 && seen.size() < std::size(nibbles); ++i)
+        tick();
+    ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
+
+    // Own bit 1 (index 0): a sender of index 1 sits at position 2, one of index 2 at 1.
+    const std::vector<std::pair<int, int>> expected{{2, 8}, {1, 8}, {1, 8}, {1, 8}, {2, 8}, {1, 8}, {2, 8}, {0, 0}};
+    EXPECT_EQ(seen, expected);
+
+    // An emoticon of the picker's first cell.
+    FrmBiaoqing(c.chat);
+    ucAni_DBQ_Click(c.chat, 0);
+    QByteArray block;
+    for (int i = 0; i < 200 && !server.waitForBlock(19, 0, &block); ++i)
+        tick();
+    ASSERT_EQ(block.size(), 272);
+    EXPECT_EQ(block.mid(217, 16), QByteArray("longlobbyname15\0", 16));
+    EXPECT_EQ(block.mid(233, 27), QByteArray(27, '\0'));
+    EXPECT_EQ(block.mid(262, 10), QByteArray(10, '\0'));
+    EXPECT_TRUE(server.waitFinished(3000)) << server.failure().toStdString();
+}
+
 } // namespace
 } // namespace cpq::test

@@ -77,3 +77,27 @@ TEST_F(ChatSendTest, DoubleByteChatFillsTheTextAreaAndTheNameFollowsOnlyForPhras
     }
 }
 
+
+TEST_F(ChatSendTest, TheNameKeepsToItsSixteenBytesAndNeverSplitsAPair)
+{
+    const struct {
+        QByteArray name, field; // the field: bytes 217-232
+    } cases[] = {
+        {"abcdefghijklmnop", "abcdefghijklmnop"},
+        {"abcdefghijklmnopqrstu", "abcdefghijklmnop"},
+        {QByteArray("abcdefghijklmno\xD5\xC5", 17), QByteArray("abcdefghijklmno\0", 16)},
+        {QByteArray("abcdefghijklmn\xD5\xC5xyz", 19), QByteArray("abcdefghijklmn\xD5\xC5", 16)},
+        {QByteArray("\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5", 18),
+         QByteArray("\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5", 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ownName = gbk::nameFromBytes(c.name);
+        text = QStringLiteral("x");
+        send(record(19, {1, 0, 0, 3}));
+        const Packet b = lastSent();
+        EXPECT_EQ(bytes(b, 217, 233), c.field);
+        EXPECT_EQ(bytes(b, 233, 260), QByteArray(27, '\0'));
+        EXPECT_EQ(bytes(b, 262, 272), QByteArray(10, '\0'));
+    }
+}

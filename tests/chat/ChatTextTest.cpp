@@ -39,6 +39,10 @@ TEST(ChatText, RelativeSeats)
     EXPECT_EQ(relativeChatSeat(2, 1), 1);
     EXPECT_EQ(relativeChatSeat(2, 2), 0);
     EXPECT_EQ(relativeChatSeat(0, 0x14), 1); // the low nibble only
+    // A nibble of two or three bits counts by its highest bit.
+    EXPECT_EQ(relativeChatSeat(2, 3), 0);
+    EXPECT_EQ(relativeChatSeat(2, 6), 2);
+    EXPECT_EQ(relativeChatSeat(1, 7), 1);
 }
 
 TEST(ChatText, OwnNameAsYou)
