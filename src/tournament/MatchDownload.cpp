@@ -17,7 +17,10 @@ namespace cpq {
 
 namespace {
 
-const QString TmpName = QStringLiteral("tmp.xml");
+// The download target shares the folder with the cached file. Its ":" is a character that no
+// name taken from a URL may hold (isPlainFileName), so a configuration of any name, "tmp.xml"
+// included, never meets the file it is downloaded into.
+const QString TmpName = QStringLiteral("download:tmp.xml");
 
 QString cachedPath(Tournament& t, const QString& name)
 {
@@ -160,7 +163,7 @@ void MatchDownloadDone(Tournament& t, int generation, bool ok, const QByteArray&
         return;
     }
 
-    // The body goes to "tmp.xml" first, whole or not at all.
+    // The body goes to the download target first, whole or not at all.
     const QString folder = matchCacheFolder(t);
     QDir().mkpath(folder);
     QSaveFile tmp(cachedPath(t, TmpName));

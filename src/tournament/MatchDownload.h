@@ -8,7 +8,7 @@ namespace cpq {
 
 struct Tournament;
 
-// The folder of the cached configuration and of the download's "tmp.xml".
+// The folder of the cached configuration and of the download's target.
 QString matchCacheFolder(Tournament& t);
 
 // Sets MatchFileName from the announced URL: true when it is a plain file name. With no

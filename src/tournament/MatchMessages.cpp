@@ -29,9 +29,11 @@ bool Send79(Tournament& t, std::int32_t id)
 
 bool Send81(Tournament& t)
 {
-    const bool queued = SendMatchMsg(t.link.transport, matchRequest(CMD_SERVER_TIME));
+    // A request that the full send ring refused is not outstanding: the next pass asks again.
+    if (!SendMatchMsg(t.link.transport, matchRequest(CMD_SERVER_TIME)))
+        return false;
     t.state.TimeRequestTick = static_cast<std::int32_t>(t.link.platform.clock->monotonicMs());
-    return queued;
+    return true;
 }
 
 MatchHandler MatchHandlerFor(int command)

@@ -84,7 +84,7 @@ TEST(MatchConfig, OnlyHttpIsFetched)
     EXPECT_FALSE(f.s.MatchDownloading);
     EXPECT_FALSE(f.s.MatchFileLoaded);
     EXPECT_FALSE(QFile::exists(f.cacheFile("passwd")));
-    EXPECT_FALSE(QFile::exists(f.cacheFile("tmp.xml")));
+    EXPECT_FALSE(QFile::exists(f.cacheFile("download:tmp.xml")));
 }
 
 TEST(MatchConfig, FailedDownloadsSwitchOffButLeaveTheButtons)
@@ -116,7 +116,7 @@ TEST(MatchConfig, FailedDownloadsSwitchOffButLeaveTheButtons)
         EXPECT_TRUE(f.v.ImgShowMatch->isVisible()) << c.what;
         if (c.leaving) {
             EXPECT_EQ(f.readCache("match.xml"), "old");
-            EXPECT_EQ(f.readCache("tmp.xml"), matchConfigXml());
+            EXPECT_EQ(f.readCache("download:tmp.xml"), matchConfigXml());
         }
     }
 }
@@ -150,7 +150,7 @@ TEST(MatchConfig, DownloadAfterTheOwnSignupsShowsTheList)
     EXPECT_FALSE(f.s.MatchDownloading);
     EXPECT_TRUE(f.s.MatchListShown);
     EXPECT_EQ(f.readCache("match.xml"), matchConfigXml());
-    EXPECT_FALSE(QFile::exists(f.cacheFile("tmp.xml")));
+    EXPECT_FALSE(QFile::exists(f.cacheFile("download:tmp.xml")));
     EXPECT_TRUE(f.v.ImgShowMatch->isVisible());
     EXPECT_TRUE(f.v.ImgOpenMatchBtn->isVisible());
     EXPECT_EQ(f.v.ImgOpenMatchBtn->pictureId(), 1564);

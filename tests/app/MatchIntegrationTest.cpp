@@ -23,11 +23,15 @@ namespace {
 
 using tableserver::TableServer;
 
-TEST(MatchIntegration, ConfigurationDownloadedOnceThenCachedThenRefused)
+// Any plain file name is cached, the name the download goes to first included.
+class ConfigurationFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConfigurationFile, DownloadedOnceThenCachedThenRefused)
 {
+    const QString path = QStringLiteral("/cfg/") + QLatin1String(GetParam());
     HttpResponder web;
-    web.route("/cfg/match.xml", 200, matchConfigXml());
-    const QString url = web.url("/cfg/match.xml");
+    web.route(path, 200, matchConfigXml());
+    const QString url = web.url(path);
     const QString md5 = md5Hex(matchConfigXml());
     const QString newMd5 = md5Hex("another file");
 
@@ -68,7 +72,7 @@ TEST(MatchIntegration, ConfigurationDownloadedOnceThenCachedThenRefused)
     InitTransport(c.connection);
     ConnectAtStartup(c.connection);
     TournamentState& s = c.tournament.state;
-    const QString cached = fp.folder.path() + "/matchcache/match.xml";
+    const QString cached = fp.folder.path() + "/matchcache/" + QLatin1String(GetParam());
 
     const auto tickUntil = [&](auto done) {
         for (int i = 0; i < 400 && !done(); ++i) {
@@ -86,7 +90,7 @@ TEST(MatchIntegration, ConfigurationDownloadedOnceThenCachedThenRefused)
 
     // The first announcement: one GET, the file cached, the definitions loaded.
     ASSERT_TRUE(tickUntil([&] { return s.MatchFileLoaded; }));
-    EXPECT_EQ(web.requests, QStringList{"/cfg/match.xml"});
+    EXPECT_EQ(web.requests, QStringList{path});
     QFile f(cached);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), matchConfigXml());
@@ -102,7 +106,7 @@ TEST(MatchIntegration, ConfigurationDownloadedOnceThenCachedThenRefused)
     EXPECT_EQ(web.requests.size(), 1);
 
     // A new MD5 whose file the server does not have: the feature goes off, the cache stays.
-    web.route("/cfg/match.xml", 404, "gone");
+    web.route(path, 404, "gone");
     keepAlive();
     ASSERT_TRUE(tickUntil([&] { return configs == 3 && !s.MatchDownloading; }));
     EXPECT_EQ(web.requests.size(), 2);
@@ -114,6 +118,11 @@ TEST(MatchIntegration, ConfigurationDownloadedOnceThenCachedThenRefused)
     EXPECT_TRUE(tickUntil([&] { return server.waitFinished(0); }));
     EXPECT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(MatchIntegration, ConfigurationFile, ::testing::Values("match.xml", "tmp.xml"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("match") : std::string("tmp");
+                         });
 
 // A whole run over real sockets: the list comes in after the login, the player signs up
 // from the open panel, and the run's start, places, end and champion follow. Set

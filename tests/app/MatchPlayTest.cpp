@@ -3,6 +3,7 @@
 // panels' buttons.
 #include "MatchFixture.h"
 
+#include "connection/Rings.h"
 #include "tournament/MatchClock.h"
 #include "tournament/MatchControls.h"
 #include "tournament/MatchRanking.h"
@@ -351,6 +352,34 @@ TEST(MatchPlay, ClockCoolDownRequestsAndTicker)
     f.fp.clock.ms += 1000;
     RefreshMatchTimer(f.t);
     EXPECT_EQ(f.sent(81), 1); // one outstanding at a time
+}
+
+// A time request that the full send ring refused is not outstanding: the next pass asks again.
+TEST(MatchPlay, ATimeRequestRefusedByAFullRingIsAskedAgain)
+{
+    PlayFixture f;
+    TransportState& tr = f.c.connection.transport;
+    f.fp.clock.ms = 100000;
+    f.send(BlockBuilder(81).u32le(16, T0).packet());
+    f.v.Pic_matchDetail->show();
+    f.v.Pic_matchDetail->tag = "1";
+    Packet filler{};
+    filler[3] = 24;
+    while (AppendSendBlock(tr, filler)) {
+    }
+    f.fp.clock.ms = 100000 + 181001;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.sent(81), 0);
+    EXPECT_EQ(f.s.TimeRequestTick, 0);
+    EXPECT_GT(f.s.ServerTimeStepTick, 100000); // the pass ran
+
+    // The ring has room again.
+    Packet p{};
+    ASSERT_TRUE(tr.SendRing.popBlock(p));
+    f.fp.clock.ms += 1000;
+    RefreshMatchTimer(f.t);
+    EXPECT_EQ(f.sent(81), 1);
+    EXPECT_NE(f.s.TimeRequestTick, 0);
 }
 
 TEST(MatchPlay, TickerOfARunningRun)
