@@ -33,22 +33,63 @@ QString hex(const QByteArray& b)
 
 QByteArray gbkOf(const char* utf8) { return gbk::encode(QString::fromUtf8(utf8)); }
 
-TEST(ChatIntegration, LinesPhrasesAndEmoticonsFromTheServerAndALineBack)
-{
+// The seams, in place before the client is made.
+struct LoopbackSeams {
     FakePlatform fp;
     QueuedSocket sock;
     FakeLobbyLink lobby;
     FakeSound sound;
-    fp.platform.socket = &sock;
-    fp.platform.lobby = &lobby;
-    fp.platform.sound = &sound;
+    LoopbackSeams()
+    {
+        fp.platform.socket = &sock;
+        fp.platform.lobby = &lobby;
+        fp.platform.sound = &sound;
+    }
+};
+
+// A client over fake seams but a real socket, to be logged in at the scripted table server.
+struct LoopbackClient : LoopbackSeams {
     Client c{fp.platform};
-    lobby.addWindow("栎舟山庄");
-    c.connection.commandLine.LobbyTitle = "栎舟山庄";
-    c.connection.commandLine.ServerHost = "127.0.0.1";
-    c.connection.commandLine.ownName = "quyou";
-    c.connection.commandLine.loginTicket = "T1CKET";
-    InitTransport(c.connection);
+    std::unique_ptr<tableserver::TableServer> server;
+
+    explicit LoopbackClient(const QString& ownName)
+    {
+        lobby.addWindow("栎舟山庄");
+        c.connection.commandLine.LobbyTitle = "栎舟山庄";
+        c.connection.commandLine.ServerHost = "127.0.0.1";
+        c.connection.commandLine.ownName = ownName;
+        c.connection.commandLine.loginTicket = "T1CKET";
+        InitTransport(c.connection);
+    }
+    // Starts the server on `script` and connects to it; false when the script does not parse.
+    bool connect(const QString& script)
+    {
+        std::vector<tableserver::Step> steps;
+        QString error;
+        if (!tableserver::parseScript(script, steps, error)) {
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
+        server = std::make_unique<tableserver::TableServer>(std::move(steps));
+        if (!server->start())
+            return false;
+        c.connection.commandLine.ServerPort = server->port();
+        ConnectAtStartup(c.connection);
+        return true;
+    }
+    void tick()
+    {
+        sock.step(20);
+        TimerBong_Timer(c.connection);
+    }
+};
+
+TEST(ChatIntegration, LinesPhrasesAndEmoticonsFromTheServerAndALineBack)
+{
+    LoopbackClient l("quyou");
+    Client& c = l.c;
+    FakePlatform& fp = l.fp;
+    FakeSound& sound = l.sound;
     InitDirectSound(c.sound, &sound);
     // The login reply sets the voice folder of the edition.
     const QString voices = VoiceFolderPath(fp.folder, VoiceFolder::Dialect);
@@ -91,18 +132,9 @@ TEST(ChatIntegration, LinesPhrasesAndEmoticonsFromTheServerAndALineBack)
     )")
                                .arg(hex(gbkOf("牌友说道: 开始吧")), hex(gbkOf("老王说道: 你的牌打得太好了")),
                                     hex("laowang"), hex("paiyou"));
-    std::vector<tableserver::Step> steps;
-    QString error;
-    ASSERT_TRUE(tableserver::parseScript(script, steps, error)) << error.toStdString();
-    tableserver::TableServer server(std::move(steps));
-    ASSERT_TRUE(server.start());
-    c.connection.commandLine.ServerPort = server.port();
-    ConnectAtStartup(c.connection);
-
-    auto tick = [&] {
-        sock.step(20);
-        TimerBong_Timer(c.connection);
-    };
+    ASSERT_TRUE(l.connect(script));
+    tableserver::TableServer& server = *l.server;
+    auto tick = [&] { l.tick(); };
     for (int i = 0; i < 400 && c.chat.windows.bbqsIds[1] == 0; ++i)
         tick();
 
@@ -157,20 +189,10 @@ TEST(ChatIntegration, LinesPhrasesAndEmoticonsFromTheServerAndALineBack)
 // carries only what fits, never half of a double-byte pair.
 TEST(ChatIntegration, OddSeatNibblesAndALongLobbyName)
 {
-    FakePlatform fp;
-    QueuedSocket sock;
-    FakeLobbyLink lobby;
-    fp.platform.socket = &sock;
-    fp.platform.lobby = &lobby;
-    Client c{fp.platform};
-    lobby.addWindow("栎舟山庄");
-    c.connection.commandLine.LobbyTitle = "栎舟山庄";
-    c.connection.commandLine.ServerHost = "127.0.0.1";
-    c.connection.commandLine.loginTicket = "T1CKET";
     // 15 letters, then a double-byte pair over bytes 15-16, then three more letters.
     const QByteArray lobbyName("longlobbyname15\xD5\xC5xyz", 20);
-    c.connection.commandLine.ownName = gbk::nameFromBytes(lobbyName);
-    InitTransport(c.connection);
+    LoopbackClient l(gbk::nameFromBytes(lobbyName));
+    Client& c = l.c;
     c.table.state.custom[0].name = c.connection.commandLine.ownName; // as the start-up sets it
     c.table.state.custom[0].seat = 1;
     c.table.state.custom[1] = {};
@@ -195,17 +217,9 @@ TEST(ChatIntegration, OddSeatNibblesAndALongLobbyName)
     for (int seat : nibbles)
         script += QStringLiteral("send 19 seat=%1 at=16:%2\n").arg(seat).arg(hex("hello"));
     script += QStringLiteral("expect 19 timeout=10000\n");
-    std::vector<tableserver::Step> steps;
-    QString error;
-    ASSERT_TRUE(tableserver::parseScript(script, steps, error)) << error.toStdString();
-    tableserver::TableServer server(std::move(steps));
-    ASSERT_TRUE(server.start());
-    c.connection.commandLine.ServerPort = server.port();
-    ConnectAtStartup(c.connection);
-    auto tick = [&] {
-        sock.step(20);
-        TimerBong_Timer(c.connection);
-    };
+    ASSERT_TRUE(l.connect(script));
+    tableserver::TableServer& server = *l.server;
+    auto tick = [&] { l.tick(); };
     for (int i = 0; i < 600 && seen.size() < std::size(nibbles); ++i)
         tick();
     ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
