@@ -186,7 +186,7 @@ void RefreshMatchTimer(Tournament& t)
 
     // 7. The ranking panel's time left ends the pass while it is open.
     if (v.Pic_sortDetail->isVisible()) {
-        const int i = FindMatchEntryIndex(s, tagNumber(v.ListSort->tag));
+        const int i = rankedInstance(t);
         if (i < 1)
             return;
         MatchInstance& m = at(s.CurMatch, i);

@@ -42,7 +42,9 @@ void unhover(kit::ImageItem& c, int id, bool onlyWhenActive = false)
     }
 }
 
-void drag(Tournament& t, kit::PictureBox& panel, QString& flag, const kit::MouseEvent& e, bool release)
+// One step of a panel's drag; false for a move of less than 5 pixels both ways, which moves
+// nothing.
+bool drag(Tournament& t, kit::PictureBox& panel, QString& flag, const kit::MouseEvent& e, bool release)
 {
     TournamentState& s = t.state;
     const double dx = e.x - s.DragX;
@@ -50,12 +52,13 @@ void drag(Tournament& t, kit::PictureBox& panel, QString& flag, const kit::Mouse
     if (release) {
         flag.clear();
         panel.move(panel.left() + dx, panel.top() + dy);
-        return;
+        return true;
     }
-    if (std::fabs(dx) >= 5 || std::fabs(dy) >= 5) {
-        panel.move(panel.left() + dx, panel.top() + dy);
-        panel.update();
-    }
+    if (std::fabs(dx) < 5 && std::fabs(dy) < 5)
+        return false;
+    panel.move(panel.left() + dx, panel.top() + dy);
+    panel.update();
+    return true;
 }
 
 void matchPage(Tournament& t, bool next)
@@ -259,8 +262,10 @@ void wireMatchControls(Tournament& t)
         s.DragY = e.y;
     };
     sortMouse.move = [&t, &v](const kit::MouseEvent& e) {
-        if (v.Pic_sortDetail->tag == QStringLiteral("1") && e.button == kit::LeftButton)
-            drag(t, *v.Pic_sortDetail, v.Pic_sortDetail->tag, e, false);
+        // A drag of less than 5 pixels leaves the ranking panel as it is, its buttons too.
+        if (v.Pic_sortDetail->tag == QStringLiteral("1") && e.button == kit::LeftButton &&
+            !drag(t, *v.Pic_sortDetail, v.Pic_sortDetail->tag, e, false))
+            return;
         Pic_sortDetail_MouseMove(t);
     };
     sortMouse.up = [&t, &v](const kit::MouseEvent& e) {

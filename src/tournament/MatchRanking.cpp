@@ -132,18 +132,6 @@ void drawRanking(Tournament& t, const std::vector<NamedValue>& list, int startRo
     applySortPageControls(t, more, cur, total, text);
 }
 
-// The instance the ranking panel belongs to; 0 when none.
-int rankedInstance(Tournament& t)
-{
-    const int id = tagNumber(t.view.ListSort->tag);
-    if (id <= 0)
-        return 0;
-    for (int i = 1; i <= t.state.CurMatchNum; ++i)
-        if (at(t.state.CurMatch, i).CId == id)
-            return i;
-    return 0;
-}
-
 } // namespace
 
 void OnMatchRanking(Tournament& t, const Message& msg)

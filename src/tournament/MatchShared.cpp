@@ -19,6 +19,20 @@ int tagNumber(const QString& text)
     return static_cast<int>(v);
 }
 
+std::int32_t tagId(const QString& text)
+{
+    const double v = std::nearbyint(leadingNumber(text));
+    if (!(v >= -2147483648.0 && v <= 2147483647.0))
+        return 0;
+    return static_cast<std::int32_t>(v);
+}
+
+int rankedInstance(const Tournament& t)
+{
+    const std::int32_t id = tagId(t.view.ListSort->tag);
+    return id > 0 ? FindMatchEntryIndex(t.state, id) : 0;
+}
+
 std::int32_t matchTick(Tournament& t)
 {
     return static_cast<std::int32_t>(t.link.platform.clock->monotonicMs());

@@ -11,6 +11,11 @@ namespace cpq {
 
 // The numeric value of a tag or caption ("" and words count as 0).
 int tagNumber(const QString& text);
+// The match instance id a tag holds as decimal text: the whole 32-bit range, 0 outside it
+// ("" and words count as 0).
+std::int32_t tagId(const QString& text);
+// The instance the ranking panel belongs to (the id in the ranking list's tag); 0 when none.
+int rankedInstance(const Tournament& t);
 // The millisecond tick of the tournament clock.
 std::int32_t matchTick(Tournament& t);
 // A start as the texts hold it ("hh:mm:ss" on a normal table).

@@ -4,6 +4,7 @@
 #include "StartupFixture.h"
 
 #include "controls/InodePic.h"
+#include "protocol/Ring.h"
 #include "support/Blocks.h"
 #include "support/FakeHttp.h"
 #include "tournament/MatchMessages.h"
@@ -131,6 +132,17 @@ struct MatchFixture : TableFixture {
         MatchMsgDecode(t, m);
     }
     void send(const BlockBuilder& b) { send(b.packet()); }
+
+    // How many blocks of command `cmd` wait in the send ring.
+    int sent(int cmd) const
+    {
+        int n = 0;
+        ByteRing copy = c.connection.transport.SendRing;
+        Packet p{};
+        while (copy.popBlock(p))
+            n += p[3] == cmd;
+        return n;
+    }
 
     QString cacheFile(const QString& name) { return folder.path() + "/matchcache/" + name; }
     void writeCache(const QString& name, const QByteArray& bytes)

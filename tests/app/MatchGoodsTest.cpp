@@ -60,15 +60,6 @@ struct GoodsTable : MatchFixture {
             v.emplace_back(inv[k].id, inv[k].count);
         return v;
     }
-    int sent(int cmd)
-    {
-        int n = 0;
-        ByteRing copy = c.connection.transport.SendRing;
-        Packet p{};
-        while (copy.popBlock(p))
-            n += p[3] == cmd;
-        return n;
-    }
     MoveWord& marquee() { return *dynamic_cast<MoveWord*>(c.form.chat.moveWord1->content()); }
 };
 

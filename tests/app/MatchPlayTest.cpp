@@ -30,15 +30,6 @@ struct PlayFixture : MatchFixture {
     }
     MatchInstance& inst(int i) { return s.CurMatch.at(static_cast<std::size_t>(i)); }
     QString lastLine() const { return lines.empty() ? QString() : lines.back(); }
-    int sent(int cmd)
-    {
-        int n = 0;
-        ByteRing copy = c.connection.transport.SendRing;
-        Packet p{};
-        while (copy.popBlock(p))
-            n += p[3] == cmd;
-        return n;
-    }
 };
 
 TEST(MatchPlay, TheListComesTogether)
