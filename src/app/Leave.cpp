@@ -12,7 +12,6 @@
 #include "app/Client.h"
 #include "connection/Lobby.h"
 #include "connection/LinkLeave.h"
-#include "connection/Reconnect.h"
 #include "media/Utility.h"
 #include "platform/Socket.h"
 #include "table/GameDataReset.h"
@@ -106,7 +105,6 @@ void LeaveByExitDialog(Client& c)
     if (FrmExit* w = FindFrmExit(c.shell))
         w->Label2->hide();
     UnloadFrmExit(c.shell);
-    UnloadReconnectWindow(c.connection);
 
     // A blank title names no lobby to go back to; that never ends the process.
     if (!c.connection.commandLine.LobbyTitle.trimmed().isEmpty() && !FindLobby(c.connection))
@@ -196,6 +194,11 @@ void ResetTableAfterLeave(Client& c)
 
     c.dispatcher.state.isTableCleared = false;
     c.dispatcher.state.HandNumber = 0;
+    // The next table forms from nobody: its second newcomer restores the window, and its
+    // seat draw counts its own names and details.
+    c.dispatcher.state.OtherPlayerCount = 0;
+    c.dispatcher.state.SeatInfoCount = 0;
+    c.dispatcher.state.isSeatInfoCounting = false;
 
     MinimizeMainWindow(*f);
 

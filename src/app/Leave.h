@@ -18,9 +18,9 @@ void DisconnectAndReset(Client& c);
 // close query also resets the table's layout.
 void LeaveForLobby(Client& c, bool closeQuery);
 
-// The exit dialog's OK: the orderly leave, the dialog and the reconnect window unloaded,
-// the main window minimised and the lobby restored (the process ends when the lobby window
-// is gone).
+// The exit dialog's OK: the orderly leave (which unloads the reconnect window), the dialog
+// unloaded, the main window minimised and the lobby restored (the process ends when the
+// lobby window is gone).
 void LeaveByExitDialog(Client& c);
 
 // The leave-table window's OK: the disconnect and the table's reset, the window unloaded,
@@ -34,8 +34,8 @@ void FinishLeaveMessage(Client& c);
 
 // After the disconnect: the seat panels, player records, user details (their user id,
 // bracket tag and voice fields kept), result and chat windows, dialogs, tournament and
-// prize widgets and the props plug-in reset for an empty table; the table's hand history
-// file deleted; the main window minimised.
+// prize widgets and the props plug-in reset for an empty table, with no opponent counted and
+// no seat draw under way; the table's hand history file deleted; the main window minimised.
 void ResetTableAfterLeave(Client& c);
 
 } // namespace cpq

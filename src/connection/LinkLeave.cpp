@@ -1,6 +1,7 @@
 #include "connection/LinkLeave.h"
 
 #include "connection/Connection.h"
+#include "connection/Reconnect.h"
 #include "connection/Socks5.h"
 #include "media/Utility.h"
 #include "platform/Socket.h"
@@ -17,8 +18,10 @@ void PutLinkAtRest(Connection& c)
     c.pump.LinkCheckTicks = 0;
     c.pump.isTurnCountdown = false;
     // A proxy attempt still under way belongs to the table being left: its answer time
-    // must not run out in the lobby.
+    // must not run out in the lobby. So does a silent reconnect: its attempts must not seat
+    // the player again at the table left, nor turn the next table's login into a reconnect.
     EndProxyAttempt(c);
+    UnloadReconnectWindow(c);
 }
 
 void SendLeaveBlock(Connection& c)
@@ -55,6 +58,22 @@ void CloseLink(Connection& c)
     } else {
         c.pump.isLoginAwaited = false;
     }
+}
+
+bool StopLinkForEnd(Connection& c)
+{
+    if (c.pump.isEnding)
+        return false;
+    c.pump.isEnding = true;
+    PutLinkAtRest(c);
+    c.pump.TimerBong.setEnabled(false);
+    // The tick that decided the end (if one did) does not switch the pump on again.
+    c.pump.isStoppedInTick = true;
+    c.pump.TimerKeepAlive.setEnabled(false);
+    c.pump.g_bCanRecon = false;
+    if (ISocket* s = c.platform.socket)
+        s->close();
+    return true;
 }
 
 } // namespace cpq

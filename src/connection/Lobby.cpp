@@ -1,6 +1,7 @@
 #include "connection/Lobby.h"
 
 #include "connection/Connection.h"
+#include "connection/Reconnect.h"
 #include "connection/Rings.h"
 #include "connection/SocketError.h"
 #include "connection/StartupSteps.h"
@@ -80,6 +81,7 @@ void StartDirectConnection(Connection& c)
 
 void ConnectByProxyMode(Connection& c, bool keepRings)
 {
+    c.transport.isReceiveOver = false;
     if (c.commandLine.ProxyMode == ProxyDirect) {
         if (!keepRings)
             ResetRings(c.transport);
@@ -100,9 +102,10 @@ void ConnectAtStartup(Connection& c)
 
 void MainWindowProc(Connection& c, const LobbyMessage& m)
 {
-    // Only the lobby window found by its title speaks for the lobby.
+    // Only the lobby window found by its title speaks for the lobby. A client whose end is
+    // decided answers nothing and connects nowhere while its message box waits.
     const WindowHandle lobby = FindLobby(c);
-    if (!lobby || m.sender != lobby)
+    if (!lobby || m.sender != lobby || c.pump.isEnding)
         return;
     switch (m.number) {
     case WM_GAME_BUSY_QUERY:
@@ -125,6 +128,8 @@ void MainWindowProc(Connection& c, const LobbyMessage& m)
         PostToLobby(c, WM_GAME_QUIT);
         return;
     case WM_GAME_CONNECT:
+        // A new login replaces a silent reconnect still under way.
+        UnloadReconnectWindow(c);
         c.transport.isProxyDone = true;
         c.pump.isLoginAwaited = true;
         c.transport.LoginPacket[packet::CmdLow] = CMD_LOGIN;

@@ -3,6 +3,7 @@
 #include "connection/Connection.h"
 #include "connection/Decoder.h"
 #include "connection/Encoder.h"
+#include "connection/LinkLeave.h"
 #include "connection/Lobby.h"
 #include "connection/Rings.h"
 #include "connection/SocketError.h"
@@ -201,7 +202,7 @@ void Winsock1_DataArrival(Connection& c)
     if (!s)
         return;
     const QByteArray bytes = s->getData();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || c.transport.isReceiveOver)
         return;
     const Arrival a =
         AppendArrival(c.transport, reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()));
@@ -225,6 +226,9 @@ void Winsock1_Close(Connection& c)
 
 void Winsock1_Error(Connection& c, int number)
 {
+    // An error with a message ends the client: nothing may act while its box waits.
+    if (SocketErrorMessage(number).isEmpty() || !StopLinkForEnd(c))
+        return;
     ShowSocketError(c.platform, LobbyCalls(c), number);
 }
 

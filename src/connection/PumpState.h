@@ -20,6 +20,8 @@ struct PumpState {
     // A step of the tick stopped the pump for good (the exit notice, the own coin shortage):
     // the tick's end does not switch it on again; the next connection does.
     bool isStoppedInTick = false;
+    // An end with a message box is decided: nothing of the link acts any more.
+    bool isEnding = false;
 
     // Tick counters: raised by 1 at the start of every tick; each gates one step, and one
     // that has reached its threshold is set back to 0 after its step.

@@ -1,5 +1,6 @@
 #include "connection/Reconnect.h"
 
+#include "connection/LinkLeave.h"
 #include "connection/Lobby.h"
 #include "connection/SocketError.h"
 #include "connection/Socks5.h"
@@ -67,19 +68,21 @@ void frmReconnect_TimerCount_Timer(Connection& c)
     ReconnectWindow& w = c.reconnect;
     if (!w.isLoaded)
         return;
-    ISocket* s = c.platform.socket;
-    if (!IsConnected(s)) {
-        if (w.ReconnectTries <= ReconnectMaxTries) {
-            ++w.ReconnectTries;
-            RequestReconnect(c);
-        } else {
-            c.platform.messageBox->show(ReconnectGiveUpText, ProgramTitle, mb::OkOnly);
-            RestoreLobbyBeforeErrorEnd(c);
-            c.platform.process->end(ExitOnError);
-        }
+    // A connected socket is an attempt under way: the window waits for the server's answer
+    // (the reconnect reply unloads it). A connection that is dropped again before that answer
+    // is tried anew on a later tick, and its attempts count on towards the give-up.
+    if (IsConnected(c.platform.socket))
+        return;
+    if (w.ReconnectTries <= ReconnectMaxTries) {
+        ++w.ReconnectTries;
+        RequestReconnect(c);
         return;
     }
-    UnloadReconnectWindow(c);
+    if (!StopLinkForEnd(c))
+        return;
+    c.platform.messageBox->show(ReconnectGiveUpText, ProgramTitle, mb::OkOnly);
+    RestoreLobbyBeforeErrorEnd(c);
+    c.platform.process->end(ExitOnError);
 }
 
 void RequestReconnect(Connection& c)
@@ -96,6 +99,7 @@ void RequestReconnect(Connection& c)
         buf[static_cast<std::size_t>(packet::ReconnectId + i)] = static_cast<std::uint8_t>(id >> (8 * i));
 
     t.isProxyDone = true;
+    t.isReceiveOver = false;
     ISocket* s = c.platform.socket;
     if (s) {
         s->close();

@@ -1,8 +1,10 @@
 #pragma once
 // The silent reconnect after a link loss: a hidden window whose timers make one attempt
 // every 3 seconds after a 1-second countdown, each attempt reconnecting and sending the
-// reconnect block (command 28 with the echo stamp and the reconnect id). After 2001 failed
-// attempts the client gives up and ends.
+// reconnect block (command 28 with the echo stamp and the reconnect id). The window stays
+// loaded until the server answers the reconnect: a connection that is made and dropped again
+// before that answer does not start the count afresh. After 2001 failed attempts the client
+// gives up and ends. Leaving the table unloads the window with its timers.
 #include "platform/Timer.h"
 
 #include <QString>

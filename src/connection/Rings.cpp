@@ -1,6 +1,7 @@
 #include "connection/Rings.h"
 
 #include "connection/Connection.h"
+#include "connection/LinkLeave.h"
 #include "connection/Lobby.h"
 #include "connection/SocketError.h"
 
@@ -41,6 +42,8 @@ Arrival AppendArrival(TransportState& t, const std::uint8_t* data, int n)
 
 void EndOnRingOverflow(Connection& c)
 {
+    if (!StopLinkForEnd(c))
+        return;
     c.platform.messageBox->show(RingOverflowText, ProgramTitle, mb::OkOnly);
     RestoreLobbyBeforeErrorEnd(c);
     c.platform.process->end(ExitOnError);

@@ -84,6 +84,15 @@ void endAttempt(Connection& c)
 void fail(Connection& c, const QString& text)
 {
     endAttempt(c);
+    // A proxy that refuses a silent reconnect would refuse the next attempt too: the
+    // reconnect ends here, before the box, so that no attempt (and no second box) follows
+    // while it waits. The client is then idle, as after a refusal at start-up.
+    if (c.reconnect.isLoaded) {
+        UnloadReconnectWindow(c);
+        c.pump.g_bCanRecon = false;
+        c.pump.isLinkWatch = false;
+        c.pump.LinkCheckTicks = 0;
+    }
     c.platform.messageBox->show(text, ProgramTitle, mb::OkOnly);
     if (c.platform.socket)
         c.platform.socket->close();
@@ -260,8 +269,7 @@ void ProxyAnswerTimedOut(Connection& c)
     endAttempt(c);
     if (c.platform.socket)
         c.platform.socket->close();
-    // A silent reconnect tries again on its own: its window goes on counting, or, when it
-    // unloaded on seeing the proxy's link up, the link check loads it again.
+    // A silent reconnect tries again on its own: its window goes on counting.
     if (c.reconnect.isLoaded || c.pump.g_bCanRecon)
         return;
     Winsock1_Error(c, sckerr::ConnectionRefused);

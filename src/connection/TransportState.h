@@ -43,6 +43,10 @@ struct TransportState {
     bool isRecvPending = false; // bytes have arrived on the socket
     int RecvIdleTicks = 0;      // ticks since the last arrival
     bool isProxyDone = false;   // arriving bytes belong to the game, not the proxy handshake
+    // The server has said the table is over (the exit notice): what still arrives is read
+    // off the socket and dropped, so that a server that goes on sending cannot fill the
+    // receive ring while the player looks at the stopped table. A new connection ends it.
+    bool isReceiveOver = false;
 
     // The pump's tick count, and the tick at which each whole block waiting in the receive
     // ring became whole (oldest first): a block that has waited too long is decoded even

@@ -1,4 +1,5 @@
 #include "connection/Decoder.h"
+#include "connection/LinkLeave.h"
 #include "connection/Lobby.h"
 #include "connection/SocketError.h"
 #include "dispatch/Handlers.h"
@@ -117,6 +118,8 @@ void Control(Dispatcher& d, const Message& m)
     } catch (const ProcessEnded&) {
         throw; // the process seam's own end passes through
     } catch (const std::exception&) {
+        if (!StopLinkForEnd(d.link))
+            return;
         d.platform.messageBox->show(QStringLiteral("fail control ") + QString::number(m.info.cmd) + u' ', ProgramTitle,
                                     mb::OkOnly);
         RestoreLobbyBeforeErrorEnd(d.link);

@@ -1,5 +1,7 @@
 // The login and reconnect replies.
+#include "connection/LinkLeave.h"
 #include "connection/Lobby.h"
+#include "connection/Reconnect.h"
 #include "connection/SocketError.h"
 #include "dispatch/Handlers.h"
 #include "media/IniFile.h"
@@ -125,7 +127,11 @@ void OnLogin(Dispatcher& d, const Message& m)
 
 void OnReconnectReply(Dispatcher& d, const Message& m)
 {
+    // The server has answered the reconnect: its window's work is done.
+    UnloadReconnectWindow(d.link);
     if (m.info.Value[3] != 1) {
+        if (!StopLinkForEnd(d.link))
+            return;
         ExitPropPlugin(d.plugin, 0);
         d.platform.messageBox->show(QStringLiteral("重连服务器失败，退出后请重新入座！"), ProgramTitle, mb::OkOnly);
         RestoreLobbyWindow(d.link);

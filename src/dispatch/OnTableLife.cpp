@@ -5,6 +5,7 @@
 #include "dispatch/Handlers.h"
 #include "dispatch/SeatRules.h"
 #include "dispatch/TurnPrompt.h"
+#include "connection/LinkLeave.h"
 #include "connection/SocketError.h"
 #include "media/Utility.h"
 #include "platform/Error.h"
@@ -51,7 +52,7 @@ void stopCountdownAnim(Dispatcher& d)
 // A spectator's watch ends with the table's loss of a player: the box, then the end.
 void spectatorEnds(Dispatcher& d)
 {
-    if (!isSpectator(d))
+    if (!isSpectator(d) || !StopLinkForEnd(d.link))
         return;
     d.platform.messageBox->show(QStringLiteral("有用户退出，旁观结束！"), ProgramTitle, mb::OkOnly);
     d.platform.process->end(0);
@@ -468,6 +469,9 @@ void OnExitNotice(Dispatcher& d, const Message& m)
     PumpState& pump = d.link.pump;
     DispatchState& s = d.state;
     pump.isLinkWatch = false;
+    // The table is over: what the server still sends is dropped as it arrives, so that the
+    // player can look at the stopped table for as long as he likes.
+    d.link.transport.isReceiveOver = true;
     armAutoStart(d, false);
     s.isPlaying = false;
     SleepSeconds(*d.platform.waits, 2);

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,6 +37,11 @@ namespace {
 const char* const kProgram = CPQ_PROGRAM;
 #else
 const char* const kProgram = "";
+#endif
+#ifdef CPQ_STUBLOBBY
+const char* const kStubLobby = CPQ_STUBLOBBY;
+#else
+const char* const kStubLobby = "";
 #endif
 
 // The top-level windows of an X display, read as a window manager would.
@@ -62,6 +70,19 @@ public:
                 found = w;
         });
         return found;
+    }
+
+    // How many shown top-level windows are titled `title` and narrower than `maxWidth`.
+    int count(const QString& title, int maxWidth)
+    {
+        int n = 0;
+        walk(DefaultRootWindow(d_), 2, [&](Window w) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable && a.width < maxWidth &&
+                titleOf(w) == title)
+                ++n;
+        });
+        return n;
     }
 
     // Asks the window to close, as its close button does.
@@ -133,11 +154,9 @@ protected:
         int status = -1; // -1: still running when the test gave up
     };
 
-    // Runs the program with `line`, waits for a message box titled `title`, closes it and
-    // returns how the program ended.
-    Ending run(const QString& line, const QString& title)
+    // Starts the program with `line` on the test's display.
+    bool start(QProcess& program, const QString& line)
     {
-        QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display);
         env.insert("QT_QPA_PLATFORM", "xcb");
@@ -146,8 +165,28 @@ protected:
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(kProgram, {line});
+        return program.waitForStarted(5000);
+    }
+
+    // Its exit status once it has ended, within `ms`; -1 when it has not (it is killed).
+    static int statusAfter(QProcess& program, int ms)
+    {
+        int status = -1;
+        if (program.waitForFinished(ms) && program.exitStatus() == QProcess::NormalExit)
+            status = program.exitCode();
+        else
+            program.kill();
+        program.waitForFinished(3000);
+        return status;
+    }
+
+    // Runs the program with `line`, waits for a message box titled `title`, closes it and
+    // returns how the program ended.
+    Ending run(const QString& line, const QString& title)
+    {
+        QProcess program;
         Ending e;
-        if (!program.waitForStarted(5000))
+        if (!start(program, line))
             return e;
         XWindows x(display);
         QDeadlineTimer deadline(20000);
@@ -160,14 +199,23 @@ protected:
             }
             program.waitForFinished(50);
         }
-        if (program.waitForFinished(10000) && program.exitStatus() == QProcess::NormalExit)
-            e.status = program.exitCode();
-        else
-            program.kill();
-        program.waitForFinished(3000);
+        e.status = statusAfter(program, 10000);
         return e;
     }
 };
+
+// The goods catalogue that start-up requires, in a folder of its own.
+bool copyGoods(const QTemporaryDir& goods)
+{
+    return QDir(goods.path()).mkpath("site1") &&
+           QFile::copy(sourceDir() + "/tools/demo/goods/site1/iteminfo.xml", goods.path() + "/site1/iteminfo.xml");
+}
+
+// A player's line to the table server on `port` of 127.0.0.1, directly.
+QString playerLine(int port, const QTemporaryDir& goods)
+{
+    return QString("me$t$127.0.0.1$%1$loc$0$$0$$$0$$$0$0$1$%2$").arg(port).arg(goods.path());
+}
 
 TEST_F(ProgramTest, ABadLobbyLineIsToldAndEndsWithAnErrorStatus)
 {
@@ -202,14 +250,69 @@ TEST_F(ProgramTest, AFloodThatOverflowsTheReceiveRingIsToldAndEndsWithAnErrorSta
     ASSERT_TRUE(tableserver::parseScript(script, steps, error)) << error.toStdString();
     tableserver::TableServer server(std::move(steps));
     ASSERT_TRUE(server.start());
-    // The goods catalogue that start-up requires, in a folder of its own.
     QTemporaryDir goods;
-    ASSERT_TRUE(QDir(goods.path()).mkpath("site1"));
-    ASSERT_TRUE(QFile::copy(sourceDir() + "/tools/demo/goods/site1/iteminfo.xml", goods.path() + "/site1/iteminfo.xml"));
-    const QString line = QString("me$t$127.0.0.1$%1$loc$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(goods.path());
-    const Ending e = run(line, ProgramTitle);
+    ASSERT_TRUE(copyGoods(goods));
+    const Ending e = run(playerLine(server.port(), goods), ProgramTitle);
     EXPECT_TRUE(e.boxShown);
     EXPECT_EQ(e.status, ExitOnError);
+}
+
+TEST_F(ProgramTest, WhenTheServerIsGoneForGoodOneBoxIsShownAndItsOkEndsWithAnErrorStatus)
+{
+    // The server accepts the login, closes the link, and then no one listens any more: the
+    // silent reconnect's first attempt is refused.
+    std::vector<tableserver::Step> steps;
+    QString error;
+    ASSERT_TRUE(tableserver::parseScript("accept timeout=20000\nexpect 18 timeout=20000\nsend 18 v=0,8,0,1\n"
+                                         "pause 500\nclose\npause 60000\n",
+                                         steps, error))
+        << error.toStdString();
+    const int closed = 5; // the step after the close
+    auto server = std::make_unique<tableserver::TableServer>(std::move(steps));
+    ASSERT_TRUE(server->start());
+    QTemporaryDir goods;
+    ASSERT_TRUE(copyGoods(goods));
+    // The lobby's window, titled as the line's default title says.
+    QProcess lobby;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    lobby.setProcessEnvironment(env);
+    lobby.start(kStubLobby, {});
+    ASSERT_TRUE(lobby.waitForStarted(5000));
+    QDeadlineTimer ready(20000);
+    while (!lobby.canReadLine() && !ready.hasExpired())
+        lobby.waitForReadyRead(100);
+    ASSERT_TRUE(lobby.readLine().startsWith("ready"));
+    QProcess program;
+    ASSERT_TRUE(start(program, playerLine(server->port(), goods)));
+    XWindows x(display);
+    ASSERT_TRUE(x.ok());
+
+    QDeadlineTimer deadline(60000);
+    while (server->currentStep() < closed && !deadline.hasExpired() && program.state() != QProcess::NotRunning)
+        program.waitForFinished(50);
+    ASSERT_EQ(server->currentStep(), closed) << server->failure().toStdString();
+    server.reset();
+
+    Window box = 0;
+    while (!box && !deadline.hasExpired() && program.state() != QProcess::NotRunning) {
+        box = x.find(SocketErrorTitle, 900);
+        program.waitForFinished(50);
+    }
+    ASSERT_NE(box, Window(0)) << "no box";
+    // Three attempts' time while the box waits for its OK: still one box.
+    QDeadlineTimer waiting(10000);
+    int most = 0;
+    while (!waiting.hasExpired() && program.state() != QProcess::NotRunning) {
+        most = std::max(most, x.count(SocketErrorTitle, 900));
+        program.waitForFinished(100);
+    }
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(program.state(), QProcess::Running);
+    x.close(box);
+    EXPECT_EQ(statusAfter(program, 10000), ExitOnError);
+    lobby.kill();
+    lobby.waitForFinished(3000);
 }
 
 } // namespace

@@ -46,14 +46,22 @@ TEST_F(ReconnectTest, CountdownThenOneAttemptPerTickWithTheReconnectBlock)
     EXPECT_EQ(b[261], 0xCD);
     EXPECT_EQ((std::array<int, 4>{b[268], b[269], b[270], b[271]}), (std::array<int, 4>{0xC0, 0x12, 0, 0}));
 
-    // Once connected, the pump sends the block and the window goes.
+    // Once connected, the pump sends the block; the window waits for the server's answer
+    // and makes no further attempt meanwhile.
     sock.st = sck::Connected;
     tick(4);
     ASSERT_EQ(sock.sent.size(), 1u);
     EXPECT_EQ(sock.sent[0][3], 28);
     c.reconnect.TimerCount.fire();
-    EXPECT_FALSE(c.reconnect.isLoaded);
-    EXPECT_FALSE(c.reconnect.TimerCount.enabled());
+    EXPECT_TRUE(c.reconnect.isLoaded);
+    EXPECT_EQ(c.reconnect.ReconnectTries, 1);
+    EXPECT_EQ(sock.connectCalls, 1);
+
+    // Dropped again before the answer: the next tick tries anew and counts on.
+    sock.st = sck::Closed;
+    c.reconnect.TimerCount.fire();
+    EXPECT_EQ(c.reconnect.ReconnectTries, 2);
+    EXPECT_EQ(sock.connectCalls, 2);
 }
 
 TEST_F(ReconnectTest, AnAttemptDropsOnlyTheTornTailOfTheReceiveRing)
@@ -62,7 +70,7 @@ TEST_F(ReconnectTest, AnAttemptDropsOnlyTheTornTailOfTheReceiveRing)
     sock.arrive(serverBlock(5) + serverBlock(6).left(100));
     LoadReconnectWindow(c);
     c.reconnect.TimerReconnect.fire();
-    c.reconnect.TimerCount.fire(); // still connected: the window unloads, no attempt
+    c.reconnect.TimerCount.fire(); // still connected: no attempt
     EXPECT_EQ(sock.connectCalls, 0);
     sock.st = sck::Closed;
     RequestReconnect(c);

@@ -187,7 +187,9 @@ TEST_F(SocksTest, AShortFailureReplyFollowedByAHangUpIsJudged)
             EXPECT_THROW(sock.peerCloses(), ProcessEnded);
             ASSERT_EQ(fp.messageBox.shown.size(), 1u);
             EXPECT_EQ(fp.messageBox.shown[0].text, SocketErrorMessage(10061));
+            // The next case stands for a process of its own.
             fp.process.endCalls = 0;
+            c.pump.isEnding = false;
         }
         EXPECT_FALSE(c.proxy.isAttemptRunning);
         EXPECT_FALSE(c.proxy.TimerProxyAnswer.enabled());
@@ -210,10 +212,10 @@ TEST_F(SocksTest, DuringASilentReconnectAFailedAttemptLeavesTheWindowCounting)
     EXPECT_FALSE(c.proxy.isAttemptRunning);
 }
 
-// A reconnect's proxy that stalls past the window's next check (the window sees a connected
-// socket and unloads) and then hangs up half-way, or never answers: the client does not end;
-// the link check finds the link lost and loads the window again, which tries anew.
-TEST_F(SocksTest, AReconnectsHandshakeCutAfterTheWindowUnloadedIsTriedAgain)
+// A reconnect's proxy that accepts and then hangs up half-way, or never answers: the client
+// does not end; the window, still loaded while its link was up, tries anew on its next tick
+// and counts on towards the give-up.
+TEST_F(SocksTest, AReconnectsHandshakeCutAfterTheProxysLinkCameUpIsTriedAgain)
 {
     for (const bool hangUp : {true, false}) {
         SCOPED_TRACE(hangUp ? "hang-up" : "no answer");
@@ -223,8 +225,9 @@ TEST_F(SocksTest, AReconnectsHandshakeCutAfterTheWindowUnloadedIsTriedAgain)
         c.reconnect.TimerReconnect.fire();
         c.reconnect.TimerCount.fire(); // the first attempt
         sock.peerAccepts();
-        c.reconnect.TimerCount.fire(); // the proxy's link is up: the window goes
-        ASSERT_FALSE(c.reconnect.isLoaded);
+        c.reconnect.TimerCount.fire(); // the proxy's link is up: the window waits
+        ASSERT_TRUE(c.reconnect.isLoaded);
+        EXPECT_EQ(c.reconnect.ReconnectTries, 1);
         sock.arrive(hexBytes("0502"));
         const auto sent = sock.sent.size();
         if (hangUp)
@@ -236,8 +239,8 @@ TEST_F(SocksTest, AReconnectsHandshakeCutAfterTheWindowUnloadedIsTriedAgain)
         EXPECT_FALSE(c.proxy.isAttemptRunning);
         EXPECT_NO_THROW(tick(3));
         ASSERT_TRUE(c.reconnect.isLoaded);
-        c.reconnect.TimerReconnect.fire();
         c.reconnect.TimerCount.fire();
+        EXPECT_EQ(c.reconnect.ReconnectTries, 2);
         sock.peerAccepts();
         ASSERT_EQ(sock.sent.size(), sent + 1);
         EXPECT_EQ(sock.sent.back(), ProxyGreeting());
