@@ -1,7 +1,8 @@
 // A stay at the table and its end, over a real loopback socket to the scripted table server
 // (directly or through microsocks): the lobby's quit and close query and the exit notice end
 // a silent reconnect; a reconnect that connects and is dropped again counts on towards the
-// give-up; the next table of the same process forms from nobody; an exit notice followed by
+// give-up; the next table of the same process forms from nobody, whether the first was left
+// at the lobby's request or by the player's click (on screen); an exit notice followed by
 // a flood leaves the client at the stopped table; an end decided on an error path shows one
 // box, with nothing acting while it waits.
 #include "app/StartupFixture.h"
@@ -11,15 +12,20 @@
 #include "connection/SocketError.h"
 #include "dispatch/FrmOtherExit.h"
 #include "protocol/Commands.h"
+#include "shell/FrmExit.h"
 #include "shell/MainFormEvents.h"
 #include "support/Blocks.h"
 #include "support/Microsocks.h"
 #include "support/QueuedSocket.h"
+#include "support/XInput.h"
 
 #include "TableServer.h"
 
 #include <gtest/gtest.h>
 
+#include <QWindow>
+
+#include <functional>
 #include <memory>
 
 namespace cpq::test {
@@ -284,54 +290,106 @@ TEST(StayIntegration, AReconnectThatIsDroppedBeforeItsAnswerCountsOnToTheGiveUp)
     }
 }
 
+// The first table seated (the own record, two newcomers, the names, the three records),
+// optionally ended by the exit notice; the leave block; the second login with the own record
+// and two newcomers.
+QStringList twoTablesScript(bool exitNotice)
+{
+    QStringList script{loginLines()};
+    script << seatingLines();
+    if (exitNotice)
+        script << exitNoticeLine();
+    script << "expect 16 timeout=30000" << loginLines(30000) << userLine(15, "abc", "abc")
+           << userLine(0, "zhao", QStringLiteral("赵六")) << userLine(0, "qian", QStringLiteral("钱七"))
+           << "pause 60000";
+    return script;
+}
+
+// After the first table was left: a second in the lobby, then the lobby seats the player
+// again. The own record and the first opponent leave the table minimised and say nothing;
+// the second opponent brings it up over the lobby with the full table's line.
+void secondTableComesUp(Stay& k, const std::function<bool()>& tableShown)
+{
+    Client& c = k.c;
+    const auto infos = [&] { return k.count(CMD_USER_INFO); };
+    k.runFor(1000);
+    k.lobbySends(WM_GAME_CONNECT);
+    ASSERT_TRUE(k.tickUntil([&] { return k.count(CMD_LOGIN) == 2; })) << k.server->failure().toStdString();
+    const std::size_t lobbyMinimised = k.t.lobby.minimized.size();
+    for (const int arrived : {7, 8}) {
+        ASSERT_TRUE(k.tickUntil([&] { return infos() == arrived; })) << k.server->failure().toStdString();
+        EXPECT_TRUE(IsMainWindowMinimized(c.form)) << arrived;
+        EXPECT_FALSE(c.mainWindow.Sysmsg[0].contains(FullTableLine)) << arrived;
+        EXPECT_EQ(k.t.lobby.minimized.size(), lobbyMinimised) << arrived;
+    }
+    ASSERT_TRUE(k.tickUntil([&] { return infos() == 9; })) << k.server->failure().toStdString();
+    EXPECT_TRUE(tableShown());
+    ASSERT_GT(k.t.lobby.minimized.size(), lobbyMinimised);
+    EXPECT_EQ(k.t.lobby.minimized.back(), k.t.lobbyWindow);
+    EXPECT_EQ(c.mainWindow.Sysmsg[0], QStringList{FullTableLine});
+    EXPECT_EQ(c.dispatcher.state.OtherPlayerCount, 2);
+    EXPECT_EQ(c.table.state.custom[1].name, QStringLiteral("zhao"));
+    EXPECT_EQ(c.table.state.custom[2].name, QStringLiteral("qian"));
+}
+
 // How the stay at the first table ends, before the lobby seats the player again.
 enum class Leave { Quit, CloseQuery, ExitNoticeThenQuit };
 
-// Two tables in one process. At the second one the window comes back, and the full table's
-// line shows, only when the second opponent sits down.
+// Two tables in one process, the first left at the lobby's request.
 TEST(StayIntegration, TheSecondTableOfAStayComesUpWhenItsSecondOpponentSits)
 {
     for (const Leave leave : {Leave::Quit, Leave::CloseQuery, Leave::ExitNoticeThenQuit}) {
         SCOPED_TRACE(int(leave));
-        QStringList script{loginLines()};
-        script << seatingLines();
-        if (leave == Leave::ExitNoticeThenQuit)
-            script << exitNoticeLine();
-        script << "expect 16 timeout=20000" << loginLines(20000) << userLine(15, "abc", "abc")
-               << userLine(0, "zhao", QStringLiteral("赵六")) << userLine(0, "qian", QStringLiteral("钱七"))
-               << "pause 60000";
-        Stay k(script);
+        Stay k(twoTablesScript(leave == Leave::ExitNoticeThenQuit));
         ASSERT_TRUE(k.start(Via::Direct));
         Client& c = k.c;
-        const auto infos = [&] { return k.count(CMD_USER_INFO); };
-        ASSERT_TRUE(k.tickUntil([&] { return infos() == 6; })) << k.server->failure().toStdString();
+        ASSERT_TRUE(k.tickUntil([&] { return k.count(CMD_USER_INFO) == 6; })) << k.server->failure().toStdString();
         EXPECT_FALSE(IsMainWindowMinimized(c.form));
-
         if (leave == Leave::ExitNoticeThenQuit)
             ASSERT_TRUE(k.tickUntil([&] { return k.count(CMD_EXIT_NOTICE) == 1; }));
         k.lobbySends(leave == Leave::CloseQuery ? WM_GAME_CLOSE_QUERY : WM_GAME_QUIT);
         EXPECT_TRUE(IsMainWindowMinimized(c.form));
-        k.runFor(1000); // a second in the lobby
-        k.lobbySends(WM_GAME_CONNECT);
-        ASSERT_TRUE(k.tickUntil([&] { return k.count(CMD_LOGIN) == 2; })) << k.server->failure().toStdString();
-        const std::size_t lobbyMinimised = k.t.lobby.minimized.size();
+        secondTableComesUp(k, [&] { return !IsMainWindowMinimized(c.form); });
+    }
+}
 
-        // The own record, then the first opponent: the table waits, minimised.
-        for (const int arrived : {7, 8}) {
-            ASSERT_TRUE(k.tickUntil([&] { return infos() == arrived; })) << k.server->failure().toStdString();
-            EXPECT_TRUE(IsMainWindowMinimized(c.form)) << arrived;
-            EXPECT_FALSE(c.mainWindow.Sysmsg[0].contains(FullTableLine)) << arrived;
-            EXPECT_EQ(k.t.lobby.minimized.size(), lobbyMinimised) << arrived;
+// The player leaves the first table with a click: the exit button of the button bar and the
+// exit dialog's 确定, or, after the exit notice, the leave-table window's 返回大厅.
+TEST(OnScreenStay, AfterALeaveByClickTheSecondTableComesUpWhenItsSecondOpponentSits)
+{
+    XInput input;
+    CPQ_NEEDS_SCREEN(input);
+    const auto exposed = [](const QWidget* w) {
+        const QWindow* shown = w->window()->windowHandle();
+        return w->isVisible() && shown && shown->isExposed();
+    };
+    const auto middle = [](const kit::Control& b) {
+        return QPoint(int(b.left() + b.width() / 2), int(b.top() + b.height() / 2));
+    };
+    for (const bool byNotice : {false, true}) {
+        SCOPED_TRACE(byNotice ? "leave-table window" : "exit dialog");
+        Stay k(twoTablesScript(byNotice));
+        ASSERT_TRUE(k.start(Via::Direct));
+        Client& c = k.c;
+        ASSERT_TRUE(k.tickUntil([&] { return k.count(CMD_USER_INFO) == 6; })) << k.server->failure().toStdString();
+        QWidget* table = c.form.Pic1->surface();
+        ASSERT_TRUE(XInput::waitUntil([&] { return exposed(table); }));
+
+        if (byNotice) {
+            ASSERT_TRUE(k.tickUntil([&] { return k.count(CMD_EXIT_NOTICE) == 1; }));
+            FrmOtherExit* notice = FindFrmOtherExit(c.dispatcher);
+            ASSERT_NE(notice, nullptr);
+            ASSERT_TRUE(XInput::waitUntil([&] { return exposed(notice->surface()); }));
+            input.click(notice->surface(), middle(*notice->imgOK));
+        } else {
+            input.click(table, middle(c.form.AnNiu(8)));
+            ASSERT_TRUE(XInput::waitUntil([&] { return FindFrmExit(c.shell) && exposed(FindFrmExit(c.shell)->surface()); }));
+            FrmExit& dialog = *FindFrmExit(c.shell);
+            input.click(dialog.surface(), middle(*dialog.pbCloseMe));
         }
-        // The second opponent: the table comes up over the lobby.
-        ASSERT_TRUE(k.tickUntil([&] { return infos() == 9; })) << k.server->failure().toStdString();
-        EXPECT_FALSE(IsMainWindowMinimized(c.form));
-        ASSERT_GT(k.t.lobby.minimized.size(), lobbyMinimised);
-        EXPECT_EQ(k.t.lobby.minimized.back(), k.t.lobbyWindow);
-        EXPECT_EQ(c.mainWindow.Sysmsg[0], QStringList{FullTableLine});
-        EXPECT_EQ(c.dispatcher.state.OtherPlayerCount, 2);
-        EXPECT_EQ(c.table.state.custom[1].name, QStringLiteral("zhao"));
-        EXPECT_EQ(c.table.state.custom[2].name, QStringLiteral("qian"));
+        ASSERT_TRUE(XInput::waitUntil([&] { return IsMainWindowMinimized(c.form); }));
+        EXPECT_TRUE(k.reconnectGone());
+        secondTableComesUp(k, [&] { return XInput::waitUntil([&] { return !IsMainWindowMinimized(c.form) && exposed(table); }); });
     }
 }
 
