@@ -2,6 +2,7 @@
 
 #include "claims/Turn.h"
 #include "connection/Encoder.h"
+#include "connection/LinkLeave.h"
 #include "connection/Lobby.h"
 #include "connection/SocketError.h"
 #include "media/PictureLoad.h"
@@ -77,6 +78,8 @@ void playForThePlayer(Claims& c)
 // the box, the lobby window restored, the error status.
 void failFool(Claims& c)
 {
+    if (!StopLinkForEnd(c.link))
+        return;
     c.platform.messageBox->show(QStringLiteral("FailFool"), ProgramTitle, mb::OkOnly);
     RestoreLobbyBeforeErrorEnd(c.link);
     c.platform.process->end(ExitOnError);
