@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <unistd.h>
 
 // Xlib last: its macros clash with names in the headers above.
@@ -154,8 +156,9 @@ protected:
         int status = -1; // -1: still running when the test gave up
     };
 
-    // Starts the program with `line` on the test's display.
-    bool start(QProcess& program, const QString& line)
+    // Starts `executable` (the program, or a link to it elsewhere) with `line` on the test's
+    // display; false when it did not start.
+    bool start(QProcess& program, const QString& line, const QString& executable = kProgram)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display);
@@ -164,7 +167,7 @@ protected:
         env.insert("XDG_RUNTIME_DIR", runtime.path());
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(kProgram, {line});
+        program.start(executable, {line});
         return program.waitForStarted(5000);
     }
 
@@ -313,6 +316,56 @@ TEST_F(ProgramTest, WhenTheServerIsGoneForGoodOneBoxIsShownAndItsOkEndsWithAnErr
     EXPECT_EQ(statusAfter(program, 10000), ExitOnError);
     lobby.kill();
     lobby.waitForFinished(3000);
+}
+
+// A scripted table server and the goods catalogue that start-up requires, in a folder of
+// its own; `line(ticket, proxy user, proxy password)` is a player's line for both.
+struct ServedTable {
+    std::unique_ptr<tableserver::TableServer> server;
+    QTemporaryDir goods;
+
+    bool start(const QString& script)
+    {
+        std::vector<tableserver::Step> steps;
+        QString error;
+        if (!tableserver::parseScript(script, steps, error))
+            return false;
+        server = std::make_unique<tableserver::TableServer>(std::move(steps));
+        return server->start() && QDir(goods.path()).mkpath("site1") &&
+               QFile::copy(sourceDir() + "/tools/demo/goods/site1/iteminfo.xml", goods.path() + "/site1/iteminfo.xml");
+    }
+    QString line(const QString& ticket = "t", const QString& user = "", const QString& password = "") const
+    {
+        return QString("me$%1$127.0.0.1$%2$loc$0$$0$%3$%4$0$$$0$0$1$%5$")
+            .arg(ticket)
+            .arg(server->port())
+            .arg(user, password, goods.path());
+    }
+};
+
+TEST_F(ProgramTest, TheTicketAndTheProxyPasswordLeaveTheProcessList)
+{
+    ServedTable table;
+    ASSERT_TRUE(table.start("accept timeout=20000\nexpect 18 timeout=20000\npause 30000\n"));
+    const QString ticket = "Tk7f3a9c", password = "Pw51e0b2";
+    QProcess client;
+    start(client, table.line(ticket, "proxyuser", password));
+    ASSERT_TRUE(client.waitForStarted(10000));
+    QByteArray login;
+    ASSERT_TRUE(table.server->waitForBlock(18, 30000, &login)) << table.server->failure().toStdString();
+    EXPECT_EQ(login.mid(32, ticket.size()), ticket.toLatin1()) << "the login block still carries the ticket";
+
+    // What every local user reads of the running client.
+    QFile cmdline(QString("/proc/%1/cmdline").arg(client.processId()));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray seen = cmdline.readAll();
+    EXPECT_TRUE(seen.startsWith(QFile::encodeName(kProgram))) << seen.toStdString();
+    EXPECT_FALSE(seen.contains(ticket.toLatin1()));
+    EXPECT_FALSE(seen.contains(password.toLatin1()));
+    EXPECT_FALSE(seen.contains("proxyuser")) << "nothing of the lobby's line is left";
+    EXPECT_FALSE(client.waitForFinished(0)) << "still running";
+    client.kill();
+    client.waitForFinished(5000);
 }
 
 } // namespace
