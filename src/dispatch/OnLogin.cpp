@@ -25,8 +25,6 @@ constexpr int kAdPageAt = 16;
 constexpr int kAdPageMax = 100;
 constexpr int kEditionAt = 268;
 
-// The largest phrase count a list takes.
-
 // The advertisement page of bytes 16-115: one character per byte up to the first zero.
 QString adPageAddress(const Packet& raw)
 {
@@ -52,8 +50,11 @@ void loginAccepted(Dispatcher& d, const Message& m)
 
     d.lines.clear();
     d.lines.add(0, QStringLiteral("连接服务器成功！"));
-    d.lines.add(1, (second ? QStringLiteral("欢迎进入北岭翠屏雀") : QStringLiteral("欢迎进入翠屏雀")) + u' ' +
-                       Operator().SiteAddress);
+    // The welcome names the operator's site when the operator has set one.
+    QString welcome = second ? QStringLiteral("欢迎进入北岭翠屏雀") : QStringLiteral("欢迎进入翠屏雀");
+    if (const QString site = operatorSiteAddress(Operator()); !site.isEmpty())
+        welcome += u' ' + site;
+    d.lines.add(1, welcome);
 
     LoadPhrases(d.chat, d.platform.folder->file(second ? QStringLiteral("chatp.ini") : QStringLiteral("chat.ini")));
 
@@ -81,9 +82,13 @@ void loginAccepted(Dispatcher& d, const Message& m)
         panes.show(1);
     }
 
-    const QString page = d.hooks.scaleX() == 1.0f ? QStringLiteral("ad/korrimj.php")
-                                                  : QStringLiteral("ad/addorva.php?cat=nqwqz");
-    panes.navigate(2, QStringLiteral("http://") + Operator().UpdateHost + u'/' + page);
+    // The second pane shows a page of the operator's update host; without one it stays closed.
+    const QString page = operatorUpdatePage(Operator(), d.hooks.scaleX() == 1.0f
+                                                            ? QStringLiteral("ad/korrimj.php")
+                                                            : QStringLiteral("ad/addorva.php?cat=nqwqz"));
+    if (page.isEmpty())
+        return;
+    panes.navigate(2, page);
     panes.bringToFront(2);
     panes.show(2);
 }

@@ -1,18 +1,21 @@
 #pragma once
-// The operator's addresses, in one place: its web site (named in the welcome line after
-// the login) and the host of its update pages (the advertisement pane beside the table).
+// What the operator sets, in one place. None of it is built in: each value comes from an
+// environment variable, and a value that is not set leaves what needs it closed.
 #include <QString>
 #include <QtGlobal>
 
 namespace cpq {
 
 struct OperatorSettings {
-    QString SiteAddress = QStringLiteral("www.cuipingque.example");
-    QString UpdateHost = QStringLiteral("update.cuipingque.example");
-    // The operator's web site for the exchange and recharge pages: scheme and host, no "/"
-    // at the end. It has no value of its own; it comes from the environment variable
-    // CPQ_OPERATOR_SITE. Empty: those pages open nothing.
+    // The operator's web site: scheme and host, no "/" at the end. It comes from the
+    // environment variable CPQ_OPERATOR_SITE. The welcome line after the login names it;
+    // the exchange, recharge and VIP pages open under it. Empty: the welcome line names no
+    // address and those pages open nothing.
     QString OperatorSite = qEnvironmentVariable("CPQ_OPERATOR_SITE");
+    // The host (with a port where it needs one) of the operator's update pages, which the
+    // second advertisement pane shows over plain HTTP. It comes from the environment
+    // variable CPQ_OPERATOR_UPDATE_HOST. Empty or not a host name: the pane stays closed.
+    QString UpdateHost = qEnvironmentVariable("CPQ_OPERATOR_UPDATE_HOST");
     // The salt the signed VIP link is signed with: the operator's 8 ASCII characters. None is
     // built in; it comes from the environment variable CPQ_VIP_SIGN_SALT and is never logged
     // or shown. Without a valid one the VIP link opens nothing.
@@ -26,5 +29,12 @@ inline OperatorSettings& OperatorForChange()
     return settings;
 }
 inline const OperatorSettings& Operator() { return OperatorForChange(); }
+
+// The site's address as a player reads it, its host (and port) without the scheme: empty
+// when no usable site is set.
+QString operatorSiteAddress(const OperatorSettings& s);
+
+// The address of a page on the update host; empty when no usable host is set.
+QString operatorUpdatePage(const OperatorSettings& s, const QString& page);
 
 } // namespace cpq

@@ -1,10 +1,10 @@
 // The login reply (command 18) and the reconnect reply (command 29).
+#include "OperatorFor.h"
 #include "StartupFixture.h"
 
 #include "connection/Decoder.h"
 #include "connection/Lobby.h"
 #include "connection/Rings.h"
-#include "media/Operator.h"
 #include "platform/Gbk.h"
 #include "protocol/Commands.h"
 #include "support/Blocks.h"
@@ -15,10 +15,15 @@
 namespace cpq::test {
 namespace {
 
+const QString OperatorSite = QStringLiteral("https://www.op.example");
+const QString SiteAddress = QStringLiteral("www.op.example");
+
 struct LoginFixture : TableFixture {
+    OperatorFor settings;
     FakeWebPane panes;
 
-    LoginFixture()
+    explicit LoginFixture(const QString& site = OperatorSite, const QString& updateHost = "update.op.example")
+        : settings({.OperatorSite = site, .UpdateHost = updateHost})
     {
         fp.platform.webPane = &panes;
         load(playerLine());
@@ -56,7 +61,7 @@ struct LoginFixture : TableFixture {
 
 BlockBuilder accepted() { return BlockBuilder(CMD_LOGIN).values({0, 8, 0, 1}); }
 
-QString secondPane(const char* page) { return "navigate 2 http://" + Operator().UpdateHost + "/" + page; }
+QString secondPane(const char* page) { return QStringLiteral("navigate 2 http://update.op.example/") + page; }
 
 TEST(LoginReply, AcceptedTakesTheServersValuesAndOpensThePanes)
 {
@@ -78,7 +83,7 @@ TEST(LoginReply, AcceptedTakesTheServersValuesAndOpensThePanes)
     EXPECT_TRUE(t.c.dispatcher.state.isSecondEdition);
     EXPECT_TRUE(t.c.sound.VoiceDir.endsWith("/../common/blwqz/")) << t.c.sound.VoiceDir.toStdString();
     EXPECT_EQ(t.lines(0), QStringList{"连接服务器成功！"});
-    EXPECT_EQ(t.lines(1), QStringList{"欢迎进入北岭翠屏雀 " + Operator().SiteAddress});
+    EXPECT_EQ(t.lines(1), QStringList{"欢迎进入北岭翠屏雀 " + SiteAddress});
     EXPECT_EQ(t.c.dispatcher.state.AdPageUrl, "http://ad.example/p?x=1");
     EXPECT_EQ(t.c.dispatcher.state.GameAdUrl, "http://ad.example/p?x=1.gamead");
     EXPECT_EQ(t.panes.calls, (QStringList{"navigate 1 http://ad.example/p?x=1", "show 1", secondPane("ad/korrimj.php"),
@@ -107,7 +112,7 @@ TEST(LoginReply, EditionsAndTimingValues)
         t.dispatch(accepted().byte(9, k.byte9).byte(11, k.byte11).byte(268, k.edition).packet());
         EXPECT_EQ(t.c.dispatcher.state.isSecondEdition, k.second);
         EXPECT_TRUE(t.c.sound.VoiceDir.endsWith(k.voices));
-        EXPECT_EQ(t.lines(1), QStringList{QString::fromUtf8(k.welcome) + Operator().SiteAddress});
+        EXPECT_EQ(t.lines(1), QStringList{QString::fromUtf8(k.welcome) + SiteAddress});
         EXPECT_EQ(t.c.connection.pump.CountdownStart, k.countdown);
         EXPECT_EQ(t.c.connection.pump.TimeoutLimit, k.byte9);
     }
@@ -155,6 +160,37 @@ TEST(LoginReply, TheSmallLayoutGetsTheOtherSecondPage)
     t.c.shell.state.ScaleX = 0.78125f;
     t.dispatch(accepted().packet());
     EXPECT_TRUE(t.panes.calls.contains(secondPane("ad/addorva.php?cat=nqwqz")));
+}
+
+// The welcome line's address and the second pane's host are the operator's, nothing built
+// in: without them the line names no address and the pane stays closed.
+TEST(LoginReply, TheOperatorsAddressesComeFromItsSettings)
+{
+    struct Case {
+        const char* site;
+        const char* updateHost;
+        const char* welcome;
+        const char* secondPage; // nullptr: the pane stays closed
+    };
+    const Case cases[] = {
+        {"", "", "欢迎进入翠屏雀", nullptr},
+        {"http://www.op.example:8080", "upd.op.example", "欢迎进入翠屏雀 www.op.example:8080",
+         "http://upd.op.example/ad/korrimj.php"},
+        {"https://op.example", "10.0.0.7:8081", "欢迎进入翠屏雀 op.example", "http://10.0.0.7:8081/ad/korrimj.php"},
+        {"javascript:alert(1)", "evil.example/x?y=", "欢迎进入翠屏雀", nullptr},
+        {"www.op.example", "user@op.example", "欢迎进入翠屏雀", nullptr},
+        {"", "op.example:99999", "欢迎进入翠屏雀", nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.site) + " / " + k.updateHost);
+        LoginFixture t(QString::fromUtf8(k.site), QString::fromUtf8(k.updateHost));
+        t.dispatch(accepted().packet());
+        EXPECT_EQ(t.lines(1), QStringList{QString::fromUtf8(k.welcome)});
+        if (k.secondPage)
+            EXPECT_EQ(t.panes.calls, (QStringList{QStringLiteral("navigate 2 ") + k.secondPage, "front 2", "show 2"}));
+        else
+            EXPECT_TRUE(t.panes.calls.isEmpty()) << t.panes.calls.join(", ").toStdString();
+    }
 }
 
 TEST(LoginReply, QuickPhrasesFromTheEditionsFile)

@@ -3,7 +3,7 @@
 // exchange window.
 #include "TableFixture.h"
 
-#include "media/Operator.h"
+#include "OperatorFor.h"
 #include "rewards/Bag.h"
 #include "rewards/FrmVip.h"
 #include "rewards/VipLink.h"
@@ -12,17 +12,6 @@
 
 namespace cpq::test {
 namespace {
-
-// The operator's settings for one test, given back afterwards.
-struct OperatorFor {
-    OperatorSettings kept = Operator();
-    OperatorFor(const QString& site, const QString& salt)
-    {
-        OperatorForChange().OperatorSite = site;
-        OperatorForChange().VipSignSalt = salt;
-    }
-    ~OperatorFor() { OperatorForChange() = kept; }
-};
 
 TEST(VipWindow, TheBadgeOpensTheWindowAtTheSeatsLevel)
 {
@@ -84,7 +73,7 @@ TEST(VipWindow, TheLinkIsBuiltOnceAndSharedWithTheExchangeWindow)
     LaidTable t;
     Client& c = *t.client;
     Rewards& r = c.rewards;
-    const OperatorFor op(QStringLiteral("http://op.example"), QStringLiteral("12345678"));
+    const OperatorFor op({.OperatorSite = QStringLiteral("http://op.example"), .VipSignSalt = QStringLiteral("12345678")});
     c.plugin.state.Prop_UserName = QStringLiteral("abc");
     c.plugin.state.Prop_UserCode = QStringLiteral("xyz");
     c.table.state.Detail[0].viplevel = 2;
@@ -105,7 +94,7 @@ TEST(VipWindow, NoLinkWithoutASalt)
 {
     LaidTable t;
     Rewards& r = t.client->rewards;
-    const OperatorFor op(QStringLiteral("http://op.example"), QString());
+    const OperatorFor op({.OperatorSite = QStringLiteral("http://op.example"), .VipSignSalt = QString()});
     openVipLink(r);
     EXPECT_TRUE(t.fp.urls.opened.empty());
     EXPECT_TRUE(r.g_VipUrl.isEmpty());
