@@ -8,7 +8,6 @@
 #include "platform/Platform.h"
 #include "platform/Seams.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -136,16 +135,14 @@ void LoadPhrases(Chat& c, const QString& path)
     // Both lists start empty, so a second login does not list a phrase twice.
     h.List1->clear();
     h.List2->clear();
-    if (!QFile::exists(path))
-        return;
     classIniFile ini;
     ini.setINIFileName(path);
     for (int which : {1, 2}) {
-        const QString section = QStringLiteral("Phrase%1").arg(which);
+        const IniSection phrases = ini.GetIniSection(QStringLiteral("Phrase%1").arg(which));
         kit::ListBox* list = which == 1 ? h.List1 : h.List2;
-        const int n = phraseCount(ini.GetIniKey(section, QStringLiteral("num")));
+        const int n = phraseCount(phrases.key(QStringLiteral("num")));
         for (int i = 1; i <= n; ++i)
-            list->addItem(ini.GetIniKey(section, QString::number(i)).remove(QChar(0)));
+            list->addItem(phrases.key(QString::number(i)).remove(QChar(0)));
     }
 }
 

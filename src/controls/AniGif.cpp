@@ -5,10 +5,10 @@
 #include "controls/InodePicCanvas.h"
 #include "platform/Error.h"
 #include "platform/Http.h"
+#include "platform/LocalFile.h"
 
 #include <QBuffer>
 #include <QCursor>
-#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -118,9 +118,8 @@ bool AniGif::loadAnimatedGifArray(const QByteArray& bytes)
 
 bool AniGif::loadAnimatedGifFile(const QString& fileName)
 {
-    QFile f(fileName);
-    if (f.open(QIODevice::ReadOnly))
-        gifBytes_ = f.readAll();
+    if (std::optional<QByteArray> bytes = readRegularFile(fileName))
+        gifBytes_ = std::move(*bytes);
     return loadAndFit() > 0;
 }
 

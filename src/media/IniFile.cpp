@@ -1,10 +1,12 @@
 #include "media/IniFile.h"
 
 #include "platform/Gbk.h"
+#include "platform/LocalFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QHash>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -28,10 +30,10 @@ struct Lines {
 Lines readLines(const QString& path)
 {
     Lines out;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes)
         return out;
-    out.all = f.readAll();
+    out.all = std::move(*bytes);
     const QByteArray& all = out.all;
     const qsizetype lineCount = all.count('\n') + 1;
     out.lines.reserve(static_cast<std::size_t>(lineCount));
@@ -54,14 +56,16 @@ Lines readLines(const QString& path)
 
 bool writeLines(const QString& path, const std::vector<Line>& lines)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    qsizetype size = 0;
+    for (const Line& l : lines)
+        size += l.text.size() + l.end.size();
+    QByteArray bytes;
+    bytes.reserve(size);
     for (const Line& l : lines) {
-        f.write(l.text);
-        f.write(l.end);
+        bytes += l.text;
+        bytes += l.end;
     }
-    return f.commit();
+    return replaceRegularFile(path, bytes);
 }
 
 bool sameName(const QByteArray& onDisk, const QString& wanted)
@@ -159,22 +163,75 @@ QByteArray cutBytes(const QByteArray& bytes, qsizetype max)
 
 } // namespace
 
+namespace {
+
+// QByteArray::trimmed's blanks.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Calls `line` with the text of every line inside the sections named `section`, in file
+// order, looking at the rest of the file only for section headers: a history file of a
+// long stay holds some hundred thousand lines, of which a reader wants a hundred.
+template <typename F>
+void forEachSectionLine(const QByteArray& all, const QString& section, F&& line)
+{
+    const char* p = all.constData();
+    const char* const end = p + all.size();
+    bool inside = false;
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* textEnd = nl ? nl : end;
+        if (nl && textEnd > p && textEnd[-1] == '\r')
+            --textEnd;
+        const QByteArray text = QByteArray::fromRawData(p, textEnd - p);
+        const char* first = p;
+        while (first < textEnd && isBlank(*first))
+            ++first;
+        std::optional<QByteArray> name;
+        if (first < textEnd && *first == '[')
+            name = sectionName(text);
+        if (name)
+            inside = sameName(*name, section);
+        else if (inside)
+            line(text);
+        p = nl ? nl + 1 : end;
+    }
+}
+
+// A key line's value as a reader gets it.
+QString readValue(const QByteArray& text)
+{
+    QByteArray value = cutBytes(keyValue(text), classIniFile::MaxValueBytes).trimmed();
+    value.replace('\0', QByteArray());
+    return gbk::decode(value);
+}
+
+} // namespace
+
+QString IniSection::key(const QString& key) const { return values_.value(key.toCaseFolded()); }
+
+IniSection classIniFile::GetIniSection(const QString& section) const
+{
+    IniSection s;
+    if (fileName_.isEmpty())
+        return s;
+    const std::optional<QByteArray> all = readRegularFile(fileName_);
+    if (!all)
+        return s;
+    forEachSectionLine(*all, section, [&s](const QByteArray& text) {
+        const QByteArray name = keyName(text);
+        if (name.isEmpty())
+            return;
+        // The first line of a key is the one that counts.
+        const QString folded = gbk::decode(name).toCaseFolded();
+        if (!s.values_.contains(folded))
+            s.values_.insert(folded, readValue(text));
+    });
+    return s;
+}
+
 QString classIniFile::GetIniKey(const QString& section, const QString& key) const
 {
-    if (fileName_.isEmpty())
-        return {};
-    const Lines file = readLines(fileName_);
-    const std::vector<Line>& lines = file.lines;
-    for (const Range& r : sectionRanges(lines, section)) {
-        for (std::size_t i = r.first; i < r.last; ++i) {
-            if (isKeyLine(lines[i].text, key)) {
-                QByteArray value = cutBytes(keyValue(lines[i].text), MaxValueBytes).trimmed();
-                value.replace('\0', QByteArray());
-                return gbk::decode(value);
-            }
-        }
-    }
-    return {};
+    return GetIniSection(section).key(key);
 }
 
 namespace {
@@ -216,9 +273,9 @@ void setKey(std::vector<Line>& lines, const QString& section, const QString& key
 
 } // namespace
 
-void classIniFile::WriteIniKey(const QString& section, const QString& key, const QString& value)
+bool classIniFile::WriteIniKey(const QString& section, const QString& key, const QString& value)
 {
-    WriteIniKeys(section, {{key, value}});
+    return WriteIniKeys(section, {{key, value}});
 }
 
 namespace {
@@ -228,8 +285,8 @@ namespace {
 bool hasSection(const QString& path, const QString& section, bool& endsOpen)
 {
     endsOpen = false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!openRegularFile(f, path))
         return false;
     while (!f.atEnd()) {
         QByteArray line = f.readLine();
@@ -244,10 +301,10 @@ bool hasSection(const QString& path, const QString& section, bool& endsOpen)
 
 } // namespace
 
-void classIniFile::WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& keys)
+bool classIniFile::WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& keys)
 {
     if (fileName_.isEmpty())
-        return;
+        return false;
     bool endsOpen = false;
     if (!hasSection(fileName_, section, endsOpen)) {
         // A new section goes at the end: the lines it adds are appended, so the file, which
@@ -258,15 +315,12 @@ void classIniFile::WriteIniKeys(const QString& section, const std::vector<std::p
         QByteArray tail = endsOpen ? QByteArray("\r\n") : QByteArray();
         for (const Line& l : added)
             tail += l.text + l.end;
-        QFile f(fileName_);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-            f.write(tail);
-        return;
+        return appendToRegularFile(fileName_, tail);
     }
     Lines file = readLines(fileName_);
     for (const auto& [key, value] : keys)
         setKey(file.lines, section, key, value);
-    writeLines(fileName_, file.lines);
+    return writeLines(fileName_, file.lines);
 }
 
 void classIniFile::DelIniKey(const QString& section, const QString& key)

@@ -8,6 +8,7 @@
 // around the "=" and the names); writing keeps every line it does not change and ends the
 // lines it writes with CRLF.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <utility>
@@ -15,19 +16,37 @@
 
 namespace cpq {
 
+// The keys of one section as the file held them when it was read: a reader that wants many
+// keys of one section reads the file once.
+class IniSection {
+public:
+    // The key's value as GetIniKey gives it; "" when the section had no such key.
+    QString key(const QString& key) const;
+
+private:
+    friend class classIniFile;
+    QHash<QString, QString> values_; // by the key's case-folded name; a key's first line counts
+};
+
 class classIniFile {
 public:
     // Writes the key with its value, creating the file, the section and the key as needed.
     // Line breaks inside the texts are written as blanks, so a value stays one line.
-    void WriteIniKey(const QString& section, const QString& key, const QString& value);
+    // Returns whether the file took the write; most callers need not look.
+    bool WriteIniKey(const QString& section, const QString& key, const QString& value);
 
     // Writes the keys of one section in order, leaving the file as the same WriteIniKey
-    // calls one after the other would, but reading and writing it once.
-    void WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& keys);
+    // calls one after the other would, but reading and writing it once. False when the
+    // file did not take the write (no regular file at the path, a full disk, a folder that
+    // takes no writes).
+    bool WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& keys);
 
     // The key's value without surrounding blanks, cut to 1023 bytes; "" when the file, the
-    // section or the key is missing.
+    // section or the key is missing. Only a regular file is read.
     QString GetIniKey(const QString& section, const QString& key) const;
+
+    // Every key of the section, read in one pass over the file.
+    IniSection GetIniSection(const QString& section) const;
 
     void setINIFileName(const QString& path) { fileName_ = path; }
     QString INIFileName() const { return fileName_; }

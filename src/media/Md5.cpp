@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Gbk.h"
+#include "platform/LocalFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -52,8 +53,8 @@ QString Md5OfString(const QString& text)
 QString Md5OfFile(const QString& path)
 {
     QCryptographicHash hash(QCryptographicHash::Md5);
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly) && !hash.addData(&f))
+    QFile f;
+    if (openRegularFile(f, path) && !hash.addData(&f))
         hash.reset(); // a read error part-way counts as an unreadable file
     return hexDigest(hash);
 }

@@ -53,6 +53,10 @@ QByteArray encode(const QString& text)
 
 QString decode(const QByteArray& bytes)
 {
+    // Bytes below 0x80 are ASCII in GBK: the common case (names, numbers, keys) needs no
+    // converter.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     const QByteArray u16 = convert("UTF-16LE", "CP936", bytes, QByteArray("\xFD\xFF", 2), 1);
     return QString(reinterpret_cast<const QChar*>(u16.constData()), u16.size() / 2);
 }

@@ -1,6 +1,6 @@
 #include "platform/SdlSound.h"
 
-#include <QFile>
+#include "platform/LocalFile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -155,10 +155,7 @@ int SdlSound::createBuffer(const QString& path)
 {
     if (!wanted_ || failed_ || path.isEmpty())
         return 0;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray data = f.readAll();
+    const QByteArray data = readRegularFile(path).value_or(QByteArray());
     if (data.isEmpty() || !startDevice())
         return 0;
     SDL_RWops* rw = api_->rwFromConstMem(data.constData(), static_cast<int>(data.size()));

@@ -39,7 +39,7 @@ QString handHistorySection(std::int16_t hand)
     return QStringLiteral("juNum:") + QString::number(hand);
 }
 
-void saveHandHistory(const QString& path, std::int16_t hand,
+bool saveHandHistory(const QString& path, std::int16_t hand,
                      const std::array<HistoryPlayer, 4>& players, const ScoreLists& lists)
 {
     // One hand's section in one write: the file holds every hand of the stay, so writing it
@@ -59,7 +59,7 @@ void saveHandHistory(const QString& path, std::int16_t hand,
         keys.emplace_back(colorKey(i), QString::number(static_cast<std::int32_t>(lists.color[static_cast<std::size_t>(i)])));
     classIniFile ini;
     ini.setINIFileName(path);
-    ini.WriteIniKeys(handHistorySection(hand), keys);
+    return ini.WriteIniKeys(handHistorySection(hand), keys);
 }
 
 bool loadHandHistory(const QString& path, std::int16_t hand, ScoreLists& lists, ScoreHeads& heads)
@@ -68,14 +68,16 @@ bool loadHandHistory(const QString& path, std::int16_t hand, ScoreLists& lists, 
         return false;
     classIniFile ini;
     ini.setINIFileName(path);
-    const QString section = handHistorySection(hand);
+    // The hand's section is read once: the file holds every hand of the stay, and a hand
+    // has a hundred keys and more.
+    const IniSection section = ini.GetIniSection(handHistorySection(hand));
     for (int i = 0; i <= 2; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        heads.names[u] = ini.GetIniKey(section, nameKey(i));
-        heads.avatar[u] = wholeNumber(ini.GetIniKey(section, picKey(i)), 0, 19);
+        heads.names[u] = section.key(nameKey(i));
+        heads.avatar[u] = wholeNumber(section.key(picKey(i)), 0, 19);
     }
     for (int i : ListOrder) {
-        const int c = wholeNumber(ini.GetIniKey(section, countKey(i)), 0, 32767);
+        const int c = wholeNumber(section.key(countKey(i)), 0, 32767);
         if (c < 0)
             return true; // an absent or damaged count ends the load
         QStringList& lines = lists.State[static_cast<std::size_t>(i)];
@@ -84,13 +86,13 @@ bool loadHandHistory(const QString& path, std::int16_t hand, ScoreLists& lists, 
         while (lines.size() > c)
             lines.removeLast();
         for (int j = 0; j < c; ++j) {
-            const QString s = ini.GetIniKey(section, lineKey(i, j));
+            const QString s = section.key(lineKey(i, j));
             lines[j] = s.isEmpty() ? QStringLiteral(" ") : s;
         }
     }
     for (int i = 0; i <= 2; ++i) {
         bool ok = false;
-        const double v = ini.GetIniKey(section, colorKey(i)).toDouble(&ok);
+        const double v = section.key(colorKey(i)).toDouble(&ok);
         if (!ok || !std::isfinite(v))
             continue;
         const double r = std::nearbyint(v);

@@ -19,7 +19,8 @@ struct ScoreHeads {
 
 QString handHistorySection(std::int16_t hand);
 
-void saveHandHistory(const QString& path, std::int16_t hand,
+// Returns whether the file took the hand.
+bool saveHandHistory(const QString& path, std::int16_t hand,
                      const std::array<HistoryPlayer, 4>& players, const ScoreLists& lists);
 
 // Returns false for hand 0 (nothing changed); heads are always written for another hand.

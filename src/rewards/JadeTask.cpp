@@ -2,11 +2,11 @@
 
 #include "controls/Apng.h"
 #include "media/XmlText.h"
+#include "platform/LocalFile.h"
 #include "rewards/PrizeRoll.h"
 #include "rewards/Rewards.h"
 
 #include <QDomDocument>
-#include <QFile>
 
 #include <cmath>
 #include <limits>
@@ -49,11 +49,11 @@ void LoadJadeTaskXml(JadeTaskState& s, const QString& path)
 {
     s.JadeRanks.assign(1, JadeRankLevel{});
     s.JadeTasks.assign(1, JadeTaskItem{});
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readRegularFile(path);
+    if (!bytes)
         return;
     QDomDocument doc;
-    if (!doc.setContent(decodeXmlText(file.readAll())))
+    if (!doc.setContent(decodeXmlText(*bytes)))
         return;
     const QDomElement root = doc.documentElement();
     if (root.isNull())

@@ -5,8 +5,6 @@
 #include "media/IniFile.h"
 #include "rewards/RewardsView.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
 
@@ -98,37 +96,47 @@ void GetRoomChip(PrizeState& s, const std::vector<RoomChipEntry>& table, double 
     }
 }
 
+namespace {
+
+// The user's entry number in the chip settings (1 .. num), 0 when the user has none; `num`
+// gets the number of entries.
+long long userEntry(const IniSection& users, const QString& name, long long& num)
+{
+    num = whole16(iniNumber(users.key(QStringLiteral("num"))));
+    for (long long i = 1; i <= num; ++i)
+        if (users.key(QStringLiteral("username%1").arg(i)) == name)
+            return i;
+    return 0;
+}
+
+} // namespace
+
 std::int16_t ReadUserChip(const QString& iniPath, const QString& name)
 {
-    if (!QFileInfo(iniPath).isFile())
-        return 1;
     classIniFile ini;
     ini.setINIFileName(iniPath);
-    const long long num = whole16(iniNumber(ini.GetIniKey(UserSection, QStringLiteral("num"))));
-    for (long long i = 1; i <= num; ++i) {
-        if (ini.GetIniKey(UserSection, QStringLiteral("username%1").arg(i)) == name) {
-            const std::int16_t chip = whole16(iniNumber(ini.GetIniKey(UserSection, QStringLiteral("chip%1").arg(i))));
-            return chip < 1 ? 1 : chip;
-        }
-    }
-    return 1;
+    const IniSection users = ini.GetIniSection(UserSection);
+    long long num = 0;
+    const long long i = userEntry(users, name, num);
+    if (i == 0)
+        return 1;
+    const std::int16_t chip = whole16(iniNumber(users.key(QStringLiteral("chip%1").arg(i))));
+    return chip < 1 ? 1 : chip;
 }
 
 void SaveUserChip(const QString& iniPath, const QString& name, std::int16_t amount)
 {
     classIniFile ini;
     ini.setINIFileName(iniPath);
-    long long num = whole16(iniNumber(ini.GetIniKey(UserSection, QStringLiteral("num"))));
-    for (long long i = 1; i <= num; ++i) {
-        if (ini.GetIniKey(UserSection, QStringLiteral("username%1").arg(i)) == name) {
-            ini.WriteIniKey(UserSection, QStringLiteral("chip%1").arg(i), QString::number(amount));
-            return;
-        }
+    long long num = 0;
+    if (const long long i = userEntry(ini.GetIniSection(UserSection), name, num)) {
+        ini.WriteIniKey(UserSection, QStringLiteral("chip%1").arg(i), QString::number(amount));
+        return;
     }
     num = std::max<long long>(num, 0) + 1;
-    ini.WriteIniKey(UserSection, QStringLiteral("num"), QString::number(num));
-    ini.WriteIniKey(UserSection, QStringLiteral("username%1").arg(num), name);
-    ini.WriteIniKey(UserSection, QStringLiteral("chip%1").arg(num), QString::number(amount));
+    ini.WriteIniKeys(UserSection, {{QStringLiteral("num"), QString::number(num)},
+                                   {QStringLiteral("username%1").arg(num), name},
+                                   {QStringLiteral("chip%1").arg(num), QString::number(amount)}});
 }
 
 Packet ItemUseBlock(std::uint8_t kind, std::int32_t id, std::int32_t amount)

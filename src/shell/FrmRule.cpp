@@ -2,9 +2,8 @@
 
 #include "media/PictureLoad.h"
 #include "platform/Gbk.h"
+#include "platform/LocalFile.h"
 #include "platform/Seams.h"
-
-#include <QFile>
 
 namespace cpq {
 namespace {
@@ -52,9 +51,8 @@ FrmRule::FrmRule(IProgramFolder& folder) : kit::Window(QStringLiteral("FrmRule")
     LoadResGif(PicCloseNormal, PictureResourceType, *ImgClose);
     ImgClose->tag = QStringLiteral("0");
 
-    QFile file(folder.file(RulesFile));
-    if (file.open(QIODevice::ReadOnly))
-        LblInfo->setCaption(DecodeRules(file.readAll()));
+    if (const std::optional<QByteArray> rules = readRegularFile(folder.file(RulesFile)))
+        LblInfo->setCaption(DecodeRules(*rules));
 
     const auto hideMe = [this] { hide(); };
     mouse.click = hideMe;

@@ -3,6 +3,7 @@
 #include "media/Md5.h"
 #include "platform/Error.h"
 #include "platform/Http.h"
+#include "platform/LocalFile.h"
 #include "tournament/MatchConfig.h"
 #include "tournament/MatchMessages.h"
 #include "tournament/MatchPanel.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace cpq {
@@ -69,7 +69,7 @@ bool checkMd5(Tournament& t)
 {
     TournamentState& s = t.state;
     const QString path = cachedPath(t, s.MatchFileName);
-    if (s.Md5_Server.isEmpty() || s.MatchFileName.isEmpty() || !QFileInfo(path).isFile()) {
+    if (s.Md5_Server.isEmpty() || s.MatchFileName.isEmpty() || !isRegularFile(path)) {
         s.MatchListShown = false;
         return false;
     }
@@ -84,12 +84,12 @@ bool GetAllMatch(Tournament& t)
     const QString name = s.MatchFileName.trimmed();
     if (name.isEmpty())
         return false;
-    QFile f(cachedPath(t, name));
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readRegularFile(cachedPath(t, name));
+    if (!bytes)
         return false;
     const GoodsState& goods = t.goods;
     MatchConfigFile file =
-        readMatchConfig(f.readAll(), [&goods](std::int32_t id) { return catalogueWords(goods, id); });
+        readMatchConfig(*bytes, [&goods](std::int32_t id) { return catalogueWords(goods, id); });
     if (file.roomChips) {
         s.RoomChipTable = std::move(*file.roomChips);
         s.RoomChipCount = toInt16(static_cast<long long>(s.RoomChipTable.size()) - 1);

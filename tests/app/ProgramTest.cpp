@@ -24,6 +24,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Xlib last: its macros clash with names in the headers above.
@@ -342,6 +343,38 @@ struct ServedTable {
             .arg(user, password, goods.path());
     }
 };
+
+// The program in a folder of its own, whose files are the test's: a hard link to it, or a
+// copy where the folder lies on another file system. Empty when neither can be made.
+QString programIn(const QString& folder)
+{
+    const QString linked = folder + "/cuipingque";
+    if (::link(kProgram, QFile::encodeName(linked).constData()) == 0 || QFile::copy(kProgram, linked))
+        return linked;
+    return {};
+}
+
+TEST_F(ProgramTest, FilesBesideTheProgramThatAreNoRegularFilesDoNotHoldItUp)
+{
+    // Each of these, a FIFO, would hold the program in open() until a writer came: the jade
+    // task file before the login block, the phrases when the login is accepted.
+    QTemporaryDir folder;
+    const QString program = programIn(folder.path());
+    ASSERT_FALSE(program.isEmpty());
+    for (const char* name : {"jadetask.xml", "rule.ini", "userinfo.ini", "chat.ini", "chatp.ini", "info.dv"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(folder.path() + "/" + name).constData(), 0600), 0) << name;
+    ServedTable table;
+    ASSERT_TRUE(table.start("accept timeout=20000\nexpect 18 timeout=20000\nsend 18 v=0,8,0,1\n"
+                            "expect 24 timeout=20000\n"));
+    QProcess client;
+    start(client, table.line(), program);
+    ASSERT_TRUE(client.waitForStarted(10000));
+    EXPECT_TRUE(table.server->waitFinished(45000));
+    EXPECT_EQ(table.server->failure().toStdString(), "") << "the login block, and a keep-alive after the login";
+    EXPECT_FALSE(client.waitForFinished(0)) << "still running";
+    client.kill();
+    client.waitForFinished(5000);
+}
 
 TEST_F(ProgramTest, TheTicketAndTheProxyPasswordLeaveTheProcessList)
 {

@@ -1,10 +1,15 @@
 #include "media/IniFile.h"
 #include "platform/Gbk.h"
+#include "support/LocalFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 using namespace cpq;
 
@@ -197,4 +202,83 @@ TEST(IniFile, EmptyFileNameReadsNothingAndWritesNothing)
     EXPECT_EQ(ini.GetIniKey("s", "k"), QString());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
     QDir::setCurrent(before);
+}
+
+// What stands at the path is no regular file, or its folder takes no writes (even from the
+// superuser): reads give nothing at once, writes say they failed, nothing waits on a FIFO.
+TEST(IniFile, OnlyARegularFileIsReadAndWritten)
+{
+    QTemporaryDir dir;
+    const QString ini = QStringLiteral("[s]\r\nk=v\r\n");
+    struct Case {
+        const char* what;
+        std::function<QString()> make; // the path, made ready
+    };
+    std::unique_ptr<test::Fifo> fifo;
+    std::unique_ptr<test::UnwritableFolder> locked;
+    const Case cases[] = {
+        {"a FIFO",
+         [&] {
+             fifo = std::make_unique<test::Fifo>(dir.filePath("fifo.ini"));
+             return dir.filePath("fifo.ini");
+         }},
+        {"a folder",
+         [&] {
+             QDir().mkpath(dir.filePath("folder.ini"));
+             return dir.filePath("folder.ini");
+         }},
+        {"a link to /dev/full",
+         [&] {
+             QFile::link("/dev/full", dir.filePath("full.ini"));
+             return dir.filePath("full.ini");
+         }},
+        {"a regular file in the folder's place",
+         [&] {
+             QFile f(dir.filePath("plain"));
+             f.open(QIODevice::WriteOnly);
+             return dir.filePath("plain/file.ini");
+         }},
+        {"a folder that takes no writes",
+         [&] {
+             QDir().mkpath(dir.filePath("locked"));
+             locked = std::make_unique<test::UnwritableFolder>(dir.filePath("locked"));
+             return dir.filePath("locked/file.ini");
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        classIniFile file;
+        file.setINIFileName(k.make());
+        EXPECT_EQ(file.GetIniKey("s", "k"), QString());
+        EXPECT_FALSE(file.WriteIniKey("s", "k", "v"));
+        EXPECT_FALSE(file.WriteIniKeys("s", {{"k", "v"}, {"l", "w"}}));
+        EXPECT_EQ(file.GetIniSection("s").key("k"), QString());
+        if (fifo)
+            EXPECT_FALSE(std::exchange(fifo, nullptr)->hadToLetGo()) << "waited on the FIFO";
+        if (locked)
+            EXPECT_TRUE(locked->ok());
+    }
+    // A regular file in a folder that takes writes, for contrast.
+    classIniFile file;
+    file.setINIFileName(dir.filePath("plain.ini"));
+    EXPECT_TRUE(file.WriteIniKeys("s", {{"k", "v"}}));
+    EXPECT_TRUE(file.WriteIniKeys("s", {{"k", "w"}}));
+    EXPECT_EQ(file.GetIniKey("s", "k"), QStringLiteral("w"));
+}
+
+// One read of a section gives every key as GetIniKey gives it: a key's first line counts,
+// names compare without regard to case, a section that appears twice is read as one.
+TEST_F(IniFileTest, ASectionReadInOnePassGivesEveryKey)
+{
+    setContents("[juNum:1]\r\nname( 0 )=a\r\n[juNum:12]\r\nname( 0 )= \"b c\" \r\nNAME( 0 )=second\r\n"
+                "count( 0 )=2\r\n  [other]  \r\ncount( 0 )=9\r\n[JUNUM:12]\ncount( 1 )=3\nbare\n[juNum:12");
+    const IniSection s = ini.GetIniSection("juNum:12");
+    EXPECT_EQ(s.key("name( 0 )"), QStringLiteral("b c"));
+    EXPECT_EQ(s.key("Name( 0 )"), QStringLiteral("b c"));
+    EXPECT_EQ(s.key("count( 0 )"), QStringLiteral("2"));
+    EXPECT_EQ(s.key("count( 1 )"), QStringLiteral("3"));
+    EXPECT_EQ(s.key("bare"), QString());
+    EXPECT_EQ(s.key("missing"), QString());
+    EXPECT_EQ(ini.GetIniSection("juNum:1").key("name( 0 )"), QStringLiteral("a"));
+    EXPECT_EQ(ini.GetIniSection("other").key("count( 0 )"), QStringLiteral("9"));
 }

@@ -1,10 +1,14 @@
 #include "results/HandHistory.h"
 
 #include <gtest/gtest.h>
+#include "LongStay.h"
 #include "ResultsPrint.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <ctime>
 
 using namespace cpq;
 
@@ -176,11 +180,53 @@ TEST(HandHistory, AFolderThatCannotBeWritten)
     const QString path = blocker + QStringLiteral("/info.dv");
     ScoreLists l;
     l.State[0] = {QStringLiteral("line")};
-    EXPECT_NO_THROW(saveHandHistory(path, 1, players(), l));
+    EXPECT_FALSE(saveHandHistory(path, 1, players(), l)) << "the save says it failed";
     EXPECT_FALSE(QFile::exists(path));
     ScoreLists shown = shownBefore();
     ScoreHeads heads;
     EXPECT_TRUE(loadHandHistory(path, 1, shown, heads));
     EXPECT_EQ(heads.names, (std::array<QString, 3>{}));
     EXPECT_EQ(shown.State[0], QStringList{QStringLiteral("old")});
+}
+
+// The processor time this thread has used, in milliseconds: unlike the wall clock, it does
+// not grow while the machine runs other work.
+namespace {
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+} // namespace
+
+// A long stay: any hand of a thousand comes back at once. The file, 3.7 MB, holds some
+// hundred thousand lines; a hand has over a hundred keys.
+TEST(HandHistory, AnyHandOfAThousandComesBackAtOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.dv"));
+    ASSERT_TRUE(test::writeLongStay(path, 1000));
+    ASSERT_GT(QFileInfo(path).size(), 3'500'000);
+    // Once before the clock runs: the text converter is loaded at a process's first use,
+    // long before a player opens a hand.
+    {
+        ScoreLists shown;
+        ScoreHeads heads;
+        loadHandHistory(path, 2, shown, heads);
+    }
+    for (int hand : {1, 500, 1000}) {
+        SCOPED_TRACE(hand);
+        ScoreLists shown;
+        ScoreHeads heads;
+        const double before = threadCpuMs();
+        ASSERT_TRUE(loadHandHistory(path, static_cast<std::int16_t>(hand), shown, heads));
+        const double ms = threadCpuMs() - before;
+        EXPECT_EQ(shown.State[2].size(), 30);
+        EXPECT_EQ(shown.State[2].last(), test::longStayLine(hand, 29));
+        EXPECT_EQ(shown.State[6], QStringList{test::longStayFinal(hand)});
+        EXPECT_EQ(heads.names[2], QStringLiteral("王五"));
+        // About 3 ms of processor time; the bound leaves room for a slower machine.
+        EXPECT_LT(ms, 50) << "ms of processor time to open hand " << hand;
+    }
 }
