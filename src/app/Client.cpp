@@ -346,6 +346,7 @@ void Client::wireResults()
         dispatcher.state.AnNiuLocked[2] = false;
         dispatcher.state.isTableCleared = false;
     };
+    h.showSysMsg = [this](const QString& line) { ShowSysMsg(chat, line); };
     dispatcher.hooks.clearBossKey = [this] {
         shell.state.isBossKey = false;
         shell.state.TimeoutCount = 0;

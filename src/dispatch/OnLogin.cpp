@@ -118,6 +118,7 @@ void OnLogin(Dispatcher& d, const Message& m)
     p.isHeartbeatMode = false;
     d.state.hasHandStarted = 0;
     d.results.state.TableTotal.fill(0);
+    d.results.state.isHistoryFailureTold = false;
     p.TimerKeepAlive.setEnabled(true);
     d.state.HandNumber = 0;
     if (d.hooks.resetFirstGame)

@@ -109,7 +109,14 @@ QString historyPath(Results& r) { return r.platform.folder->file(HandHistoryFile
 
 void SaveHandHistory(Results& r, std::int16_t hand)
 {
-    saveHandHistory(historyPath(r), hand, r.HistoryPlayers, readScoreLists(r.windows.Score()));
+    if (saveHandHistory(historyPath(r), hand, r.HistoryPlayers, readScoreLists(r.windows.Score())))
+        return;
+    // Every hand tries again; the player hears of it once a stay.
+    if (r.state.isHistoryFailureTold)
+        return;
+    r.state.isHistoryFailureTold = true;
+    if (r.hooks.showSysMsg)
+        r.hooks.showSysMsg(HistoryNotSavedText);
 }
 
 void LoadHandHistory(Results& r, std::int16_t hand)

@@ -31,8 +31,12 @@ struct Results;
 // The file beside the program.
 inline const QString HandHistoryFile = QStringLiteral("/info.dv");
 
+// The system line that tells the player the hands of this stay are not being kept.
+inline const QString HistoryNotSavedText = QStringLiteral("牌局记录无法保存！");
+
 // The Score window's current contents saved as the hand's section; the hand's section
 // written back into the Score window (hand 0 changes nothing). Neither shows the window.
+// A save the file does not take is told in the system messages, once a stay.
 void SaveHandHistory(Results& r, std::int16_t hand);
 void LoadHandHistory(Results& r, std::int16_t hand);
 

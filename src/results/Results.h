@@ -36,6 +36,8 @@ struct ResultsHooks {
     std::function<void()> handOver;
     // A player's next-game countdown starts at 15 seconds.
     std::function<void()> armContinueCountdown;
+    // A line in the system messages (ShowSysMsg).
+    std::function<void(const QString&)> showSysMsg;
 };
 
 struct Results {

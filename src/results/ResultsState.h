@@ -36,6 +36,7 @@ struct ResultsState {
     std::array<double, 4> HandCoins{};          // the settlements' coins (never shown)
     std::array<double, 3> HandAmount{};         // the hand's amount of each position
     std::array<double, 3> TableTotal{};         // running totals since the login was accepted
+    bool isHistoryFailureTold = false;          // a failed history save was told this stay
 };
 
 } // namespace cpq

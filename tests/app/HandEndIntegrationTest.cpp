@@ -3,12 +3,15 @@
 // Score window comes up after its delay, the History window lists both hands and brings the
 // first one back, and leaving through the exit dialog empties it and removes the history file.
 #include "app/StartupFixture.h"
+#include "chat/Chat.h"
+#include "chat/ChatWindows.h"
 #include "connection/Pump.h"
 #include "protocol/Commands.h"
 #include "results/HandHistory.h"
 #include "shell/ButtonBar.h"
 #include "shell/FrmExit.h"
 #include "support/Blocks.h"
+#include "support/LocalFiles.h"
 #include "support/QueuedSocket.h"
 
 #include "TableServer.h"
@@ -18,6 +21,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace cpq::test {
 namespace {
@@ -122,6 +127,40 @@ void saveShot(QWidget* w, const QString& name)
         w->grab().save(dir + "/" + name);
 }
 
+// The client at a scripted table server over a real loopback socket.
+struct ServedHands {
+    std::unique_ptr<tableserver::TableServer> server;
+    TableFixture t;
+    QueuedSocket sock;
+    int results = 0; // hand results dispatched
+
+    // Starts the server with the script and the client with a player's line for it; an
+    // error text when either cannot.
+    QString start(const QStringList& script)
+    {
+        std::vector<tableserver::Step> steps;
+        QString error;
+        if (!tableserver::parseScript(script.join('\n'), steps, error))
+            return error;
+        server = std::make_unique<tableserver::TableServer>(std::move(steps));
+        if (!server->start())
+            return QStringLiteral("the server did not start");
+        t.fp.platform.socket = &sock;
+        t.c.dispatcher.hooks.seen = [this](const Message& m) { results += m.info.cmd == CMD_HAND_RESULT; };
+        t.load(t.playerLine(0, QString::number(server->port())));
+        return {};
+    }
+    // Runs the link and the pump until `n` hand results have come.
+    bool runUntil(int n)
+    {
+        for (int i = 0; i < 2000 && results < n; ++i) {
+            sock.step(5);
+            TimerBong_Timer(t.c.connection);
+        }
+        return results == n;
+    }
+};
+
 TEST(HandEndIntegrationTest, TwoHandsEndIntoScoreAndHistory)
 {
     QStringList script{"accept timeout=10000", "expect 18 timeout=10000", "send 18 v=0,8,0,1"};
@@ -129,26 +168,13 @@ TEST(HandEndIntegrationTest, TwoHandsEndIntoScoreAndHistory)
     // The next hand once the player has spoken between the hands.
     script << "expect 19 timeout=20000" << playedHand(4) << handEnd({-100, -100, 200}, 4);
     script << "expect 16 timeout=20000";
-    std::vector<tableserver::Step> steps;
-    QString error;
-    ASSERT_TRUE(tableserver::parseScript(script.join('\n'), steps, error)) << error.toStdString();
-    tableserver::TableServer server(std::move(steps));
-    ASSERT_TRUE(server.start());
-
-    TableFixture t;
-    QueuedSocket sock;
-    t.fp.platform.socket = &sock;
+    ServedHands served;
+    ASSERT_EQ(served.start(script), QString());
+    tableserver::TableServer& server = *served.server;
+    TableFixture& t = served.t;
+    QueuedSocket& sock = served.sock;
     Client& c = t.c;
-    int results = 0;
-    c.dispatcher.hooks.seen = [&](const Message& m) { results += m.info.cmd == CMD_HAND_RESULT; };
-    t.load(t.playerLine(0, QString::number(server.port())));
-    auto runUntil = [&](int n) {
-        for (int i = 0; i < 2000 && results < n; ++i) {
-            sock.step(5);
-            TimerBong_Timer(c.connection);
-        }
-        return results == n;
-    };
+    auto runUntil = [&served](int n) { return served.runUntil(n); };
     ASSERT_TRUE(runUntil(3)) << server.failure().toStdString();
 
     // The hands laid open: both other seats recorded, their faces shown at 45 x 35.
@@ -244,6 +270,42 @@ TEST(HandEndIntegrationTest, TwoHandsEndIntoScoreAndHistory)
     EXPECT_EQ(hero.Num->listCount(), 0);
     EXPECT_EQ(hero.Grade(0).listCount(), 0);
     EXPECT_TRUE(hero.sumScore(0).caption().isEmpty());
+}
+
+// The program's folder takes no writes (even from the superuser) for two hands: the player
+// is told once that the hands are not kept, each hand tries again, and once the folder
+// takes writes the next hand is in the file.
+TEST(HandEndIntegrationTest, AHistoryTheFolderDoesNotTakeIsToldOnceAndTriedAgain)
+{
+    QStringList script{"accept timeout=10000", "expect 18 timeout=10000", "send 18 v=0,8,0,1"};
+    script << seating();
+    for (int hand = 1; hand <= 3; ++hand)
+        script << playedHand(2) << handEnd({-100, 200, -100}, 2) << "pause 200";
+    script << "pause 20000";
+    ServedHands served;
+    ASSERT_EQ(served.start(script), QString());
+    Client& c = served.t.c;
+    const QString history = served.t.folder.file(HandHistoryFile);
+    auto told = [&c] { return Talk(c.chat).Text1->allItems().filter(HistoryNotSavedText).size(); };
+    auto failure = [&served] { return served.server->failure().toStdString(); };
+
+    auto locked = std::make_unique<UnwritableFolder>(served.t.folder.path());
+    ASSERT_TRUE(locked->ok());
+    ASSERT_TRUE(served.runUntil(3)) << failure();
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(c.mainWindow.Sysmsg[1], QStringList{HistoryNotSavedText}) << "the ticker's newest line";
+    ASSERT_TRUE(served.runUntil(6)) << failure();
+    EXPECT_EQ(told(), 1) << "once a stay";
+    locked.reset();
+    EXPECT_FALSE(QFile::exists(history));
+
+    ASSERT_TRUE(served.runUntil(9)) << failure();
+    QFile file(history);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("[juNum:3]\r\n"));
+    EXPECT_FALSE(text.contains("[juNum:1]"));
+    EXPECT_EQ(told(), 1);
 }
 
 } // namespace
