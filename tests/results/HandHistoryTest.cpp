@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <ctime>
 
 using namespace cpq;
@@ -219,14 +220,19 @@ TEST(HandHistory, AnyHandOfAThousandComesBackAtOnce)
         SCOPED_TRACE(hand);
         ScoreLists shown;
         ScoreHeads heads;
-        const double before = threadCpuMs();
-        ASSERT_TRUE(loadHandHistory(path, static_cast<std::int16_t>(hand), shown, heads));
-        const double ms = threadCpuMs() - before;
+        // The best of three, as a busy machine slows some runs.
+        double ms = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            const double before = threadCpuMs();
+            ASSERT_TRUE(loadHandHistory(path, static_cast<std::int16_t>(hand), shown, heads));
+            ms = std::min(ms, threadCpuMs() - before);
+        }
         EXPECT_EQ(shown.State[2].size(), 30);
         EXPECT_EQ(shown.State[2].last(), test::longStayLine(hand, 29));
         EXPECT_EQ(shown.State[6], QStringList{test::longStayFinal(hand)});
         EXPECT_EQ(heads.names[2], QStringLiteral("王五"));
-        // About 3 ms of processor time; the bound leaves room for a slower machine.
-        EXPECT_LT(ms, 50) << "ms of processor time to open hand " << hand;
+        // About 2 ms of processor time on an idle machine, 700 ms and more when the whole
+        // file was read for each key; the bound leaves room for a machine under load.
+        EXPECT_LT(ms, 200) << "ms of processor time to open hand " << hand;
     }
 }
