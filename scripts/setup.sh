@@ -9,8 +9,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libsdl2-dev libsdl2-mixer-dev
   libx11-dev
-  # tests: the player's input sent through the X server (XTest)
-  libxtst-dev
+  # tests: the player's input sent through the X server (XTest), the pointer it shows (XFixes)
+  libxtst-dev libxfixes-dev
   # the font configuration, read ahead at start
   libfontconfig-dev
   # the advertisement panes' browser engine

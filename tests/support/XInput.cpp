@@ -7,10 +7,13 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace cpq::test {
 namespace {
@@ -134,6 +137,27 @@ QImage XInput::shown(const QWidget* w)
     return screen->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
 }
 
+XInput::Pointer XInput::pointer()
+{
+    Pointer p;
+    if (!display_)
+        return p;
+    settle();
+    if (XFixesCursorImage* img = XFixesGetCursorImage(dpy(display_))) {
+        p = {img->width, img->height, img->xhot, img->yhot};
+        XFree(img);
+    }
+    return p;
+}
+
+unsigned long XInput::transientFor(const QWidget* w)
+{
+    ::Window owner = 0;
+    if (!display_ || !XGetTransientForHint(dpy(display_), ::Window(w->window()->winId()), &owner))
+        return 0;
+    return owner;
+}
+
 bool XInput::waitUntil(const std::function<bool()>& done, int ms)
 {
     QDeadlineTimer deadline(ms);
@@ -144,6 +168,14 @@ bool XInput::waitUntil(const std::function<bool()>& done, int ms)
         QThread::msleep(5);
     }
     return true;
+}
+
+bool XInput::waitExposed(const QWidget* w)
+{
+    return waitUntil([w] {
+        const QWindow* h = w->window()->windowHandle();
+        return w->isVisible() && h && h->isExposed();
+    });
 }
 
 } // namespace cpq::test

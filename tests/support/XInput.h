@@ -53,8 +53,23 @@ public:
     // What the screen shows of `w` (its window's area, read from the X server).
     QImage shown(const QWidget* w);
 
+    // The mouse pointer's picture as the server shows it now (XFixes): its size and the
+    // point of it that points.
+    struct Pointer {
+        int width = 0;
+        int height = 0;
+        int hotX = 0;
+        int hotY = 0;
+    };
+    Pointer pointer();
+    // The window that the top-level window of `w` is kept above by (its WM_TRANSIENT_FOR, set
+    // for an owned window), 0 for none.
+    unsigned long transientFor(const QWidget* w);
+
     // Runs the application's events until `done` holds or `ms` pass; whether it held.
     static bool waitUntil(const std::function<bool()>& done, int ms = 10000);
+    // Waits until `w` is shown and its window mapped and exposed, so that input reaches it.
+    static bool waitExposed(const QWidget* w);
 
 private:
     void* display_ = nullptr; // Display*: Xlib's macros stay out of the tests' headers
