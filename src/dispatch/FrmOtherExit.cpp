@@ -46,12 +46,10 @@ FrmOtherExit& ShowFrmOtherExit(Dispatcher& d, const QString& text)
     FrmOtherExit& w = *d.state.frmOtherExit;
     w.Label1->setCaption(text);
     QWidget* owner = d.hooks.mainWindowSurface ? d.hooks.mainWindowSurface() : nullptr;
-    if (owner && w.surface()->parentWidget() != owner) {
-        w.surface()->setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
-        const QRect r = owner->geometry();
-        w.setGeometry((r.x() + (r.width() - w.width() / kit::TwipsPerPixel) / 2) * kit::TwipsPerPixel,
-                      (r.y() + (r.height() - w.height() / kit::TwipsPerPixel) / 2) * kit::TwipsPerPixel, w.width(),
-                      w.height());
+    if (w.setOwner(owner)) {
+        const QRectF r = owner->geometry();
+        w.centreOver(QRectF(r.x() * kit::TwipsPerPixel, r.y() * kit::TwipsPerPixel, r.width() * kit::TwipsPerPixel,
+                            r.height() * kit::TwipsPerPixel));
     }
     w.show();
     w.surface()->raise();

@@ -26,9 +26,12 @@ void ResultWindow::loadButtons(double left0, double left1)
     b1.setGeometry(left1, 150, 270, 270);
     b1.setStretch(true);
     Image1.set(1, b1);
+    // Over both buttons the pointer is the windows' own 32 x 32 hand, pointing at (12, 4).
+    const kit::Picture hand = designPicture(QStringLiteral("Image1_pointer"));
     for (int i = 0; i <= 1; ++i) {
         kit::ImageItem& b = Image1(i);
-        b.setOwnCursor(true);
+        b.setMouseIcon(hand.image(), QPoint(12, 4));
+        b.setMousePointer(kit::Pointer::Custom);
         LoadResGif(977 + 2 * i, PictureResourceType, b);
         b.tag = QStringLiteral("0");
         b.mouse.move = [this, i](const kit::MouseEvent&) { Image1_MouseMove(i); };
@@ -38,11 +41,7 @@ void ResultWindow::loadButtons(double left0, double left1)
 
 void ResultWindow::showOwned()
 {
-    if (owner && surface()->parentWidget() != owner) {
-        const Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
-        surface()->setParent(owner, flags);
-        setGeometry(left(), top(), width(), height());
-    }
+    setOwner(owner);
     show();
     surface()->raise();
 }

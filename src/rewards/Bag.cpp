@@ -44,6 +44,10 @@ void Bank_Click(Rewards& r, PluginState& plugin)
     } else {
         std::int16_t page = w.page();
         w.ShowGoodsPage(page);
+        // Owned by the main window, so that it stays above the table; its first showing
+        // opens it over the table's middle, later ones where the player left it.
+        if (w.setOwner(r.hooks.mainWindowOwner ? r.hooks.mainWindowOwner() : nullptr) && r.hooks.mainWindowRect)
+            w.centreOver(r.hooks.mainWindowRect());
         w.show();
         w.surface()->raise();
     }

@@ -140,8 +140,7 @@ void ExchangeFrm::toggle(const QRectF& mainWindow)
 void ExchangeFrm::LayoutExchangeForm(const QRectF& mainWindow)
 {
     loaded = true;
-    setLeft(mainWindow.left() + (mainWindow.width() - width()) / 2);
-    setTop(mainWindow.top() + (mainWindow.height() - height()) / 2);
+    centreOver(mainWindow);
     setTopMost(true);
 
     title1(0).setCaption(QString());

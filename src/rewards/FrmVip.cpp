@@ -68,19 +68,13 @@ void FrmVip::initFrm(std::int16_t vipLevel)
 
 void FrmVip::showOver(const QRectF& mainWindow)
 {
-    QWidget* w = surface();
-    if (owner && w && w->parentWidget() != owner) {
-        w->setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
-        setGeometry(left(), top(), width(), height());
-    }
+    setOwner(owner);
     if (!placed_) {
         placed_ = true;
-        setLeft(mainWindow.left() + (mainWindow.width() - width()) / 2);
-        setTop(mainWindow.top() + (mainWindow.height() - height()) / 2);
+        centreOver(mainWindow);
     }
     show();
-    if (w)
-        w->raise();
+    surface()->raise();
 }
 
 void FrmVip::ImgOpenvip_Click()

@@ -125,14 +125,22 @@ void LbMove_MouseDown(Shell& s, int button)
         s.hooks.hideQuickReplies();
     if (s.vosSet)
         s.vosSet->hide();
-    // The window system moves the window with the pointer; where it cannot (offscreen), the
-    // window follows the pointer until the button is released.
+    // The move pointer shows while the window is dragged, until the next move over the strip.
+    s.form.LbMove->setMousePointer(kit::Pointer::SizeAll);
+    // The window system moves the window with the pointer; where it cannot (offscreen, or no
+    // window manager), the window follows the pointer until the button is released.
     QWindow* w = s.form.surface()->windowHandle();
     if (w && w->startSystemMove())
         return;
     s.state.isDragging = true;
     s.state.dragFrom = QCursor::pos();
     s.state.dragWindowFrom = QPointF(s.form.left(), s.form.top());
+}
+
+void LbMove_MouseMove(Shell& s)
+{
+    s.form.LbMove->setMousePointer(kit::Pointer::Arrow);
+    Form_MouseMove(s);
 }
 
 void WireTitleBar(Shell& s)
@@ -148,12 +156,15 @@ void WireTitleBar(Shell& s)
     f.ImgMin(0).mouse.click = [&s] { ImgMin_Click(s, 0); };
     f.LbMove->mouse.down = [&s](const kit::MouseEvent& e) { LbMove_MouseDown(s, e.button); };
     f.LbMove->mouse.move = [&s](const kit::MouseEvent&) {
+        // The moves of a drag belong to the move itself, as the system's own move would
+        // take them: the strip's handler sees none of them.
         if (s.state.isDragging) {
             const QPointF d = QCursor::pos() - s.state.dragFrom;
             s.form.setLeft(s.state.dragWindowFrom.x() + d.x() * kit::TwipsPerPixel);
             s.form.setTop(s.state.dragWindowFrom.y() + d.y() * kit::TwipsPerPixel);
+            return;
         }
-        Form_MouseMove(s);
+        LbMove_MouseMove(s);
     };
     f.LbMove->mouse.up = [&s](const kit::MouseEvent&) { s.state.isDragging = false; };
     f.mouse.move = [&s](const kit::MouseEvent&) { Form_MouseMove(s); };
@@ -169,6 +180,7 @@ FrmRule& LoadFrmRule(Shell& s)
 FrmRule& ShowFrmRule(Shell& s)
 {
     FrmRule& w = LoadFrmRule(s);
+    w.centreOver(s.form.geometry());
     w.show();
     return w;
 }

@@ -27,7 +27,10 @@ void TitleButton_MouseMove(Shell& s, kit::ControlArray<kit::ImageItem>& button);
 // Over the drag strip or the window's own surface: both buttons back to normal, once.
 void Form_MouseMove(Shell& s);
 // The left button on the drag strip hides the chat history, the quick replies and the
-// sound settings and moves the window with the pointer until it is released.
+// sound settings, shows the move pointer and moves the window with the pointer until it is
+// released.
 void LbMove_MouseDown(Shell& s, int button);
+// A move over the drag strip (not one of a drag): the arrow again, then as over the surface.
+void LbMove_MouseMove(Shell& s);
 
 } // namespace cpq

@@ -93,6 +93,8 @@ FrmExit& LoadFrmExit(Shell& c)
 FrmExit& ShowFrmExit(Shell& c)
 {
     FrmExit& w = LoadFrmExit(c);
+    // A dialog opens over the middle of the table it asks about.
+    w.centreOver(c.form.geometry());
     w.show();
     w.surface()->raise();
     return w;

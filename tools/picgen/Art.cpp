@@ -1357,6 +1357,42 @@ QImage windowIcon(int w, int h)
     return img;
 }
 
+// A pointing hand for a mouse pointer: a white glove with a black outline on a transparent
+// square, the tip of the raised index finger at (12, 4), where the pointer points.
+QImage handPointer(int w, int h)
+{
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hand;
+    const auto add = [&hand](const QPainterPath& part) { hand = hand.united(part); };
+    const auto rounded = [](QRectF r, double radius) {
+        QPainterPath q;
+        q.addRoundedRect(r, radius, radius);
+        return q;
+    };
+    add(rounded(QRectF(9.5, 3.5, 5, 16), 2.5));      // the index finger
+    add(rounded(QRectF(14.5, 11.5, 4, 9), 2));       // the three bent fingers
+    add(rounded(QRectF(18.5, 12.5, 4, 9), 2));
+    add(rounded(QRectF(22.5, 13.5, 3.5, 9), 1.75));
+    QPainterPath thumb;
+    thumb.moveTo(10, 18);
+    thumb.lineTo(6.5, 14.5);
+    thumb.quadTo(4, 13.5, 4, 16.5);
+    thumb.lineTo(9, 24);
+    thumb.closeSubpath();
+    add(thumb);
+    add(rounded(QRectF(9.5, 16.5, 16.5, 10), 3));   // the palm
+    add(rounded(QRectF(11.5, 24.5, 12, 5), 0.5));   // the wrist
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawPath(hand);
+    // The folds between the bent fingers.
+    p.drawLine(QPointF(18.5, 14), QPointF(18.5, 18));
+    p.drawLine(QPointF(22.5, 15), QPointF(22.5, 19));
+    return img;
+}
+
 QImage panel(int w, int h, int style, const QString& title)
 {
     QImage img = blank(w, h);
@@ -1897,6 +1933,7 @@ QImage drawDesign(const DesignSpec& d)
     case Art::TopBar: return topBar(d.width, d.height);
     case Art::FrameSkin: return frameSkin(d.width, d.height);
     case Art::WindowIcon: return windowIcon(d.width, d.height);
+    case Art::HandPointer: return handPointer(d.width, d.height);
     case Art::Panel: return panel(d.width, d.height, d.a, text);
     case Art::JadePanel: return jadePanel(d.width, d.height);
     case Art::Plain: return plain(d.width, d.height);

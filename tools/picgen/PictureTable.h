@@ -46,6 +46,7 @@ enum class Art {
     SpeakBubble,   // a chat speech bubble on a key colour; a: tail 0 down, 1 left, 2 right
     WindowBack,    // a side window's background; a: layout (see drawDesign; 8 a plain panel), text: title|lines
     FrameMark,     // a red frame with a transparent inside
+    HandPointer,   // a pointing hand for a mouse pointer, the finger's tip at (12, 4)
 };
 
 struct PictureSpec {
@@ -410,6 +411,7 @@ inline std::vector<DesignSpec> designTable()
         {"frmBiaoqing", 349, 215, Art::WindowBack, 0, 0, "表情", "emoticon picker"},
         {"FrmGoods", 435, 310, Art::WindowBack, 6, 0, "我的道具", "goods bag"},
         {"FrmGoods_selected", 58, 71, Art::FrameMark, 1, 0, "", "goods selection frame"},
+        {"Image1_pointer", 32, 32, Art::HandPointer, 0, 0, "", "hand pointer of the result windows' small buttons"},
         {"exchangeFrm", 520, 484, Art::WindowBack, 0, 0, "翡翠兑换", "jade exchange"},
     };
 }

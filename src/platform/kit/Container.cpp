@@ -50,8 +50,21 @@ protected:
         owner_.mouseDoubleClick(int(e->button()), shift(e), e->position());
         e->accept();
     }
+    // The pointer going from the surface straight onto a windowed control leaves no event on
+    // the surface: the control's own entry says that the items' pointer no longer applies
+    // (the control would show it, as it inherits the surface's pointer).
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Enter)
+            owner_.pointerLeft();
+        return false;
+    }
     bool event(QEvent* e) override
     {
+        if (e->type() == QEvent::ChildAdded) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child()))
+                child->installEventFilter(this);
+        }
         if (e->type() == QEvent::ToolTip) {
             auto* he = static_cast<QHelpEvent*>(e);
             const QString text = owner_.toolTipAt(he->pos());
@@ -87,6 +100,7 @@ Container::~Container()
     // Controls go first (they unregister their items and delete their widgets), then the surface.
     items_.clear();
     captured_ = pressed_ = nullptr;
+    pointerItem_ = nullptr;
     capturing_ = false;
     auto owned = std::move(owned_);
     owned.clear();
@@ -199,6 +213,8 @@ void Container::removeItem(Item* item)
     }
     if (pressed_ == item)
         pressed_ = nullptr;
+    if (pointerItem_ == item)
+        pointerItem_ = nullptr;
     update(itemArea(item));
 }
 
@@ -306,12 +322,17 @@ MouseEvent Container::relative(int button, int shift, QPointF pixels, const Item
 
 void Container::updateCursor(const Item* item)
 {
-    if (!surface_)
-        return;
-    if (item && item->ownCursor())
-        surface_->setCursor(Qt::PointingHandCursor);
-    else
-        surface_->unsetCursor();
+    pointerItem_ = item;
+    if (surface_)
+        showPointer(*surface_, item);
+}
+
+void Container::pointerLeft() { updateCursor(nullptr); }
+
+void Container::pointerChanged(const Item* item)
+{
+    if (item == pointerItem_)
+        updateCursor(item);
 }
 
 void Container::mouseDown(int button, int shift, QPointF pixels)
@@ -319,6 +340,7 @@ void Container::mouseDown(int button, int shift, QPointF pixels)
     Item* item = hit(pixels);
     captured_ = pressed_ = item;
     capturing_ = true;
+    updateCursor(item);
     const MouseEvent e = relative(button, shift, pixels, item);
     auto& handler = item ? item->mouse.down : ownMouse().down;
     if (handler)

@@ -106,6 +106,10 @@ public:
     void mouseMove(int buttons, int shift, QPointF pixels);
     void mouseDoubleClick(int button, int shift, QPointF pixels);
     QString toolTipAt(QPointF pixels) const;
+    // An item's pointer changed: shown at once when the mouse is over that item.
+    void pointerChanged(const Item* item);
+    // The mouse left the items (onto a windowed control): the surface's own pointer again.
+    void pointerLeft();
 
 protected:
     // Sets the surface's pixel size from the picture when the container sizes itself to it.
@@ -133,6 +137,7 @@ private:
     std::vector<Windowed*> windowed_;
     Item* captured_ = nullptr;
     Item* pressed_ = nullptr;
+    const Item* pointerItem_ = nullptr; // the item whose pointer the surface shows
     bool capturing_ = false; // a button went down here and is still held
 };
 

@@ -2,6 +2,10 @@
 
 #include "platform/kit/Container.h"
 
+#include <QCursor>
+#include <QPixmap>
+#include <QWidget>
+
 namespace cpq::kit {
 
 Control::Control(Container* container, QString name) : container_(container), name_(std::move(name)) {}
@@ -68,17 +72,53 @@ void Control::setToolTip(const QString& text)
     stateChanged();
 }
 
-void Control::setOwnCursor(bool on)
+void Control::setMousePointer(Pointer p)
 {
-    ownCursor_ = on;
+    if (pointer_ == p)
+        return;
+    pointer_ = p;
     stateChanged();
+}
+
+void Control::setMouseIcon(const QImage& picture, QPoint hotSpot)
+{
+    icon_ = picture;
+    hotSpot_ = hotSpot;
+    stateChanged();
+}
+
+void showPointer(QWidget& widget, const Control* control)
+{
+    switch (control ? control->mousePointer() : Pointer::Default) {
+    case Pointer::Default:
+        widget.unsetCursor();
+        break;
+    case Pointer::Arrow:
+        widget.setCursor(Qt::ArrowCursor);
+        break;
+    case Pointer::SizeAll:
+        widget.setCursor(Qt::SizeAllCursor);
+        break;
+    case Pointer::Hand:
+        widget.setCursor(Qt::PointingHandCursor);
+        break;
+    case Pointer::Custom:
+        if (control->mouseIcon().isNull())
+            widget.unsetCursor();
+        else
+            widget.setCursor(QCursor(QPixmap::fromImage(control->mouseIcon()), control->mouseIconHotSpot().x(),
+                                     control->mouseIconHotSpot().y()));
+        break;
+    }
 }
 
 void Control::copyCommonTo(Control& other) const
 {
     other.rect_ = rect_;
     other.enabled_ = enabled_;
-    other.ownCursor_ = ownCursor_;
+    other.pointer_ = pointer_;
+    other.icon_ = icon_;
+    other.hotSpot_ = hotSpot_;
     other.toolTip_ = toolTip_;
     other.tag = tag;
     other.visible_ = false;

@@ -8,10 +8,14 @@
 // windowed: each has a QWidget, which always lies above the items of its container.
 #include "platform/kit/Units.h"
 
+#include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 
 #include <functional>
+
+class QWidget;
 
 namespace cpq::kit {
 
@@ -27,6 +31,11 @@ struct MouseEvent {
     double x = 0; // relative to the control, in its container's unit
     double y = 0;
 };
+
+// The mouse pointers a control shows over itself: its container's (Default), the standard
+// arrow, the four-way move pointer, the system's pointing hand, or a picture of its own with
+// its hot spot (Custom).
+enum class Pointer { Default, Arrow, SizeAll, Hand, Custom };
 
 struct MouseHandlers {
     std::function<void(const MouseEvent&)> down;
@@ -74,9 +83,15 @@ public:
     QString tag;
     const QString& toolTip() const { return toolTip_; }
     void setToolTip(const QString& text);
-    // Whether the control shows its own mouse cursor (a pointing hand) instead of the arrow.
-    bool ownCursor() const { return ownCursor_; }
-    void setOwnCursor(bool on);
+    Pointer mousePointer() const { return pointer_; }
+    void setMousePointer(Pointer p);
+    // The picture a Custom pointer shows and the point of it that points.
+    const QImage& mouseIcon() const { return icon_; }
+    QPoint mouseIconHotSpot() const { return hotSpot_; }
+    void setMouseIcon(const QImage& picture, QPoint hotSpot);
+    // Whether the control shows the pointing hand instead of its container's pointer.
+    bool ownCursor() const { return pointer_ == Pointer::Hand; }
+    void setOwnCursor(bool on) { setMousePointer(on ? Pointer::Hand : Pointer::Default); }
 
     MouseHandlers mouse;
 
@@ -102,8 +117,14 @@ private:
     QRectF rect_;
     bool visible_ = true;
     bool enabled_ = true;
-    bool ownCursor_ = false;
+    Pointer pointer_ = Pointer::Default;
+    QImage icon_;
+    QPoint hotSpot_;
     QString toolTip_;
 };
+
+// Shows a control's pointer on a widget; without a control, or for Default, the widget
+// shows what lies under it.
+void showPointer(QWidget& widget, const Control* control);
 
 } // namespace cpq::kit

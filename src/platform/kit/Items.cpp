@@ -26,7 +26,12 @@ QRectF Item::pixelRect() const
 }
 
 void Item::geometryChanged() { changed(); }
-void Item::stateChanged() { changed(); }
+void Item::stateChanged()
+{
+    changed();
+    if (Container* c = container())
+        c->pointerChanged(this);
+}
 
 void Item::changed()
 {

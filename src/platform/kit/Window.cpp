@@ -50,6 +50,25 @@ void Window::setGeometry(double left, double top, double width, double height)
     apply();
 }
 
+void Window::centreOver(const QRectF& area)
+{
+    setGeometry(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2, width(),
+                height());
+}
+
+bool Window::setOwner(QWidget* owner)
+{
+    QWidget* w = surface();
+    if (!owner || w->parentWidget() == owner)
+        return false;
+    Qt::WindowFlags flags = Qt::Tool;
+    if (w->windowFlags() & Qt::FramelessWindowHint)
+        flags |= Qt::FramelessWindowHint;
+    w->setParent(owner, flags);
+    apply();
+    return true;
+}
+
 void Window::apply()
 {
     // Screen positions are twips whatever the window's own unit is.

@@ -28,6 +28,14 @@ public:
     void setWidth(double v);
     void setHeight(double v);
     void setGeometry(double left, double top, double width, double height);
+    QRectF geometry() const { return rect_; }
+    // Moves the window, keeping its size, so that its centre lies on the centre of `area`
+    // (screen twips): how a window opens over the main window.
+    void centreOver(const QRectF& area);
+    // From now on an owned window of `owner`: kept above it, with no taskbar entry of its
+    // own. Its place and size stay. True when the owner changed (the window's first showing
+    // over it, for one that is placed then).
+    bool setOwner(QWidget* owner);
 
     bool isVisible() const;
     void show();

@@ -113,10 +113,7 @@ void Windowed::stateChanged()
     widget_->setVisible(isVisible());
     widget_->setEnabled(isEnabled());
     widget_->setToolTip(toolTip());
-    if (ownCursor())
-        widget_->setCursor(Qt::PointingHandCursor);
-    else
-        widget_->unsetCursor();
+    showPointer(*widget_, this);
 }
 
 void Windowed::copyWindowedTo(Windowed& other) const
