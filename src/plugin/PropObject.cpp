@@ -22,19 +22,22 @@ struct InText {
     QByteArray bytes;
 };
 
-// An output text buffer; a text that fills it without an end is cut at the buffer.
+// An output text buffer of `capacity` bytes for the plug-in (one more, always 0, for the
+// end); a text that fills it without an end is cut at the buffer.
 struct OutText {
-    explicit OutText(const QString& start = {}) : buf(PropObject::TextCapacity + 1, 0)
+    explicit OutText(const QString& start = {}, int capacity = PropObject::TextCapacity)
+        : capacity(capacity), buf(static_cast<std::size_t>(capacity) + 1, 0)
     {
         const QByteArray b = start.toUtf8();
-        std::memcpy(buf.data(), b.constData(), std::min<std::size_t>(b.size(), PropObject::TextCapacity));
+        std::memcpy(buf.data(), b.constData(), std::min<std::size_t>(b.size(), static_cast<std::size_t>(capacity)));
     }
     char* data() { return buf.data(); }
     QString text() const
     {
-        const std::size_t n = strnlen(buf.data(), PropObject::TextCapacity);
+        const std::size_t n = strnlen(buf.data(), static_cast<std::size_t>(capacity));
         return QString::fromUtf8(buf.data(), static_cast<qsizetype>(n));
     }
+    int capacity;
     std::vector<char> buf;
 };
 
@@ -57,15 +60,18 @@ std::unique_ptr<PropObject> PropObject::create(const CpqPropApi& api)
     return std::make_unique<PropObject>(api, obj);
 }
 
-bool PropObject::Initdll(const QString& userName, QString& userCode, std::uint64_t window, std::int16_t layoutMode,
+bool PropObject::Initdll(QString& userName, QString& userCode, std::uint64_t window, std::int16_t layoutMode,
                          std::int16_t param)
 {
-    InText name(userName), kind(QStringLiteral("DLL")), key(QStringLiteral("zuvevovad"));
+    InText kind(QStringLiteral("DLL")), key(QStringLiteral("zuvevovad"));
+    // The name is passed by reference: the plug-in may write another name in its place.
+    OutText name(userName, CPQ_PROP_USER_NAME_CAPACITY);
     OutText code(userCode);
     std::int32_t accepted = 0;
-    check(api_.Initdll(obj_, name.get(), code.data(), TextCapacity, kind.get(), window, key.get(), layoutMode, param,
+    check(api_.Initdll(obj_, name.data(), code.data(), TextCapacity, kind.get(), window, key.get(), layoutMode, param,
                        &accepted),
           "Initdll");
+    userName = name.text();
     userCode = code.text();
     return accepted != 0;
 }

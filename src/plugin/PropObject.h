@@ -52,7 +52,8 @@ public:
     // Creates the object through the table; null when `create` gives none.
     static std::unique_ptr<PropObject> create(const CpqPropApi& api);
 
-    bool Initdll(const QString& userName, QString& userCode, std::uint64_t window, std::int16_t layoutMode,
+    // The plug-in may rewrite the user name as well as fill the user code.
+    bool Initdll(QString& userName, QString& userCode, std::uint64_t window, std::int16_t layoutMode,
                  std::int16_t param);
     bool GetBaoInfo(PropBaoInfo& info);
     std::int32_t CheckSendBuff();

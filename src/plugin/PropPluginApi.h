@@ -37,6 +37,7 @@ extern "C" {
 #define CPQ_PROP_BOX_PICTURES 15 /* box pictures: three groups of five */
 #define CPQ_PROP_PLAYERS 4       /* player index 0 is the local player */
 #define CPQ_PROP_STYLE_SIZE 5
+#define CPQ_PROP_USER_NAME_CAPACITY 256 /* bytes of Initdll's userName buffer, the NUL included */
 
 /* An output picture: the host's buffer and its capacity; the plug-in sets `length` to the
  * number of bytes it wrote (0 for none). */
@@ -89,8 +90,11 @@ typedef struct CpqPropApi {
     void (*release)(void* obj);
 
     /* Initialises the plug-in for a table. layoutMode 1 full-size, 2 scaled-down screen;
-     * window is the main window's X11 id (0 without one). *accepted 0 = no props. */
-    int32_t (*Initdll)(void* obj, const char* userName, char* userCode, int32_t userCodeCapacity,
+     * window is the main window's X11 id (0 without one). *accepted 0 = no props.
+     * userName is in and out: it holds the user's name and the plug-in may write another
+     * name there, within CPQ_PROP_USER_NAME_CAPACITY bytes; the host goes on with what the
+     * buffer holds after the call (the signed VIP link, later calls). */
+    int32_t (*Initdll)(void* obj, char* userName, char* userCode, int32_t userCodeCapacity,
                        const char* kind, uint64_t window, const char* key, int16_t layoutMode,
                        int16_t param, int32_t* accepted);
     /* *available 1 when treasure boxes are offered. */

@@ -3,12 +3,15 @@
 // the scripted table server, the blocks meant for it reach it and never the chat, and the
 // end of a hand waits for its results and runs the treasure boxes before the score sheet.
 // The render of the boxes and their label is written beside the test's output.
+#include "OperatorFor.h"
 #include "app/StartupFixture.h"
 #include "chat/Chat.h"
 #include "connection/Pump.h"
 #include "plugin/PluginLoader.h"
 #include "plugin/PropHost.h"
+#include "rewards/VipLink.h"
 #include "support/QueuedSocket.h"
+#include "support/XInput.h"
 
 #include "FakePropDll.h"
 #include "TableServer.h"
@@ -53,22 +56,17 @@ std::vector<std::uint8_t> chest(int w, int h, bool open)
     return {bytes.begin(), bytes.end()};
 }
 
-TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
+// The fake plug-in in the program folder, scripted through its own copy: treasure boxes in
+// three rows of five, wooden chests, the result counted in five steps of 200 ms.
+fakeprop::Script* installFakePlugIn(TableFixture& t)
 {
-    TableFixture t;
-    QueuedSocket sock;
-    t.fp.platform.socket = &sock;
-    DlopenPluginLoader loader;
-    t.fp.platform.plugins = &loader;
-    Client& c = t.c;
-    int sheets = 0;
-
-    // The fake in the program folder, scripted through its own copy.
     const QString dir = t.folder.path() + "/plugin/tools";
     QDir().mkpath(dir);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CPQ_FAKE_PROP_LIBRARY), dir + "/PropDll.so"));
+    if (!QFile::copy(QStringLiteral(CPQ_FAKE_PROP_LIBRARY), dir + "/PropDll.so"))
+        return nullptr;
     void* lib = dlopen(QFile::encodeName(dir + "/PropDll.so").constData(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(lib);
+    if (!lib)
+        return nullptr;
     fakeprop::Script& plug = *reinterpret_cast<fakeprop::ScriptFn>(dlsym(lib, fakeprop::ScriptFnName))();
     plug.baoAvailable = true;
     for (int j = 0; j < 15; ++j) {
@@ -89,6 +87,24 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
     plug.openPicture = chest(80, 64, true);
     plug.timing[0] = 200;
     plug.timing[1] = 5;
+    return &plug;
+}
+
+TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
+{
+    TableFixture t;
+    QueuedSocket sock;
+    t.fp.platform.socket = &sock;
+    DlopenPluginLoader loader;
+    t.fp.platform.plugins = &loader;
+    Client& c = t.c;
+    int sheets = 0;
+
+    fakeprop::Script* fake = installFakePlugIn(t);
+    ASSERT_TRUE(fake);
+    fakeprop::Script& plug = *fake;
+    // The plug-in writes another user name into Initdll's name.
+    plug.renameUser = "quyou_vip";
 
     // The own user's information (byte 255 = 0, 12000 coins); then, once the plug-in's block
     // has come back, the props score notice and a chat block marked for the plug-in.
@@ -127,6 +143,20 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
                                   [](const std::string& s) { return s.rfind("SetUserinfo", 0) == 0; });
     ASSERT_NE(own, plug.calls.end());
     EXPECT_NE(own->find("|0|"), std::string::npos) << *own << ": the own user at position 0";
+    // The host goes on with the name the plug-in wrote: the VIP link signs it.
+    EXPECT_EQ(c.plugin.state.Prop_UserName, QStringLiteral("quyou_vip"));
+    {
+        OperatorSettings settings = Operator();
+        settings.OperatorSite = QStringLiteral("http://op.example");
+        settings.VipSignSalt = QStringLiteral("12345678");
+        const OperatorFor op(settings);
+        openVipLink(c.rewards);
+        EXPECT_EQ(t.fp.urls.opened,
+                  std::vector<QString>{signedVipAddress(QStringLiteral("http://op.example"), QStringLiteral("quyou_vip"),
+                                                        QStringLiteral("code-1"), QStringLiteral("12345678"))});
+        ASSERT_FALSE(t.fp.urls.opened.empty());
+        EXPECT_TRUE(t.fp.urls.opened[0].contains(QStringLiteral("l=quyou_vip&z=code-1&")));
+    }
 
     // A block the plug-in queues goes out with the server's stamp, else unchanged.
     std::vector<std::uint8_t> block(272, 0);
@@ -203,6 +233,49 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
     EXPECT_TRUE(c.form.props.ImgProp(2).isVisible()) << "the opened box stays at its player";
     EXPECT_EQ(Talk(c.chat).Text1->allItems(), QStringList{QStringLiteral("雀友1000金币")});
     EXPECT_TRUE(server.waitFinished(3000)) << server.failure().toStdString();
+}
+
+// A real click on one of the player's treasure boxes, on the shown table: that box is
+// chosen and opens at once, before the countdown runs out.
+TEST(OnScreenProps, AClickOnATreasureBoxOpensIt)
+{
+    XInput input;
+    CPQ_NEEDS_SCREEN(input);
+    TableFixture t;
+    DlopenPluginLoader loader;
+    t.fp.platform.plugins = &loader;
+    Client& c = t.c;
+    fakeprop::Script* plug = installFakePlugIn(t);
+    ASSERT_TRUE(plug);
+    t.load(t.playerLine());
+    c.connection.pump.isInGame = true;
+    ASSERT_TRUE(InitPropPlugin(c.plugin));
+    ASSERT_EQ(c.plugin.state.PropState, 2);
+    int sheets = 0;
+    c.plugin.hooks.showScoreSheet = [&] { ++sheets; };
+
+    // The hand's result has the player's gold: five boxes to choose from.
+    plug->gold[0] = 1000;
+    plug->baoText[0][0] = "雀友";
+    PropHandResult(c.plugin);
+    PropScoreAnnounced(c.plugin, Packet{});
+    for (int i = 0; i < 5 && !c.plugin.state.Prop_BaoCountdown; ++i)
+        PropPumpStep(c.plugin);
+    ASSERT_TRUE(c.plugin.state.Prop_BaoCountdown);
+    kit::PictureBox& table = *c.form.Pic1;
+    ASSERT_TRUE(XInput::waitExposed(table.surface()));
+    for (int j = 0; j <= 4; ++j)
+        ASSERT_TRUE(c.form.props.ImgProp(j).isVisible()) << j;
+
+    input.click(table.surface(), c.form.props.ImgProp(3).pixelRect().center().toPoint());
+    ASSERT_TRUE(XInput::waitUntil([&] { return c.plugin.state.Prop_BaoChosen; })) << "the click chose no box";
+    EXPECT_EQ(c.plugin.state.Prop_BaoChs[0], 3);
+    EXPECT_EQ(c.plugin.state.Prop_BaoSeconds, 5) << "chosen before the countdown moved";
+    EXPECT_TRUE(c.plugin.state.Prop_AnimOn) << "the box opens";
+    for (int j = 0; j <= 4; ++j)
+        EXPECT_FALSE(c.form.props.ImgProp(j).isVisible()) << j;
+    EXPECT_NE(std::find(plug->calls.begin(), plug->calls.end(), "ShowGif 1|1"), plug->calls.end());
+    EXPECT_EQ(sheets, 0);
 }
 
 } // namespace

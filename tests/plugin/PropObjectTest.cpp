@@ -32,9 +32,18 @@ TEST(PropObject, LoadsChecksTheVersionAndCopiesEveryText)
     ASSERT_TRUE(obj);
     QString name = QStringLiteral("雀友"), code;
     EXPECT_TRUE(obj->Initdll(name, code, 0, 1, 7));
-    EXPECT_EQ(name, QStringLiteral("雀友")) << "the plug-in scribbled on its own copy";
+    EXPECT_EQ(name, QStringLiteral("雀友"));
     EXPECT_EQ(code.size(), PropObject::TextCapacity);
     EXPECT_EQ(script->calls.back(), "Initdll 雀友|DLL|zuvevovad|0|1|7");
+    // The name goes by reference: a plug-in that writes another name there is heard, and a
+    // name that fills the buffer unterminated is cut at it.
+    script->renameUser = "新名";
+    EXPECT_TRUE(obj->Initdll(name, code, 0, 1, 7));
+    EXPECT_EQ(name, QStringLiteral("新名"));
+    script->renameUser = std::string(300, 'n');
+    EXPECT_TRUE(obj->Initdll(name, code, 0, 1, 7));
+    EXPECT_EQ(name, QString(CPQ_PROP_USER_NAME_CAPACITY, QLatin1Char('n')));
+    script->renameUser.clear();
 
     // A 271-byte block is reported as such; a kind-2 item leaves the text alone.
     script->queue.push_back({2, "keep", false, std::vector<std::uint8_t>(271, 1), {}, {}});

@@ -56,13 +56,17 @@ void release(void*)
     note("release");
 }
 
-std::int32_t Initdll(void*, const char* userName, char* userCode, std::int32_t cap, const char* kind,
+std::int32_t Initdll(void*, char* userName, char* userCode, std::int32_t cap, const char* kind,
                      std::uint64_t window, const char* key, std::int16_t mode, std::int16_t param,
                      std::int32_t* accepted)
 {
     note("Initdll " + std::string(userName) + "|" + kind + "|" + key + "|" + std::to_string(window) + "|" +
          std::to_string(mode) + "|" + std::to_string(param));
-    scribble(userName);
+    scribble(kind);
+    scribble(key);
+    // The name is the host's own in and out: only a rename writes it.
+    if (!g_script.renameUser.empty())
+        putText(userName, CPQ_PROP_USER_NAME_CAPACITY, g_script.renameUser);
     putText(userCode, cap, g_script.userCode);
     *accepted = g_script.initdllAccepts ? 1 : 0;
     return CPQ_PROP_OK;

@@ -27,6 +27,7 @@ struct Script {
     // Answers.
     bool initdllAccepts = true;
     std::string userCode = "code-1";
+    std::string renameUser; // when not empty, Initdll writes it over the user name
     bool setUserinfoAccepts = true;
     bool baoAvailable = false;
     std::int32_t baoPos[15][2] = {};
