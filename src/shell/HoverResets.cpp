@@ -96,12 +96,13 @@ void lowerRaisedTile(Shell& s, double x, double y)
     }
 }
 
-// Step 7: the triplets chosen for the show-hand stay covered with the tile back.
+// Step 7: the triplets chosen for the show-hand stay covered with the tile back until the
+// hands are laid open.
 void coverChosenTriplets(Shell& s)
 {
     const ClaimsState& c = s.game.claims.state;
     const TableState& t = s.game.table.state;
-    if (c.AnDaoChosenCount <= 0 || !t.isShowHandMode || t.isHandShown[0] != 0)
+    if (c.AnDaoChosenCount <= 0 || !t.isShowHandMode || t.isHandRevealed)
         return;
     const PlayerRecord& own = t.custom[0];
     const int f = own.firstConcealed;

@@ -7,6 +7,8 @@
 #include "shell/HoverResets.h"
 #include "shell/Information.h"
 #include "shell/SideWindows.h"
+#include "chat/Chat.h"
+#include "support/XInput.h"
 
 namespace cpq::test {
 namespace {
@@ -141,24 +143,54 @@ TEST(HoverResets, AConcealedCountPastTheLastSlotIsCorrectedAndBadIndexesSkipped)
     EXPECT_EQ(own.sum, 3);
 }
 
-TEST(HoverResets, ChosenTripletsStayCoveredWithTheTileBack)
+// A point of the table's felt that no control covers, in the table's pixels.
+QPoint feltPoint(kit::PictureBox& table, QPoint from)
 {
+    for (int y = from.y(); y < table.surface()->height(); y += 7)
+        for (int x = from.x(); x < table.surface()->width(); x += 7)
+            if (!table.itemAt(x, y) && !table.surface()->childAt(x, y))
+                return {x, y};
+    return {};
+}
+
+// The pointer moved onto the felt for real: the triplets chosen for the show-hand are covered
+// with the tile back again until the hands are laid open (command 15), whether or not the
+// own show-hand discard has come.
+TEST(OnScreenHoverResets, ChosenTripletsStayCoveredWithTheTileBack)
+{
+    XInput input;
+    CPQ_NEEDS_SCREEN(input);
     HandTable t;
-    t.c.table.state.custom[0].sum = 4;
+    kit::PictureBox& table = *t.c.form.Pic1;
+    ASSERT_TRUE(XInput::waitExposed(table.surface()));
     t.c.claims.state.AnDaoChosenCount = 1;
-    t.c.table.state.isShowHandMode = true;
-    for (int k = 0; k < 4; ++k)
-        t.tile(k).clearPicture();
-    Pic1_MouseMove(t.s(), 5, 5);
+    TableState& s = t.c.table.state;
+    s.isShowHandMode = true;
+    kit::ImageItem& tab = *Huifu(t.c.chat).Picture1; // every move over the felt loads its picture
+    const auto moveOntoTheFelt = [&](QPoint from) {
+        for (int k = 0; k < 4; ++k)
+            t.tile(k).clearPicture();
+        tab.clearPicture();
+        const QPoint at = feltPoint(table, from);
+        ASSERT_FALSE(at.isNull());
+        input.moveTo(table.surface(), at);
+        ASSERT_TRUE(XInput::waitUntil([&] { return tab.pictureId() == 1876; })) << "the move reached the table";
+    };
+
+    // The own show-hand discard has come, the hands are not open: a triplet the player looked
+    // at is covered again, the fourth tile is not.
+    s.isHandShown[0] = 1;
+    moveOntoTheFelt({20, 300});
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(t.tile(k).pictureId(), 201 + 8) << k;
     EXPECT_EQ(t.tile(3).pictureId(), 0);
 
-    // Once the hand was shown, nothing is covered again.
-    t.tile(0).clearPicture();
-    t.c.table.state.isHandShown[0] = 1;
-    Pic1_MouseMove(t.s(), 5, 5);
-    EXPECT_EQ(t.tile(0).pictureId(), 0);
+    // The hands laid open before the own show-hand discard: nothing is covered any more.
+    s.isHandShown[0] = 0;
+    s.isHandRevealed = true;
+    moveOntoTheFelt({60, 340});
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(t.tile(k).pictureId(), 0) << k;
 }
 
 TEST(HoverResets, TheTableHidesTheCard)
