@@ -135,6 +135,7 @@ Client::Client(Platform& p) : platform(p)
         return QRectF(form.left(), form.top(), form.width(), form.height());
     };
     ch.setPiaoPrompt = [this](bool on) { dispatcher.state.isPiaoPrompt = on; };
+    ch.winnerNamesGreen = [this] { ScoreNamesGreen(results); };
     form.Pic1->mouse.up = [this](const kit::MouseEvent& e) { Pic1_MouseUp(claims, e.button); };
     form.Pic2->mouse.up = [this](const kit::MouseEvent& e) { Pic2_MouseUp(claims, e.button); };
     wirePlugin();

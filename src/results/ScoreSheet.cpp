@@ -232,6 +232,13 @@ SheetOutput appendScoreSheet(ScoreLists& lists, const SheetInput& in, SheetState
 
 namespace cpq {
 
+void ScoreNamesGreen(Results& r)
+{
+    ScoreWindow& w = r.windows.Score();
+    for (int i = 0; i <= 2; ++i)
+        w.ID(i).setForeColor(kit::colorFromValue(OtherNameColor));
+}
+
 ScoreLists readScoreLists(const ScoreWindow& w)
 {
     ScoreLists l;

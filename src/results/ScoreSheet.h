@@ -79,6 +79,10 @@ struct Results;
 // showing it), the seat panels and the History window, saves the hand and ends it.
 void ShowScoreSheet(Results& r);
 
+// A win on the table: the Score window's three names turn green (the window is loaded,
+// hidden, when it is not yet); the score sheet colours them again for the hand's result.
+void ScoreNamesGreen(Results& r);
+
 // The Score window's lists as the sheet works on them, and back.
 ScoreLists readScoreLists(const ScoreWindow& w);
 void writeScoreLists(ScoreWindow& w, const ScoreLists& lists);

@@ -4,6 +4,7 @@
 #include "PlayedTableFixture.h"
 
 #include "claims/Turn.h"
+#include "results/ScoreWindow.h"
 #include "table/TileCode.h"
 
 namespace cpq::test {
@@ -124,6 +125,27 @@ TEST(ClaimsIntegrationTest, PungsAKongAndTheReplacementFromTheBack)
     EXPECT_TRUE(t.server->failure().isEmpty()) << t.server->failure().toStdString();
 
     t.shoot("claims-melds");
+}
+
+// A win announced on the table turns the Score window's three names green at once, with no
+// hand result yet to colour them.
+TEST(ClaimsIntegrationTest, AWinTurnsTheScoreWindowsNamesGreen)
+{
+    using P = PlayedTable;
+    PlayedTable t;
+    QStringList script = P::seating();
+    script << "pause 300" << P::deal({0x25, 0x25, 0x17, 0x11, 0x12, 0x13, 0x21, 0x22, 0x41, 0x42, 0x43, 0x44, 0x88}, 0x47)
+           << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_OPERATION, 1, {0x80, 0x88, 0, 0}) << "pause 300";
+    t.begin(script);
+    const std::size_t dealt = P::SeatingMessages + P::DealMessages;
+    ASSERT_TRUE(t.handledUntil(dealt + 2)) << t.server->failure().toStdString();
+    EXPECT_EQ(t.st().WinnerSeatBits, 1);
+    ScoreWindow* score = t.c.results.windows.scoreIfLoaded();
+    ASSERT_TRUE(score) << "the names are the Score window's";
+    EXPECT_FALSE(score->isVisible());
+    for (int i = 0; i <= 2; ++i)
+        EXPECT_EQ(score->ID(i).foreColor(), QColor(0, 255, 0)) << i;
+    EXPECT_EQ(score->State(0).listCount(), 0) << "no score sheet has run";
 }
 
 } // namespace
