@@ -34,7 +34,9 @@ private:
     std::function<bool(QEvent*)> f_;
 };
 
-// The classic key code of a typed key: Enter 13, Backspace 8, else its first character.
+// The classic key code of a typed key: Enter 13, Backspace 8, else its first character;
+// 0 for a key that types nothing (Shift, an arrow, a function key, Delete), which raises no
+// key-press event of its own.
 int keyAsciiOf(const QKeyEvent* k)
 {
     switch (k->key()) {
@@ -43,6 +45,8 @@ int keyAsciiOf(const QKeyEvent* k)
         return 13;
     case Qt::Key_Backspace:
         return 8;
+    case Qt::Key_Delete:
+        return 0;
     default:
         return k->text().isEmpty() ? 0 : k->text().at(0).unicode();
     }
@@ -109,7 +113,8 @@ Chat::Chat(ChatView& v, Platform& p, Connection& l, SystemLines& ln, Table& t, P
         auto* relay = new EventRelay(e, [this](QEvent* ev) {
             switch (ev->type()) {
             case QEvent::KeyPress:
-                input_->Chat_KeyPress(keyAsciiOf(static_cast<QKeyEvent*>(ev)));
+                if (const int key = keyAsciiOf(static_cast<QKeyEvent*>(ev)))
+                    input_->Chat_KeyPress(key);
                 break;
             case QEvent::FocusIn:
                 input_->Chat_GotFocus();

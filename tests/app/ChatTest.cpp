@@ -8,8 +8,10 @@
 #include "media/Utility.h"
 #include "platform/Gbk.h"
 #include "shell/MainFormEvents.h"
+#include "support/XInput.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -126,6 +128,43 @@ TEST(ChatSend, TheChatBoxKeysReachTheInput)
     QCoreApplication::sendEvent(e, &press);
     EXPECT_EQ(t.sent().size(), 1u);
     EXPECT_TRUE(t.f.chat.Chat->text().isEmpty());
+}
+
+// Counts the key presses a widget is sent, before anything else sees them.
+struct KeyPresses : QObject {
+    explicit KeyPresses(QObject* on) { on->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        presses += e->type() == QEvent::KeyPress;
+        return false;
+    }
+    int presses = 0;
+};
+
+// Real keys typed into the chat box: only a key that types a character runs the box's key
+// step, so Shift, an arrow, a function key and Delete leave a history of 101 lines alone; a
+// letter empties it.
+TEST(OnScreenChat, KeysThatTypeNothingLeaveTheHistory)
+{
+    XInput input;
+    CPQ_NEEDS_SCREEN(input);
+    ChatTable t;
+    QLineEdit* e = t.f.chat.Chat->edit();
+    ASSERT_TRUE(XInput::waitExposed(e));
+    input.click(e, e->rect().center());
+    input.focus(e);
+    ASSERT_TRUE(XInput::waitUntil([&] { return e->hasFocus() && QGuiApplication::focusWindow(); }));
+    for (int i = 0; i < 101; ++i)
+        Talk(t.chat).Text1->addItem("l");
+    KeyPresses keys(e);
+    for (const char* k : {"Shift_L", "Left", "F5", "Delete"})
+        input.tap(k);
+    ASSERT_TRUE(XInput::waitUntil([&] { return keys.presses >= 4; })) << keys.presses;
+    EXPECT_EQ(Talk(t.chat).Text1->listCount(), 101);
+    input.tap("a");
+    ASSERT_TRUE(XInput::waitUntil([&] { return keys.presses >= 5; }));
+    EXPECT_EQ(Talk(t.chat).Text1->listCount(), 0);
+    EXPECT_EQ(e->text(), QStringLiteral("a"));
 }
 
 TEST(ChatSend, ClosingWithTheFocusInTheChatBox)
