@@ -83,23 +83,18 @@ void XInput::click(const QWidget* w, QPoint local, int button)
     release(button);
 }
 
-void XInput::keyDown(const char* keysym)
+void XInput::key(const char* keysym, bool down)
 {
     if (!display_)
         return;
     const KeyCode code = XKeysymToKeycode(dpy(display_), XStringToKeysym(keysym));
-    XTestFakeKeyEvent(dpy(display_), code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy(display_), code, down ? True : False, CurrentTime);
     settle();
 }
 
-void XInput::keyUp(const char* keysym)
-{
-    if (!display_)
-        return;
-    const KeyCode code = XKeysymToKeycode(dpy(display_), XStringToKeysym(keysym));
-    XTestFakeKeyEvent(dpy(display_), code, False, CurrentTime);
-    settle();
-}
+void XInput::keyDown(const char* keysym) { key(keysym, true); }
+
+void XInput::keyUp(const char* keysym) { key(keysym, false); }
 
 void XInput::tap(const char* keysym)
 {

@@ -72,6 +72,8 @@ public:
     static bool waitExposed(const QWidget* w);
 
 private:
+    void key(const char* keysym, bool down);
+
     void* display_ = nullptr; // Display*: Xlib's macros stay out of the tests' headers
 };
 
