@@ -99,8 +99,10 @@ void loginRefused(Dispatcher& d, const Message& m)
     d.lines.clear();
     d.lines.add(0, m.info.Value[3] == 2 ? QStringLiteral("启动游戏失败，请重新在大厅就座后进入游戏！")
                                         : QStringLiteral("验证错误，请重新登陆游戏！"));
-    RestoreLobbyWindow(d.link);
-    d.platform.process->end(0);
+    // A refusal is a failure to whoever watches the process: the error status, and a lobby
+    // window that is gone does not turn the end into a success.
+    RestoreLobbyBeforeErrorEnd(d.link);
+    d.platform.process->end(ExitOnError);
 }
 
 } // namespace

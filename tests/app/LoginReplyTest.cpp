@@ -318,6 +318,7 @@ TEST(LoginReply, RefusedTellsTheLobbyRestoresItAndEnds)
         t.lobby.restored.clear();
         t.c.mainWindow.Sysmsg[1] << "old";
         EXPECT_TRUE(t.dispatchEnds(BlockBuilder(CMD_LOGIN).value(3, k.result).packet()));
+        EXPECT_EQ(t.fp.process.lastCode, ExitOnError) << "a refusal is no success";
         expectReset(t);
         EXPECT_EQ(t.lobby.postedNumbers(), std::vector<int>{WM_GAME_LOGIN});
         EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{t.lobbyWindow});
