@@ -27,6 +27,8 @@
 #include "shell/MainForm.h"
 #include "tournament/Tournament.h"
 
+#include <utility>
+
 namespace cpq {
 namespace {
 
@@ -137,10 +139,18 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
     MainForm& f = c.form;
 
     step("single instance");
-    if (!instance.tryLock()) {
+    const InstanceLock lock = instance.tryLock();
+    if (lock == InstanceLock::HeldByAnother) {
         c.platform.messageBox->show(AlreadyRunningText, StartupWarningTitle, mb::OkOnly);
         RestoreLobbyWindow(c.connection);
         c.platform.process->end(0);
+    }
+    if (lock == InstanceLock::CannotWrite) {
+        // Not a second instance: no client may start without its lock, and the player is
+        // told where it could not be written.
+        c.platform.messageBox->show(RuntimeFolderUnwritableText(instance.folder()), StartupWarningTitle, mb::OkOnly);
+        RestoreLobbyBeforeErrorEnd(c.connection);
+        c.platform.process->end(ExitOnError);
     }
 
     // The felt and the top bar, the largest pictures of the first paint, are decoded on
@@ -237,6 +247,10 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
 
         step("lobby link");
         lobbyLink(c, true);
+        // Showing the window left the lobby alone: it is minimised now, found by the title
+        // start-up settled on, when it is there (one that is not is noticed later).
+        if (std::exchange(c.shell.state.isLobbyMinimizeOwed, false))
+            LobbyCalls(c.connection).minimize();
     } catch (const InternalError& e) {
         ShowSocketError(c.platform, LobbyCalls(c.connection), e.number());
         RestoreLobbyBeforeErrorEnd(c.connection);

@@ -11,6 +11,11 @@ class Client;
 class ISingleInstance;
 
 inline const QString AlreadyRunningText = QStringLiteral("翠屏雀游戏已经运行！");
+// The single-instance lock cannot be written in `folder`.
+inline QString RuntimeFolderUnwritableText(const QString& folder)
+{
+    return QStringLiteral("无法在运行文件夹 %1 中写入文件，游戏不能启动，请检查该文件夹后重新进入游戏！").arg(folder);
+}
 inline const QString GoodsMissingText = QStringLiteral("请检查栎舟大厅配置文件！");
 inline const QString ConnectingLine = QStringLiteral("正在连接服务器...");
 
@@ -26,7 +31,8 @@ using StartupTrace = std::function<void(const char* step)>;
 // arrive before that are not acted on.
 //
 // Returns with the window shown, or ends the process through the process seam: a second
-// instance and a player's missing catalogue with their messages, an empty command line
+// instance, a runtime folder where the single-instance lock cannot be written and a
+// player's missing catalogue with their messages, an empty command line
 // with its message, any other failure through the start-up's error path (the socket
 // error's message where it has one, the lobby restored, the process ended).
 void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine, const StartupTrace& trace = {});

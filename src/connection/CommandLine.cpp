@@ -131,6 +131,7 @@ std::uint8_t lengthField(const QString& text, const QString& what)
 }
 
 const QString SiteField = QStringLiteral("站点编号");
+const QString ProxyModeField = QStringLiteral("代理方式");
 
 } // namespace
 
@@ -139,13 +140,14 @@ QString JoinArguments(const QStringList& args)
     return args.join(u' ');
 }
 
-CommandLine ParseCommandLine(const QString& raw)
+namespace {
+
+void parseInto(const QString& raw, CommandLine& cl)
 {
-    CommandLine cl;
     const QString line = trimBlanks(raw);
     if (line.isEmpty()) {
         cl.isEmpty = true;
-        return cl;
+        return;
     }
     cl.isSpectator = !line.endsWith(u'$');
 
@@ -161,15 +163,19 @@ CommandLine ParseCommandLine(const QString& raw)
         case 1: cl.ownName = gbk::nameFromBytes(gbk::encode(text)); break;
         case 2:
             cl.loginTicket = gbk::encode(text);
-            if (cl.loginTicket.size() > LoginTicketMax) {
-                cl.loginTicket.fill('\0');
+            if (cl.loginTicket.size() > LoginTicketMax)
                 throw BadCommandLine(ErrOverflow, QStringLiteral("登录票据"));
-            }
             break;
         case 3: cl.ServerHost = text; break;
         case 4: cl.ServerPort = portField(text, QStringLiteral("服务器端口")); break;
         case 5: cl.Location = text; break;
-        case 6: cl.ProxyMode = int16Field(text, QStringLiteral("代理方式")); break;
+        case 6:
+            cl.ProxyMode = int16Field(text, ProxyModeField);
+            // Any other way of connecting would leave the client waiting for a connection
+            // that never starts.
+            if (cl.ProxyMode != ProxyDirect && cl.ProxyMode != ProxySocks5)
+                throw BadCommandLine(ErrInvalidCall, ProxyModeField);
+            break;
         case 7: cl.ProxyHost = text; break;
         case 8: cl.ProxyPort = portField(text, QStringLiteral("代理端口")); break;
         case 9:
@@ -214,6 +220,21 @@ CommandLine ParseCommandLine(const QString& raw)
                 throw;
             cl.SiteNumber = 0;
         }
+    }
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QString& raw)
+{
+    CommandLine cl;
+    try {
+        parseInto(raw, cl);
+    } catch (BadCommandLine& e) {
+        // The fields read before the bad one still name the lobby's window.
+        e.lobbyTitle = cl.LobbyTitle;
+        cl.loginTicket.fill('\0');
+        throw;
     }
     return cl;
 }

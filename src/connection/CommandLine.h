@@ -31,6 +31,8 @@ public:
     {
     }
     QString field;
+    // Field 12 when the line held it before the bad field (the lobby window to restore).
+    QString lobbyTitle;
 };
 
 // The message for a line that cannot be used, naming the field.
@@ -42,8 +44,8 @@ inline QString BadCommandLineText(const QString& field)
 // The longest login ticket the login block holds (bytes 32 to the end of the block).
 inline constexpr int LoginTicketMax = 240;
 
-// The two ways of reaching the game server that ProxyMode names; any other mode connects
-// nowhere until the lobby asks.
+// The two ways of reaching the game server that ProxyMode names; a line with any other
+// mode is not valid.
 inline constexpr int ProxyDirect = 0;
 inline constexpr int ProxySocks5 = 5;
 
@@ -56,7 +58,7 @@ struct CommandLine {
     QString ServerHost;          // field 3
     std::uint16_t ServerPort = 0; // field 4
     QString Location;            // field 5
-    std::int16_t ProxyMode = 0;  // field 6: 0 direct, 5 SOCKS5, anything else no connection
+    std::int16_t ProxyMode = 0;  // field 6: 0 direct, 5 SOCKS5
     QString ProxyHost;           // field 7
     std::uint16_t ProxyPort = 0; // field 8
     QString ProxyUser;           // field 9
@@ -82,10 +84,11 @@ QString JoinArguments(const QStringList& args);
 
 // Reads the line. Leading and trailing blanks are ignored; an empty line gives a result
 // with isEmpty set. A field that does not convert (a port outside 0-65535 or not a
-// number, another number outside 16 bits, a proxy user or password over 255 characters,
-// a spectator's user id that is not a number, a line too short for the two elements
-// counted from the end, a ticket longer than the login block holds) throws BadCommandLine
-// naming the field; start-up then shows it and ends.
+// number, another number outside 16 bits, a proxy mode other than 0 and 5, a proxy user
+// or password over 255 characters, a spectator's user id that is not a number, a line too
+// short for the two elements counted from the end, a ticket longer than the login block
+// holds) throws BadCommandLine naming the field and carrying field 12 when it was read;
+// start-up then shows it, restores that lobby window and ends.
 CommandLine ParseCommandLine(const QString& line);
 
 // The font size of the location label for a location text: 10 on a reduced screen, and

@@ -117,6 +117,17 @@ void linkCheck(Connection& c)
     p.LinkCheckTicks = 0;
 }
 
+// A connection of the start-up or of the lobby's connect that is not made yet: a direct
+// one until its login block has gone, one through the proxy until the proxy has accepted
+// the TCP connection (the handshake's own time-out and replies judge the rest). A silent
+// reconnect is none: its window tries again.
+bool isConnectionStarting(const Connection& c)
+{
+    if (c.reconnect.isLoaded || c.pump.g_bCanRecon)
+        return false;
+    return c.pump.isLoginPending || c.proxy.isAwaitingConnect;
+}
+
 void runSteps(const std::vector<std::function<void()>>& steps)
 {
     for (const auto& step : steps)
@@ -226,9 +237,17 @@ void Winsock1_Close(Connection& c)
 
 void Winsock1_Error(Connection& c, int number)
 {
+    // A connection that cannot even be made (a host name that does not resolve, a time-out,
+    // an unreachable network) would leave the client connecting for ever: nothing else
+    // notices it before the login block has gone. It ends as a refused one does.
+    const bool isStarting = isConnectionStarting(c);
     // An error with a message ends the client: nothing may act while its box waits.
-    if (SocketErrorMessage(number).isEmpty() || !StopLinkForEnd(c))
+    if ((!isStarting && SocketErrorMessage(number).isEmpty()) || !StopLinkForEnd(c))
         return;
+    if (isStarting) {
+        ShowConnectFailure(c.platform, LobbyCalls(c), number);
+        return;
+    }
     ShowSocketError(c.platform, LobbyCalls(c), number);
 }
 

@@ -1,6 +1,7 @@
 #include "connection/SocketError.h"
 
 #include "platform/Platform.h"
+#include "platform/Socket.h"
 
 namespace cpq {
 
@@ -28,17 +29,41 @@ QString SocketErrorMessage(int number)
     return QStringLiteral("尊敬的用户，") + reason + QStringLiteral("感谢您对栎舟游戏中心的支持！");
 }
 
-void ShowSocketError(Platform& p, const LobbyWindowCalls& lobby, int number)
+QString ConnectFailureMessage(int number)
 {
-    const QString message = SocketErrorMessage(number);
-    if (message.isEmpty())
-        return;
+    if (number == sckerr::HostNotFound)
+        return QStringLiteral("尊敬的用户，找不到游戏服务器的地址，请您退出游戏并重新登陆，\r\n"
+                              "感谢您对栎舟游戏中心的支持！");
+    const QString own = SocketErrorMessage(number);
+    if (!own.isEmpty())
+        return own;
+    return SocketErrorMessage(number == sckerr::TimedOut ? sckerr::ConnectTimeOut : sckerr::ConnectionRefused);
+}
+
+namespace {
+
+void endWithMessage(Platform& p, const LobbyWindowCalls& lobby, const QString& message)
+{
     if (lobby.minimize)
         lobby.minimize();
     p.messageBox->show(message, SocketErrorTitle, mb::OkOnly | mb::Information);
     if (lobby.restore)
         lobby.restore();
     p.process->end(ExitOnError);
+}
+
+} // namespace
+
+void ShowSocketError(Platform& p, const LobbyWindowCalls& lobby, int number)
+{
+    const QString message = SocketErrorMessage(number);
+    if (!message.isEmpty())
+        endWithMessage(p, lobby, message);
+}
+
+void ShowConnectFailure(Platform& p, const LobbyWindowCalls& lobby, int number)
+{
+    endWithMessage(p, lobby, ConnectFailureMessage(number));
 }
 
 } // namespace cpq

@@ -28,4 +28,14 @@ struct LobbyWindowCalls {
 // icon, OK), restores the lobby window and ends the process. Any other number: nothing.
 void ShowSocketError(Platform& p, const LobbyWindowCalls& lobby, int number);
 
+// The message for a connection that could not be made at all: a host name that does not
+// resolve says that the server's address cannot be found; a number with a message keeps
+// it; a time-out is told as one (11053's text) and every other failure as a refused
+// connection (10061's text).
+QString ConnectFailureMessage(int number);
+
+// A connection that could not be made: as ShowSocketError, with ConnectFailureMessage for
+// every number, so the process always ends (with the error status).
+void ShowConnectFailure(Platform& p, const LobbyWindowCalls& lobby, int number);
+
 } // namespace cpq

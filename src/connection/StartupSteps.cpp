@@ -14,6 +14,7 @@ void TakeCommandLine(Connection& c, const QString& line)
         cl = ParseCommandLine(line);
     } catch (const BadCommandLine& e) {
         c.platform.messageBox->show(BadCommandLineText(e.field), StartupWarningTitle, mb::OkOnly);
+        c.commandLine.LobbyTitle = e.lobbyTitle;
         RestoreLobbyBeforeErrorEnd(c);
         c.platform.process->end(ExitOnError);
     }

@@ -8,7 +8,8 @@ struct Connection;
 
 // Reads the command line into `commandLine`. An empty line shows "本游戏需从游戏大厅中启动！" (title
 // "警告") and ends the process without touching the lobby window. A field that does not
-// convert throws InternalError for the start-up's error path.
+// convert shows the message that names it (title "警告"), restores the lobby window titled
+// by field 12 when the line held it before the bad field, and ends with the error status.
 void TakeCommandLine(Connection& c, const QString& line);
 
 // Builds LoginPacket from the own name and the ticket of the command line, and wipes the

@@ -15,6 +15,7 @@ namespace cpq {
 // Error numbers follow the classic runtime's numbering so that handlers which branch
 // on a number (the socket error texts, for one) keep working.
 enum ErrorNumber : int {
+    ErrInvalidCall = 5,
     ErrOverflow = 6,
     ErrSubscript = 9,
     ErrTypeMismatch = 13,

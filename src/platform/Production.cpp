@@ -75,6 +75,8 @@ int SystemMessageBox::show(const QString& text, const QString& title, int style)
 
 void SystemProcess::end(int code)
 {
+    if (beforeEnd)
+        beforeEnd();
     std::fflush(nullptr);
     std::_Exit(code);
 }

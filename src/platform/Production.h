@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
+
 namespace cpq {
 
 class SystemClock : public IClock {
@@ -41,6 +43,9 @@ public:
 class SystemProcess : public IProcess {
 public:
     [[noreturn]] void end(int code) override;
+    // Runs just before every end: what the process holds outside itself (the
+    // single-instance lock) is given back, since the end runs no destructors.
+    std::function<void()> beforeEnd;
 };
 
 class SystemProgramFolder : public IProgramFolder {

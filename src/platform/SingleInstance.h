@@ -10,12 +10,20 @@ class QLockFile;
 
 namespace cpq {
 
+// The outcome of taking the lock.
+enum class InstanceLock {
+    Taken,         // this client holds it
+    HeldByAnother, // another running client holds it
+    CannotWrite,   // the lock file cannot be written in its folder (read-only, full, no access)
+};
+
 class ISingleInstance {
 public:
     virtual ~ISingleInstance() = default;
-    // Takes the lock; false when another instance holds it. Once taken it is held until
-    // this object goes away.
-    virtual bool tryLock() = 0;
+    // Takes the lock. Once taken it is held until released or this object goes away.
+    virtual InstanceLock tryLock() = 0;
+    // The folder the lock file lives in (named to the player when it cannot be written).
+    virtual QString folder() const = 0;
 };
 
 class LockFileInstance : public ISingleInstance {
@@ -24,8 +32,12 @@ public:
     // runtime folder (QStandardPaths::RuntimeLocation).
     explicit LockFileInstance(QString folder = {});
     ~LockFileInstance() override;
-    bool tryLock() override;
+    InstanceLock tryLock() override;
+    QString folder() const override;
     QString lockPath() const { return path_; }
+    // Gives the lock back (removes the file) when this object holds it; the process ends
+    // without running destructors, so it is released explicitly before every end.
+    void release();
 
 private:
     QString path_;

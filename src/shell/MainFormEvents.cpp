@@ -107,7 +107,13 @@ void Form_Resize(Shell& c)
         if (f->chat.Chat->isVisible() && f->chat.Chat->isEnabled())
             f->chat.Chat->widget()->setFocus();
     });
-    MinimizeLobbyWindow(c.link); // ends the program when the lobby window is gone
+    // While start-up runs, the lobby's title is still the line's and not yet the one the
+    // client goes by (a stale title would end the client before its window is seen): the
+    // lobby is minimised once start-up has finished.
+    if (c.state.isLobbyLinkOn)
+        MinimizeLobbyWindow(c.link); // ends the program when the lobby window is gone
+    else
+        c.state.isLobbyMinimizeOwed = true;
     c.state.TimeoutCount = 0;
     guarded([&] {
         if (c.game.plugin.state.PropState > 0 && c.game.plugin.state.FixBuffPos)

@@ -52,6 +52,9 @@ struct ShellState {
 
     // The lobby's messages are acted on; switched on as the last step of start-up.
     bool isLobbyLinkOn = false;
+    // The window was shown or resized while start-up ran: the lobby is minimised when it
+    // has finished.
+    bool isLobbyMinimizeOwed = false;
     // The window follows the pointer from the drag strip (where the window system cannot
     // move it): the pointer and the window's place when the drag began.
     bool isDragging = false;

@@ -82,21 +82,24 @@ TEST(ResizeTest, RestoringUndoesTheBossKeyAndPutsTheBubblesBack)
     }
 }
 
-TEST(ResizeTest, ShowingTheWindowAtStartUpMinimisesTheLobby)
+TEST(ResizeTest, ShowingTheWindowAtStartUpMinimisesTheLobbyOnceStartUpHasFinished)
 {
-    // Until the window has been shown the lobby is the one the line's title field names;
-    // without a title flag the default title replaces it only afterwards.
-    for (const QString title : {DefaultLobbyTitle, QStringLiteral("另一个大厅")}) {
+    // While the window is shown the lobby's title is still the line's title field; without
+    // a title flag the default title replaces it afterwards. The show's resize leaves the
+    // lobby alone, so a field that names another window or none does not end the start,
+    // and the lobby the client goes by is minimised once start-up has finished.
+    for (const QString title : {DefaultLobbyTitle, QStringLiteral("另一个大厅"), QStringLiteral("旧大厅")}) {
         SCOPED_TRACE(title.toStdString());
         TableFixture t;
-        const WindowHandle named = title == DefaultLobbyTitle ? t.lobbyWindow : t.lobby.addWindow(title, 0x300);
+        if (title == QStringLiteral("另一个大厅"))
+            t.lobby.addWindow(title, 0x300);
         WireMainFormEvents(t.c.shell);
         QString line = t.playerLine();
         line.replace(QStringLiteral("$0$$$0$0$1$"), QStringLiteral("$0$") + title + QStringLiteral("$$0$0$1$"));
         t.load(line);
-        EXPECT_FALSE(t.lobby.minimized.empty());
-        for (WindowHandle w : t.lobby.minimized)
-            EXPECT_EQ(w, named);
+        EXPECT_EQ(t.fp.process.endCalls, 0);
+        EXPECT_TRUE(t.f.isVisible());
+        EXPECT_EQ(t.lobby.minimized, std::vector<WindowHandle>{t.lobbyWindow});
         EXPECT_EQ(t.c.connection.commandLine.LobbyTitle, DefaultLobbyTitle);
     }
 }

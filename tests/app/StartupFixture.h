@@ -22,8 +22,13 @@ namespace cpq::test {
 
 class FakeInstance : public ISingleInstance {
 public:
-    bool taken = false; // another instance holds the lock
-    bool tryLock() override { return !taken; }
+    bool taken = false;    // another instance holds the lock
+    bool readOnly = false; // the lock cannot be written
+    InstanceLock tryLock() override
+    {
+        return readOnly ? InstanceLock::CannotWrite : taken ? InstanceLock::HeldByAnother : InstanceLock::Taken;
+    }
+    QString folder() const override { return QStringLiteral("runtime"); }
 };
 
 // The program's folder inside a temporary folder, with the lobby's shared sound folder

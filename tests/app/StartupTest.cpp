@@ -140,16 +140,32 @@ TEST(StartupTest, SpectatorWithoutCatalogueGoesOnWithoutGoods)
     EXPECT_EQ(u.c.connection.commandLine.SiteNumber, 0);
 }
 
-TEST(StartupTest, ProxyModeWithoutConnectionShowsConnectingAndConnectsNowhere)
+TEST(StartupTest, AnUnknownProxyModeIsABadLine)
+{
+    // Neither direct (0) nor SOCKS5 (5): no connection would ever start.
+    for (const int mode : {3, -1, 12}) {
+        SCOPED_TRACE(mode);
+        TableFixture t;
+        EXPECT_EQ(t.loadEnds(t.playerLine(mode)), ExitOnError);
+        ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
+        EXPECT_EQ(t.fp.messageBox.shown[0].text, BadCommandLineText(QStringLiteral("代理方式")));
+        EXPECT_EQ(t.fp.messageBox.shown[0].title, "警告");
+        EXPECT_EQ(t.socket.connectCalls, 0);
+        EXPECT_FALSE(t.f.isVisible());
+    }
+}
+
+TEST(StartupTest, ARuntimeFolderWhereTheLockCannotBeWrittenIsNoSecondInstance)
 {
     TableFixture t;
-    t.load(t.playerLine(3));
+    t.instance.readOnly = true;
+    EXPECT_EQ(t.loadEnds(t.playerLine()), ExitOnError);
+    ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
+    EXPECT_EQ(t.fp.messageBox.shown[0].text, RuntimeFolderUnwritableText(QStringLiteral("runtime")));
+    EXPECT_NE(t.fp.messageBox.shown[0].text, AlreadyRunningText);
+    EXPECT_EQ(t.fp.messageBox.shown[0].title, "警告");
+    EXPECT_EQ(t.steps, std::vector<std::string>{"single instance"});
     EXPECT_EQ(t.socket.connectCalls, 0);
-    EXPECT_FALSE(t.c.connection.pump.TimerBong.enabled());
-    EXPECT_EQ(t.f.Sysmsg(0).itemText(0), "正在连接服务器...");
-    EXPECT_EQ(t.c.mainWindow.Sysmsg[0], QStringList{"正在连接服务器..."});
-    EXPECT_TRUE(t.f.isVisible());
-    EXPECT_TRUE(t.c.shell.state.isLobbyLinkOn);
 }
 
 TEST(StartupTest, FailuresOfItsOwnStepsTakeTheErrorPath)
@@ -162,8 +178,22 @@ TEST(StartupTest, FailuresOfItsOwnStepsTakeTheErrorPath)
         EXPECT_EQ(t.loadEnds(t.playerLine(0, QStringLiteral("port"))), ExitOnError);
         ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
         EXPECT_EQ(t.fp.messageBox.shown[0].text, BadCommandLineText(QStringLiteral("服务器端口")));
+        EXPECT_TRUE(t.lobby.restored.empty());
         EXPECT_EQ(t.socket.connectCalls, 0);
         EXPECT_EQ(t.steps.back(), "command line");
+    }
+    // A bad field after the lobby's title: the lobby window it names is restored, whatever
+    // the title flag says.
+    for (const QString flag : {QStringLiteral("1"), QStringLiteral("0")}) {
+        SCOPED_TRACE(flag.toStdString());
+        TableFixture t;
+        const WindowHandle named = t.lobby.addWindow(QStringLiteral("旧大厅"), 0x300);
+        QString line = t.playerLine();
+        line.replace(QStringLiteral("$0$$$0$0$1$"), QStringLiteral("$%1$旧大厅$$abc$0$1$").arg(flag));
+        EXPECT_EQ(t.loadEnds(line), ExitOnError);
+        ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
+        EXPECT_EQ(t.fp.messageBox.shown[0].text, BadCommandLineText(QStringLiteral("道具开关")));
+        EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{named});
     }
     {
         TableFixture t;

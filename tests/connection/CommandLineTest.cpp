@@ -70,10 +70,10 @@ TEST(CommandLine, PlayerLineWithoutItsLastDollarIsABadSpectatorLine)
 TEST(CommandLine, FewerThanFifteenFieldsLeaveTheRestAtTheirStart)
 {
     // A short line still ends with the site and the folder, which then also stand as fields.
-    const CommandLine cl = ParseCommandLine(QStringLiteral("me$tk$host$4000$loc$12$dir$"));
+    const CommandLine cl = ParseCommandLine(QStringLiteral("me$tk$host$4000$loc$5$dir$"));
     EXPECT_FALSE(cl.isSpectator);
     EXPECT_EQ(cl.fieldsTaken, 7);
-    EXPECT_EQ(cl.ProxyMode, 12);
+    EXPECT_EQ(cl.ProxyMode, 5);
     EXPECT_EQ(cl.ProxyHost, QStringLiteral("dir"));
     EXPECT_EQ(cl.ProxyPort, 0);
     EXPECT_TRUE(cl.ProxyUser.isEmpty());
@@ -84,7 +84,7 @@ TEST(CommandLine, FewerThanFifteenFieldsLeaveTheRestAtTheirStart)
     EXPECT_TRUE(cl.OwnCaption.isEmpty());
     EXPECT_EQ(cl.Prop_swicth, 0);
     EXPECT_EQ(cl.Prop_Param, 0);
-    EXPECT_EQ(cl.SiteNumber, 12);
+    EXPECT_EQ(cl.SiteNumber, 5);
     EXPECT_EQ(cl.GoodsBaseDir, QStringLiteral("dir"));
 
     // A third-last element that is not a number cannot be the site number.
@@ -108,12 +108,15 @@ TEST(CommandLine, NumericFields)
     };
     const Case cases[] = {
         {"40000", "65535", "0", "1", 0},
-        {"0", " 1080 ", "-3", "1abc", 0},
+        {"0", " 1080 ", "5", "1abc", 0},
         {"65536", "1", "0", "1", ErrOverflow},
         {"-1", "1", "0", "1", ErrOverflow},
         {"80", "x", "0", "1", ErrTypeMismatch},
         {"", "1", "0", "1", ErrTypeMismatch},
         {"80", "1", "40000", "1", ErrOverflow},
+        {"80", "1", "3", "1", ErrInvalidCall}, // neither direct nor SOCKS5
+        {"80", "1", "-3", "1", ErrInvalidCall},
+        {"80", "1", "5.4", "1", 0},
         {"80", "1", "0", "yes", 0},
     };
     for (const Case& c : cases) {
@@ -125,7 +128,7 @@ TEST(CommandLine, NumericFields)
             EXPECT_EQ(c.error, 0);
             EXPECT_EQ(cl.ServerPort, c.port.trimmed().toInt());
             EXPECT_EQ(cl.ProxyPort, c.proxyPort.trimmed().toInt());
-            EXPECT_EQ(cl.ProxyMode, c.mode.toInt());
+            EXPECT_EQ(cl.ProxyMode, qRound(c.mode.toDouble()));
             EXPECT_EQ(cl.isTitleGiven, c.flag != "yes");
         } catch (const InternalError& e) {
             EXPECT_EQ(e.number(), c.error);
@@ -207,6 +210,7 @@ TEST(CommandLine, BadLinesNameTheirField)
         {"port abc", QStringLiteral("me$tk$host$abc$loc$0$$0$$$0$$$0$0$1$dir$"), QStringLiteral("服务器端口")},
         {"port 70000", QStringLiteral("me$tk$host$70000$loc$0$$0$$$0$$$0$0$1$dir$"), QStringLiteral("服务器端口")},
         {"spectator id abc", QStringLiteral("me$tk$host$4000$loc$abc"), QStringLiteral("旁观用户编号")},
+        {"proxy mode 3", QStringLiteral("me$tk$host$4000$loc$3$$0$$$0$$$0$0$1$dir$"), QStringLiteral("代理方式")},
         {"a spectator's short line", QStringLiteral("me$tk$7"), QStringLiteral("站点编号")},
         {"ticket of 100 KB", QStringLiteral("me$") + QString(100 * 1024, u't') + QStringLiteral("$host$4000$loc$0$$0$$$0$$$0$0$1$dir$"),
          QStringLiteral("登录票据")},
@@ -226,10 +230,34 @@ TEST(CommandLine, BadLinesNameTheirField)
     EXPECT_EQ(ParseCommandLine(QStringLiteral("me$tk$host$40000$loc$7")).SiteNumber, 0);
 }
 
+// A bad line still tells the lobby's title when field 12 came before the bad field, so that
+// its window can be restored.
+TEST(CommandLine, ABadLineCarriesTheLobbyTitleReadBeforeIt)
+{
+    const struct {
+        const char* name;
+        QString line;
+        QString title;
+    } cases[] = {
+        {"bad plug-in switch", QStringLiteral("me$tk$h$1$loc$0$$0$$$0$旧大厅$cap$x$0$1$dir$"), QStringLiteral("旧大厅")},
+        {"bad site", QStringLiteral("me$tk$h$1$loc$0$$0$$$1$大厅$cap$0$0$x$dir$"), QStringLiteral("大厅")},
+        {"bad port", QStringLiteral("me$tk$h$x$loc$0$$0$$$1$大厅$cap$0$0$1$dir$"), QString()},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        try {
+            ParseCommandLine(k.line);
+            ADD_FAILURE() << "no error";
+        } catch (const BadCommandLine& e) {
+            EXPECT_EQ(e.lobbyTitle, k.title);
+        }
+    }
+}
+
 TEST(CommandLine, ArgumentsJoinWithOneBlank)
 {
     EXPECT_EQ(JoinArguments({QStringLiteral("a$b"), QStringLiteral("c d$")}), QStringLiteral("a$b c d$"));
-    EXPECT_EQ(ParseCommandLine(JoinArguments({"me$tk$h$1$lo", "c$9$0$"})).Location, QStringLiteral("lo c"));
+    EXPECT_EQ(ParseCommandLine(JoinArguments({"me$tk$h$1$lo", "c$5$0$"})).Location, QStringLiteral("lo c"));
 }
 
 TEST(CommandLine, LocationFontSize)
@@ -260,7 +288,7 @@ TEST(LoginBlock, LayoutAndTicketWipe)
 
 TEST(LoginBlock, LongNameIsCutAndTheTicketStaysWhole)
 {
-    const CommandLine cl = ParseCommandLine(QStringLiteral("abcdefghijklmnopqrst$TICKET$h$1$loc$3$dir$"));
+    const CommandLine cl = ParseCommandLine(QStringLiteral("abcdefghijklmnopqrst$TICKET$h$1$loc$5$dir$"));
     ASSERT_EQ(cl.ownName.size(), 20);
     QByteArray ticket = cl.loginTicket;
     Packet b;

@@ -221,6 +221,74 @@ TEST_F(PumpTest, SocketErrorsWithATextEndTheProcessOthersAreIgnored)
     EXPECT_EQ(lobby.restored, std::vector<WindowHandle>{lobbyWin});
 }
 
+// A fresh connection per case.
+struct Rig : TransportTest {
+    void TestBody() override {}
+    using TransportTest::c;
+    using TransportTest::fp;
+    using TransportTest::lobby;
+    using TransportTest::lobbyWin;
+    using TransportTest::sock;
+    using TransportTest::tick;
+};
+
+// A connection of the start-up (or of the lobby's connect) that cannot be made at all
+// ends as a refused one would; nothing else would ever notice it.
+TEST(PumpStart, AConnectionThatCannotBeMadeEndsAsARefusedOne)
+{
+    struct Case {
+        const char* name;
+        bool proxy;
+        int number;
+        int toldAs; // the socket error whose text is shown
+    };
+    const Case cases[] = {
+        {"host not found", false, sckerr::HostNotFound, 0},
+        {"time-out", false, sckerr::TimedOut, sckerr::ConnectTimeOut},
+        {"network unreachable", false, sckerr::NetworkUnreachable, sckerr::ConnectionRefused},
+        {"proxy host not found", true, sckerr::HostNotFound, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Rig t;
+        t.c.commandLine.ProxyMode = k.proxy ? ProxySocks5 : ProxyDirect;
+        ConnectAtStartup(t.c);
+        t.tick(3);
+        try {
+            t.sock.fail(k.number);
+            ADD_FAILURE() << "the client goes on connecting";
+        } catch (const ProcessEnded& e) {
+            EXPECT_EQ(e.code, ExitOnError);
+        }
+        ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
+        const QString text = t.fp.messageBox.shown[0].text;
+        EXPECT_EQ(text, k.toldAs ? SocketErrorMessage(k.toldAs) : ConnectFailureMessage(k.number));
+        if (!k.toldAs)
+            EXPECT_TRUE(text.contains(QStringLiteral("找不到游戏服务器的地址")));
+        EXPECT_EQ(t.fp.messageBox.shown[0].title, SocketErrorTitle);
+        EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{t.lobbyWin});
+    }
+
+    // A silent reconnect's attempt tries again instead; a link that was made is watched by
+    // the link check.
+    for (const bool reconnecting : {true, false}) {
+        SCOPED_TRACE(reconnecting);
+        Rig t;
+        ConnectAtStartup(t.c);
+        if (reconnecting) {
+            t.c.pump.g_bCanRecon = true;
+        } else {
+            t.sock.st = sck::Connected;
+            t.tick(4); // the login block goes
+            ASSERT_FALSE(t.c.pump.isLoginPending);
+        }
+        t.sock.fail(sckerr::HostNotFound);
+        t.sock.fail(sckerr::TimedOut);
+        EXPECT_TRUE(t.fp.messageBox.shown.empty());
+        EXPECT_EQ(t.fp.process.endCalls, 0);
+    }
+}
+
 TEST_F(PumpTest, ReceiveRingOverflowRestoresTheLobbyAndEnds)
 {
     sock.arrive(QByteArray(RingSize - 1, '\0')); // 139,263 bytes wait: accepted

@@ -22,7 +22,7 @@ TEST(StartupSteps, NameReachesTheLoginBlockAndTheTicketIsGone)
     test::FakePlatform fake;
     test::RecordingHost host;
     Connection c(fake.platform, host);
-    TakeCommandLine(c, QStringLiteral("张三$T1$h$4000$loc$7$dir$"));
+    TakeCommandLine(c, QStringLiteral("张三$T1$h$4000$loc$5$dir$"));
     BuildLogin(c);
     const Packet& b = c.transport.LoginPacket;
     EXPECT_EQ(b[3], 18);

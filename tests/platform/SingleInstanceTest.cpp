@@ -17,14 +17,17 @@ TEST(SingleInstance, ASecondLockFailsWhileTheFirstIsHeld)
     auto first = std::make_unique<LockFileInstance>(dir.path());
     LockFileInstance second(dir.path());
 
-    ASSERT_TRUE(first->tryLock());
-    EXPECT_TRUE(first->tryLock()) << "asking again keeps the lock";
-    EXPECT_FALSE(second.tryLock());
-    EXPECT_FALSE(second.tryLock());
+    ASSERT_EQ(first->tryLock(), InstanceLock::Taken);
+    EXPECT_EQ(first->tryLock(), InstanceLock::Taken) << "asking again keeps the lock";
+    EXPECT_EQ(second.tryLock(), InstanceLock::HeldByAnother);
+    EXPECT_EQ(second.tryLock(), InstanceLock::HeldByAnother);
 
     first.reset(); // the first client ends
-    EXPECT_TRUE(second.tryLock());
+    EXPECT_EQ(second.tryLock(), InstanceLock::Taken);
     EXPECT_TRUE(QFile::exists(second.lockPath()));
+    second.release();
+    EXPECT_FALSE(QFile::exists(second.lockPath()));
+    second.release(); // nothing held: nothing to do
 }
 
 TEST(SingleInstance, ALockLeftByACrashedClientIsTakenOver)
@@ -42,5 +45,20 @@ TEST(SingleInstance, ALockLeftByACrashedClientIsTakenOver)
     ASSERT_EQ(WEXITSTATUS(status), 0);
     ASSERT_TRUE(QFile::exists(probe.lockPath()));
 
-    EXPECT_TRUE(probe.tryLock());
+    EXPECT_EQ(probe.tryLock(), InstanceLock::Taken);
+}
+
+// A lock that cannot be written is told apart from one that another client holds.
+TEST(SingleInstance, ALockThatCannotBeWrittenIsNoSecondInstance)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("plain-file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const QString folder : {dir.filePath("missing"), file.fileName()}) {
+        SCOPED_TRACE(folder.toStdString());
+        LockFileInstance l(folder);
+        EXPECT_EQ(l.tryLock(), InstanceLock::CannotWrite);
+        EXPECT_EQ(l.folder(), folder);
+    }
 }
