@@ -1,5 +1,9 @@
 // The real program under Xvfb: what the player sees when it has to end (a message box),
-// and the status it ends with. The box is closed from outside, as the player would.
+// the status it ends with, what the lobby gets, and the single-instance lock it leaves. A
+// box is closed from outside, as the player would. Every wait is on the program's own
+// events (a window appearing, the process ending, a line of the stub lobby) and bounded
+// generously: these tests run beside the whole suite on a loaded machine.
+#include "app/Startup.h"
 #include "connection/CommandLine.h"
 #include "connection/Rings.h"
 #include "connection/SocketError.h"
@@ -17,11 +21,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <algorithm>
-#include <memory>
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -29,6 +33,7 @@
 
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #undef None
 #undef Bool
 #undef Status
@@ -41,19 +46,31 @@ const char* const kProgram = CPQ_PROGRAM;
 #else
 const char* const kProgram = "";
 #endif
+
 #ifdef CPQ_STUBLOBBY
 const char* const kStubLobby = CPQ_STUBLOBBY;
 #else
 const char* const kStubLobby = "";
 #endif
 
-// The top-level windows of an X display, read as a window manager would.
+// Bounds that a machine running the whole suite in parallel meets; a wait ends as soon as
+// what it waits for happens.
+constexpr int kStartMs = 60000;  // the process is running
+constexpr int kWindowMs = 120000; // a window of the program appears
+constexpr int kEndMs = 60000;    // the process has ended after its last window
+
+// The top-level windows of an X display, read as a window manager would, and the requests
+// a window manager gets on the root window (to iconify or to activate a window).
 class XWindows {
 public:
     explicit XWindows(const QString& display) : d_(XOpenDisplay(display.toLocal8Bit().constData()))
     {
         // A window may go away between listing and asking about it: that is no reason to end.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        if (d_) {
+            XSelectInput(d_, DefaultRootWindow(d_), SubstructureNotifyMask);
+            XFlush(d_);
+        }
     }
     ~XWindows()
     {
@@ -62,21 +79,22 @@ public:
     }
     bool ok() const { return d_ != nullptr; }
 
-    // A shown top-level window titled `title` and narrower than `maxWidth`; 0 when none.
-    Window find(const QString& title, int maxWidth)
+    // A shown top-level window titled `title` (any title when it is empty) whose width is in
+    // [minWidth, maxWidth); 0 when none.
+    Window find(const QString& title, int minWidth, int maxWidth)
     {
         Window found = 0;
         walk(DefaultRootWindow(d_), 2, [&](Window w) {
             XWindowAttributes a;
-            if (!found && XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable && a.width < maxWidth &&
-                titleOf(w) == title)
+            if (!found && XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable && a.width >= minWidth &&
+                a.width < maxWidth && (title.isEmpty() || titleOf(w) == title))
                 found = w;
         });
         return found;
     }
 
     // How many shown top-level windows are titled `title` and narrower than `maxWidth`.
-    int count(const QString& title, int maxWidth)
+    int shownCount(const QString& title, int maxWidth)
     {
         int n = 0;
         walk(DefaultRootWindow(d_), 2, [&](Window w) {
@@ -101,6 +119,33 @@ public:
         XSendEvent(d_, w, False, NoEventMask, &e);
         XFlush(d_);
     }
+
+    void unmap(Window w)
+    {
+        XUnmapWindow(d_, w);
+        XSync(d_, False);
+    }
+
+    // Reads the requests that reached the root window so far.
+    void readRequests()
+    {
+        const Atom changeState = XInternAtom(d_, "WM_CHANGE_STATE", False);
+        const Atom active = XInternAtom(d_, "_NET_ACTIVE_WINDOW", False);
+        while (XPending(d_) > 0) {
+            XEvent e;
+            XNextEvent(d_, &e);
+            if (e.type != ClientMessage)
+                continue;
+            if (e.xclient.message_type == changeState && e.xclient.data.l[0] == IconicState)
+                iconified.push_back(e.xclient.window);
+            else if (e.xclient.message_type == active)
+                activated.push_back(e.xclient.window);
+        }
+    }
+    int count(const std::vector<Window>& v, Window w) const { return int(std::count(v.begin(), v.end(), w)); }
+
+    std::vector<Window> iconified; // minimise requests (ICCCM WM_CHANGE_STATE, IconicState)
+    std::vector<Window> activated; // restore requests (_NET_ACTIVE_WINDOW)
 
 private:
     template <typename F>
@@ -138,11 +183,88 @@ private:
     Display* d_;
 };
 
+// The stub lobby: a window with a title that prints the lobby messages it receives.
+class StubLobby {
+public:
+    ~StubLobby()
+    {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished(3000);
+        }
+    }
+    bool start(const QString& display, const QString& title)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        p_.setProcessEnvironment(env);
+        p_.start(kStubLobby, {title});
+        if (!p_.waitForStarted(kStartMs))
+            return false;
+        QDeadlineTimer deadline(kStartMs);
+        while (!deadline.hasExpired()) {
+            read(100);
+            for (const QString& l : lines_)
+                if (l.startsWith("ready ")) {
+                    window = l.section(' ', 1).toULong(nullptr, 16);
+                    return window != 0;
+                }
+        }
+        return false;
+    }
+    // The messages received so far with that number.
+    int received(int number)
+    {
+        read(0);
+        const QString prefix = QStringLiteral("recv 0x%1 ").arg(number, 0, 16);
+        return int(std::count_if(lines_.begin(), lines_.end(), [&](const QString& l) { return l.startsWith(prefix); }));
+    }
+    Window window = 0;
+
+private:
+    void read(int ms)
+    {
+        p_.waitForReadyRead(ms);
+        while (p_.canReadLine())
+            lines_ << QString::fromUtf8(p_.readLine()).trimmed();
+    }
+    QProcess p_;
+    QStringList lines_;
+};
+
+// Login blocks the server has received.
+int logins(const tableserver::TableServer& s)
+{
+    const std::vector<int> all = s.commands();
+    return int(std::count(all.begin(), all.end(), 18));
+}
+
+// Waits until `done`, within the bound for a window.
+bool waitFor(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(kWindowMs);
+    while (!done() && !deadline.hasExpired())
+        QThread::msleep(20);
+    return done();
+}
+
+// A script for the table server.
+std::unique_ptr<tableserver::TableServer> startServer(const QString& script)
+{
+    std::vector<tableserver::Step> steps;
+    QString error;
+    EXPECT_TRUE(tableserver::parseScript(script, steps, error)) << error.toStdString();
+    auto s = std::make_unique<tableserver::TableServer>(std::move(steps));
+    EXPECT_TRUE(s->start());
+    return s;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     Xvfb xvfb;
     QString display;
     QTemporaryDir runtime; // the program's own runtime folder: its single-instance lock
+    QTemporaryDir goods;   // the goods catalogue that a player's start-up requires
 
     void SetUp() override
     {
@@ -150,16 +272,34 @@ protected:
             GTEST_SKIP() << "Xvfb or the program is missing";
         ASSERT_TRUE(xvfb.start("1280x1024x24")) << "Xvfb did not come up";
         display = xvfb.display();
+        ASSERT_TRUE(QDir(goods.path()).mkpath("site1"));
+        ASSERT_TRUE(QFile::copy(sourceDir() + "/tools/demo/goods/site1/iteminfo.xml", goods.path() + "/site1/iteminfo.xml"));
     }
 
-    struct Ending {
-        bool boxShown = false;
-        int status = -1; // -1: still running when the test gave up
-    };
+    // A player's line: the server, the proxy mode, the title flag and the lobby's title.
+    QString playerLine(const QString& host, int port, const QString& flag = "0", const QString& lobbyTitle = {})
+    {
+        return QString("me$t$%1$%2$loc$0$$0$$$%3$%4$$0$0$1$%5$")
+            .arg(host)
+            .arg(port)
+            .arg(flag, lobbyTitle, goods.path());
+    }
+    // A player's line to the table server on `port` of 127.0.0.1 with its ticket and the
+    // proxy's user name and password.
+    QString lineWith(int port, const QString& ticket, const QString& user, const QString& password)
+    {
+        return QString("me$%1$127.0.0.1$%2$loc$0$$0$%3$%4$0$$$0$0$1$%5$")
+            .arg(ticket)
+            .arg(port)
+            .arg(user, password, goods.path());
+    }
+    QString lockPath() const { return runtime.path() + "/cuipingque.lock"; }
 
-    // Starts `executable` (the program, or a link to it elsewhere) with `line` on the test's
-    // display; false when it did not start.
-    bool start(QProcess& program, const QString& line, const QString& executable = kProgram)
+    // Starts `executable` (the program, or a link to it elsewhere) with `line`, through
+    // `wrapper` when given (a command that runs the program: its arguments follow the
+    // wrapper's).
+    bool launch(QProcess& program, const QString& line, const QStringList& wrapper = {},
+                const QString& executable = kProgram)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display);
@@ -168,58 +308,65 @@ protected:
         env.insert("XDG_RUNTIME_DIR", runtime.path());
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(executable, {line});
-        return program.waitForStarted(5000);
+        if (wrapper.isEmpty())
+            program.start(executable, {line});
+        else
+            program.start(wrapper.front(), wrapper.mid(1) + QStringList{executable, line});
+        return program.waitForStarted(kStartMs);
     }
 
-    // Its exit status once it has ended, within `ms`; -1 when it has not (it is killed).
-    static int statusAfter(QProcess& program, int ms)
+    // Waits until `found` gives a window, the program ends or the bound passes.
+    static Window waitForWindow(QProcess& program, const std::function<Window()>& found, int ms = kWindowMs)
     {
-        int status = -1;
-        if (program.waitForFinished(ms) && program.exitStatus() == QProcess::NormalExit)
-            status = program.exitCode();
-        else
-            program.kill();
-        program.waitForFinished(3000);
-        return status;
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired() && program.state() != QProcess::NotRunning) {
+            if (const Window w = found())
+                return w;
+            program.waitForFinished(50);
+        }
+        return found();
     }
+
+    // The exit status, -1 when the program did not end by itself (it is killed then).
+    static int status(QProcess& program, int ms = kEndMs)
+    {
+        int s = -1;
+        if (program.waitForFinished(ms) && program.exitStatus() == QProcess::NormalExit)
+            s = program.exitCode();
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(3000);
+        }
+        return s;
+    }
+
+    struct Ending {
+        bool boxShown = false;
+        int status = -1; // -1: still running when the test gave up
+    };
 
     // Runs the program with `line`, waits for a message box titled `title`, closes it and
     // returns how the program ended.
-    Ending run(const QString& line, const QString& title)
+    Ending run(const QString& line, const QString& title, const QStringList& wrapper = {})
     {
         QProcess program;
         Ending e;
-        if (!start(program, line))
+        if (!launch(program, line, wrapper))
             return e;
         XWindows x(display);
-        QDeadlineTimer deadline(20000);
-        while (x.ok() && !deadline.hasExpired() && program.state() != QProcess::NotRunning) {
-            // Narrower than the table: the box, not the main window of the same title.
-            if (Window w = x.find(title, 900)) {
-                e.boxShown = true;
-                x.close(w);
-                break;
-            }
-            program.waitForFinished(50);
+        // Narrower than the table: the box, not the main window of the same title.
+        const Window box = waitForWindow(program, [&] { return x.ok() ? x.find(title, 0, 900) : 0; });
+        if (box) {
+            e.boxShown = true;
+            x.close(box);
         }
-        e.status = statusAfter(program, 10000);
+        e.status = status(program);
         return e;
     }
+
+    // The table's main window: the only window of the display as wide as the table.
+    static Window mainWindow(XWindows& x) { return x.find({}, 900, 100000); }
 };
-
-// The goods catalogue that start-up requires, in a folder of its own.
-bool copyGoods(const QTemporaryDir& goods)
-{
-    return QDir(goods.path()).mkpath("site1") &&
-           QFile::copy(sourceDir() + "/tools/demo/goods/site1/iteminfo.xml", goods.path() + "/site1/iteminfo.xml");
-}
-
-// A player's line to the table server on `port` of 127.0.0.1, directly.
-QString playerLine(int port, const QTemporaryDir& goods)
-{
-    return QString("me$t$127.0.0.1$%1$loc$0$$0$$$0$$$0$0$1$%2$").arg(port).arg(goods.path());
-}
 
 TEST_F(ProgramTest, ABadLobbyLineIsToldAndEndsWithAnErrorStatus)
 {
@@ -234,6 +381,7 @@ TEST_F(ProgramTest, ABadLobbyLineIsToldAndEndsWithAnErrorStatus)
         {"port 70000", "me$t$127.0.0.1$70000$" + tail},
         {"spectator id abc", "me$t$127.0.0.1$5000$loc$abc"},
         {"a 100 KB ticket", "me$" + QString(100 * 1024, 'k') + "$127.0.0.1$5000$" + tail},
+        {"proxy mode 3", "me$t$127.0.0.1$5000$loc$3$$0$$$0$$$0$0$1$/tmp$"},
     };
     for (const auto& k : cases) {
         const Ending e = run(k.line, StartupWarningTitle);
@@ -242,107 +390,199 @@ TEST_F(ProgramTest, ABadLobbyLineIsToldAndEndsWithAnErrorStatus)
     }
 }
 
+// A bad field after the lobby's title: the lobby window that the line names is restored.
+TEST_F(ProgramTest, ABadLobbyLineRestoresTheLobbyItNames)
+{
+    StubLobby lobby;
+    if (QString(kStubLobby).isEmpty())
+        GTEST_SKIP() << "the stub lobby is missing";
+    ASSERT_TRUE(lobby.start(display, "旧大厅"));
+    XWindows x(display);
+    ASSERT_TRUE(x.ok());
+    x.unmap(lobby.window); // as the lobby is while its table runs
+    QString line = playerLine("127.0.0.1", 5000, "1", "旧大厅");
+    line.replace("$0$0$1$", "$x$0$1$"); // the plug-in switch
+    const Ending e = run(line, StartupWarningTitle);
+    EXPECT_TRUE(e.boxShown);
+    EXPECT_EQ(e.status, ExitOnError);
+    x.readRequests();
+    EXPECT_EQ(x.count(x.activated, lobby.window), 1);
+}
+
+// A server that cannot be found, in all the ways a host can fail to resolve: the player is
+// told, the lobby restored, and the end reports the failure; the client does not go on
+// telling the lobby that its login is due.
+TEST_F(ProgramTest, AServerThatCannotBeFoundIsToldAndEndsWithAnErrorStatus)
+{
+    if (QString(kStubLobby).isEmpty())
+        GTEST_SKIP() << "the stub lobby is missing";
+    for (const QString host : {QString(), QStringLiteral("no-such-host.invalid"), QString(100 * 1024, 'h')}) {
+        SCOPED_TRACE(host.left(30).toStdString());
+        StubLobby lobby;
+        ASSERT_TRUE(lobby.start(display, DefaultLobbyTitle));
+        XWindows x(display);
+        ASSERT_TRUE(x.ok());
+        const Ending e = run(playerLine(host, 5000), SocketErrorTitle);
+        EXPECT_TRUE(e.boxShown);
+        EXPECT_EQ(e.status, ExitOnError);
+        x.readRequests();
+        EXPECT_GE(x.count(x.activated, lobby.window), 1) << "the lobby is restored";
+        EXPECT_LT(lobby.received(0x16), 20) << "no endless login-due messages";
+    }
+}
+
+// A login the server refuses: the lobby is told and restored, and the end is a failure.
+TEST_F(ProgramTest, ARefusedLoginEndsWithAnErrorStatus)
+{
+    if (QString(kStubLobby).isEmpty())
+        GTEST_SKIP() << "the stub lobby is missing";
+    StubLobby lobby;
+    ASSERT_TRUE(lobby.start(display, DefaultLobbyTitle));
+    auto server = startServer("accept timeout=120000\nexpect 18 timeout=120000\nsend 18 v=0,8,0,0\npause 120000\n");
+    XWindows x(display);
+    ASSERT_TRUE(x.ok());
+    QProcess program;
+    ASSERT_TRUE(launch(program, playerLine("127.0.0.1", server->port())));
+    EXPECT_EQ(status(program, kWindowMs), ExitOnError);
+    x.readRequests();
+    EXPECT_GE(x.count(x.activated, lobby.window), 1) << "the lobby is restored";
+    EXPECT_GE(lobby.received(0x16), 1) << "the lobby is told";
+}
+
+// The lobby passes a title of its own that names no window, without the flag that makes
+// the client use it: the client starts, minimises the lobby it goes by, and plays on.
+TEST_F(ProgramTest, AStaleLobbyTitleWithoutItsFlagDoesNotEndTheStart)
+{
+    if (QString(kStubLobby).isEmpty())
+        GTEST_SKIP() << "the stub lobby is missing";
+    StubLobby lobby;
+    ASSERT_TRUE(lobby.start(display, DefaultLobbyTitle));
+    auto server = startServer("accept timeout=120000\nexpect 18 timeout=120000\npause 120000\n");
+    XWindows x(display);
+    ASSERT_TRUE(x.ok());
+    QProcess program;
+    ASSERT_TRUE(launch(program, playerLine("127.0.0.1", server->port(), "0", "旧大厅")));
+    const Window table = waitForWindow(program, [&] { return mainWindow(x); });
+    ASSERT_TRUE(table) << "the start ended before its window was seen";
+    // The login block reaches the server: the client runs.
+    EXPECT_TRUE(server->waitForBlock(18, kWindowMs));
+    x.readRequests();
+    EXPECT_EQ(x.count(x.iconified, lobby.window), 1) << "the lobby it goes by is minimised";
+    x.close(table);
+    EXPECT_EQ(status(program), 0);
+}
+
+// The runtime folder is read-only: the lock cannot be written, which is no second
+// instance. The folder is made read-only for the program alone (a mount of its own).
+TEST_F(ProgramTest, ARuntimeFolderThatCannotBeWrittenIsToldAndEndsWithAnErrorStatus)
+{
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "unshare is missing";
+    QStringList wrapper{unshare, "--mount"};
+    if (::geteuid() != 0)
+        wrapper << "--map-root-user";
+    // 97: the folder could not be made read-only here; the test cannot run.
+    wrapper << "sh" << "-c" << R"(mount --bind -o ro "$0" "$0" || exit 97; exec "$@")" << runtime.path();
+    const Ending e = run(playerLine("127.0.0.1", 5000), StartupWarningTitle, wrapper);
+    if (e.status == 97)
+        GTEST_SKIP() << "no read-only mount possible here";
+    EXPECT_TRUE(e.boxShown);
+    EXPECT_EQ(e.status, ExitOnError) << "not taken for a second instance";
+    EXPECT_FALSE(QFile::exists(lockPath()));
+}
+
+// Asked to end by a signal, the client gives its lock back; a client that is killed
+// leaves it behind, and the next one takes it over.
+TEST_F(ProgramTest, ASignalEndGivesTheLockBackAndAKilledClientsLockIsTakenOver)
+{
+    auto server = startServer("accept timeout=120000\nexpect 18 timeout=120000\n"
+                              "accept timeout=120000\nexpect 18 timeout=120000\n"
+                              "accept timeout=120000\nexpect 18 timeout=120000\n"
+                              "accept timeout=120000\nexpect 18 timeout=120000\npause 120000\n");
+    const QString line = playerLine("127.0.0.1", server->port());
+    XWindows x(display);
+    ASSERT_TRUE(x.ok());
+    int logins0 = 0;
+    for (const int sig : {SIGTERM, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(sig);
+        QProcess program;
+        ASSERT_TRUE(launch(program, line));
+        ASSERT_TRUE(waitForWindow(program, [&] { return mainWindow(x); })) << "the client did not start";
+        ASSERT_TRUE(QFile::exists(lockPath()));
+        // Its login has reached the server: the next client's connection is the next one.
+        ASSERT_TRUE(waitFor([&] { return logins(*server) == logins0 + 1; }));
+        ++logins0;
+        ::kill(pid_t(program.processId()), sig);
+        ASSERT_TRUE(program.waitForFinished(kEndMs));
+        if (sig == SIGKILL) {
+            EXPECT_TRUE(QFile::exists(lockPath())) << "nothing runs at a kill";
+        } else {
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program.exitCode(), 0);
+            EXPECT_FALSE(QFile::exists(lockPath())) << "the lock is given back";
+        }
+    }
+    // After the kill: the next client starts (its table shows) and ends cleanly.
+    QProcess program;
+    ASSERT_TRUE(launch(program, line));
+    const Window table = waitForWindow(program, [&] { return mainWindow(x); });
+    ASSERT_TRUE(table) << "the stale lock was not taken over";
+    x.close(table);
+    EXPECT_EQ(status(program), 0);
+    EXPECT_FALSE(QFile::exists(lockPath()));
+}
+
 TEST_F(ProgramTest, AFloodThatOverflowsTheReceiveRingIsToldAndEndsWithAnErrorStatus)
 {
     // After the login reply, more blocks in one go than the receive ring holds.
-    QString script = "accept timeout=20000\nexpect 18 timeout=20000\nsend 18 v=0,8,0,1\npause 500\ngroup\n";
+    QString script = "accept timeout=120000\nexpect 18 timeout=120000\nsend 18 v=0,8,0,1\npause 500\ngroup\n";
     for (int i = 0; i < 600; ++i)
         script += "send 76\n";
-    script += "flush\npause 60000\n";
-    std::vector<tableserver::Step> steps;
-    QString error;
-    ASSERT_TRUE(tableserver::parseScript(script, steps, error)) << error.toStdString();
-    tableserver::TableServer server(std::move(steps));
-    ASSERT_TRUE(server.start());
-    QTemporaryDir goods;
-    ASSERT_TRUE(copyGoods(goods));
-    const Ending e = run(playerLine(server.port(), goods), ProgramTitle);
+    script += "flush\npause 120000\n";
+    auto server = startServer(script);
+    const Ending e = run(playerLine("127.0.0.1", server->port()), ProgramTitle);
     EXPECT_TRUE(e.boxShown);
     EXPECT_EQ(e.status, ExitOnError);
 }
 
 TEST_F(ProgramTest, WhenTheServerIsGoneForGoodOneBoxIsShownAndItsOkEndsWithAnErrorStatus)
 {
+    if (QString(kStubLobby).isEmpty())
+        GTEST_SKIP() << "the stub lobby is missing";
     // The server accepts the login, closes the link, and then no one listens any more: the
     // silent reconnect's first attempt is refused.
-    std::vector<tableserver::Step> steps;
-    QString error;
-    ASSERT_TRUE(tableserver::parseScript("accept timeout=20000\nexpect 18 timeout=20000\nsend 18 v=0,8,0,1\n"
-                                         "pause 500\nclose\npause 60000\n",
-                                         steps, error))
-        << error.toStdString();
+    auto server = startServer("accept timeout=120000\nexpect 18 timeout=120000\nsend 18 v=0,8,0,1\n"
+                              "pause 500\nclose\npause 60000\n");
     const int closed = 5; // the step after the close
-    auto server = std::make_unique<tableserver::TableServer>(std::move(steps));
-    ASSERT_TRUE(server->start());
-    QTemporaryDir goods;
-    ASSERT_TRUE(copyGoods(goods));
     // The lobby's window, titled as the line's default title says.
-    QProcess lobby;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    lobby.setProcessEnvironment(env);
-    lobby.start(kStubLobby, {});
-    ASSERT_TRUE(lobby.waitForStarted(5000));
-    QDeadlineTimer ready(20000);
-    while (!lobby.canReadLine() && !ready.hasExpired())
-        lobby.waitForReadyRead(100);
-    ASSERT_TRUE(lobby.readLine().startsWith("ready"));
+    StubLobby lobby;
+    ASSERT_TRUE(lobby.start(display, DefaultLobbyTitle));
     QProcess program;
-    ASSERT_TRUE(start(program, playerLine(server->port(), goods)));
+    ASSERT_TRUE(launch(program, playerLine("127.0.0.1", server->port())));
     XWindows x(display);
     ASSERT_TRUE(x.ok());
 
-    QDeadlineTimer deadline(60000);
+    QDeadlineTimer deadline(kWindowMs);
     while (server->currentStep() < closed && !deadline.hasExpired() && program.state() != QProcess::NotRunning)
         program.waitForFinished(50);
     ASSERT_EQ(server->currentStep(), closed) << server->failure().toStdString();
     server.reset();
 
-    Window box = 0;
-    while (!box && !deadline.hasExpired() && program.state() != QProcess::NotRunning) {
-        box = x.find(SocketErrorTitle, 900);
-        program.waitForFinished(50);
-    }
+    const Window box = waitForWindow(program, [&] { return x.find(SocketErrorTitle, 0, 900); });
     ASSERT_NE(box, Window(0)) << "no box";
     // Three attempts' time while the box waits for its OK: still one box.
     QDeadlineTimer waiting(10000);
     int most = 0;
     while (!waiting.hasExpired() && program.state() != QProcess::NotRunning) {
-        most = std::max(most, x.count(SocketErrorTitle, 900));
+        most = std::max(most, x.shownCount(SocketErrorTitle, 900));
         program.waitForFinished(100);
     }
     EXPECT_EQ(most, 1);
     EXPECT_EQ(program.state(), QProcess::Running);
     x.close(box);
-    EXPECT_EQ(statusAfter(program, 10000), ExitOnError);
-    lobby.kill();
-    lobby.waitForFinished(3000);
+    EXPECT_EQ(status(program), ExitOnError);
 }
-
-// A scripted table server and the goods catalogue that start-up requires, in a folder of
-// its own; `line(ticket, proxy user, proxy password)` is a player's line for both.
-struct ServedTable {
-    std::unique_ptr<tableserver::TableServer> server;
-    QTemporaryDir goods;
-
-    bool start(const QString& script)
-    {
-        std::vector<tableserver::Step> steps;
-        QString error;
-        if (!tableserver::parseScript(script, steps, error))
-            return false;
-        server = std::make_unique<tableserver::TableServer>(std::move(steps));
-        return server->start() && QDir(goods.path()).mkpath("site1") &&
-               QFile::copy(sourceDir() + "/tools/demo/goods/site1/iteminfo.xml", goods.path() + "/site1/iteminfo.xml");
-    }
-    QString line(const QString& ticket = "t", const QString& user = "", const QString& password = "") const
-    {
-        return QString("me$%1$127.0.0.1$%2$loc$0$$0$%3$%4$0$$$0$0$1$%5$")
-            .arg(ticket)
-            .arg(server->port())
-            .arg(user, password, goods.path());
-    }
-};
 
 // The program in a folder of its own, whose files are the test's: a hard link to it, or a
 // copy where the folder lies on another file system. Empty when neither can be made.
@@ -363,14 +603,12 @@ TEST_F(ProgramTest, FilesBesideTheProgramThatAreNoRegularFilesDoNotHoldItUp)
     ASSERT_FALSE(program.isEmpty());
     for (const char* name : {"jadetask.xml", "rule.ini", "userinfo.ini", "chat.ini", "chatp.ini", "info.dv"})
         ASSERT_EQ(::mkfifo(QFile::encodeName(folder.path() + "/" + name).constData(), 0600), 0) << name;
-    ServedTable table;
-    ASSERT_TRUE(table.start("accept timeout=20000\nexpect 18 timeout=20000\nsend 18 v=0,8,0,1\n"
-                            "expect 24 timeout=20000\n"));
+    auto server = startServer("accept timeout=120000\nexpect 18 timeout=120000\nsend 18 v=0,8,0,1\n"
+                              "expect 24 timeout=120000\n");
     QProcess client;
-    start(client, table.line(), program);
-    ASSERT_TRUE(client.waitForStarted(10000));
-    EXPECT_TRUE(table.server->waitFinished(45000));
-    EXPECT_EQ(table.server->failure().toStdString(), "") << "the login block, and a keep-alive after the login";
+    ASSERT_TRUE(launch(client, playerLine("127.0.0.1", server->port()), {}, program));
+    EXPECT_TRUE(server->waitFinished(kWindowMs));
+    EXPECT_EQ(server->failure().toStdString(), "") << "the login block, and a keep-alive after the login";
     EXPECT_FALSE(client.waitForFinished(0)) << "still running";
     client.kill();
     client.waitForFinished(5000);
@@ -378,14 +616,12 @@ TEST_F(ProgramTest, FilesBesideTheProgramThatAreNoRegularFilesDoNotHoldItUp)
 
 TEST_F(ProgramTest, TheTicketAndTheProxyPasswordLeaveTheProcessList)
 {
-    ServedTable table;
-    ASSERT_TRUE(table.start("accept timeout=20000\nexpect 18 timeout=20000\npause 30000\n"));
+    auto server = startServer("accept timeout=120000\nexpect 18 timeout=120000\npause 30000\n");
     const QString ticket = "Tk7f3a9c", password = "Pw51e0b2";
     QProcess client;
-    start(client, table.line(ticket, "proxyuser", password));
-    ASSERT_TRUE(client.waitForStarted(10000));
+    ASSERT_TRUE(launch(client, lineWith(server->port(), ticket, "proxyuser", password)));
     QByteArray login;
-    ASSERT_TRUE(table.server->waitForBlock(18, 30000, &login)) << table.server->failure().toStdString();
+    ASSERT_TRUE(server->waitForBlock(18, kWindowMs, &login)) << server->failure().toStdString();
     EXPECT_EQ(login.mid(32, ticket.size()), ticket.toLatin1()) << "the login block still carries the ticket";
 
     // What every local user reads of the running client.
