@@ -381,7 +381,8 @@ TEST_F(ProgramTest, ABadLobbyLineIsToldAndEndsWithAnErrorStatus)
         {"port 70000", "me$t$127.0.0.1$70000$" + tail},
         {"spectator id abc", "me$t$127.0.0.1$5000$loc$abc"},
         {"a 100 KB ticket", "me$" + QString(100 * 1024, 'k') + "$127.0.0.1$5000$" + tail},
-        {"proxy mode 3", "me$t$127.0.0.1$5000$loc$3$$0$$$0$$$0$0$1$/tmp$"},
+        // With a catalogue: only the mode is wrong.
+        {"proxy mode 3", QString("me$t$127.0.0.1$5000$loc$3$$0$$$0$$$0$0$1$%1$").arg(goods.path())},
     };
     for (const auto& k : cases) {
         const Ending e = run(k.line, StartupWarningTitle);
