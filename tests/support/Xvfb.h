@@ -16,14 +16,16 @@ public:
     static bool available() { return !QStandardPaths::findExecutable("Xvfb").isEmpty(); }
 
     // Starts the server with one screen of `geometry` ("1280x1024x24"); false when it did
-    // not come up within a few seconds.
+    // not come up within a minute.
     bool start(const QString& geometry)
     {
         process_.start(QStandardPaths::findExecutable("Xvfb"),
                        {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", geometry});
-        if (!process_.waitForStarted(5000))
+        // Bounds a machine running the whole suite in parallel meets; the wait ends as soon
+        // as the server tells its display.
+        if (!process_.waitForStarted(30000))
             return false;
-        QDeadlineTimer deadline(15000);
+        QDeadlineTimer deadline(60000);
         QByteArray out;
         while (!out.contains('\n') && !deadline.hasExpired() && process_.state() == QProcess::Running) {
             process_.waitForReadyRead(100);
