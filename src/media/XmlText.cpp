@@ -3,6 +3,7 @@
 #include "platform/Gbk.h"
 
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,6 +89,26 @@ QString decodeXmlText(const QByteArray& bytes)
     if (decoder.hasError())
         return {};
     return text;
+}
+
+bool xmlDepthWithin(const QString& text, int maxDepth)
+{
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxDepth)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 // The leading number of a text: leading blanks skipped, then an optional sign, digits with

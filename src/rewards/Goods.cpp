@@ -23,6 +23,13 @@ namespace {
 
 constexpr int ErrInvalidNull = 94; // a required attribute is missing
 
+// A catalogue holds a few hundred goods, each a record of well under 1 KB even with a long
+// description and the prices of many sites, three elements deep (root, item list, goods).
+// A file larger or deeper than these bounds is no catalogue: refused before its document
+// is built, which for a hostile file would hold start-up for minutes or take gigabytes.
+constexpr qint64 CatalogueMaxBytes = 2 * 1024 * 1024;
+constexpr int CatalogueMaxDepth = 16;
+
 QDomElement child(const QDomElement& parent, const QString& name)
 {
     return parent.firstChildElement(name);
@@ -171,9 +178,15 @@ GoodsLoad GetAllGoods(GoodsState& g)
     QFile f(g.GoodsXmlPath);
     if (!QFileInfo(g.GoodsXmlPath).isFile() || !f.open(QIODevice::ReadOnly))
         return GoodsLoad::Unusable;
+    const QByteArray bytes = f.read(CatalogueMaxBytes + 1);
+    if (bytes.size() > CatalogueMaxBytes)
+        return GoodsLoad::Unusable;
+    const QString text = decodeXmlText(bytes);
+    if (!xmlDepthWithin(text, CatalogueMaxDepth))
+        return GoodsLoad::Unusable;
     // A document that is not well-formed has no root element.
     QDomDocument doc;
-    if (!doc.setContent(decodeXmlText(f.readAll())))
+    if (!doc.setContent(text))
         return GoodsLoad::Unusable;
     const QDomElement root = doc.documentElement();
     if (root.isNull())

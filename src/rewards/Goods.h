@@ -13,8 +13,9 @@ namespace cpq {
 // What reading the catalogue came to.
 enum class GoodsLoad {
     Loaded,
-    // The file is missing, is not well-formed XML, or names no picture address. A player
-    // is told "请检查栎舟大厅配置文件！" and the client ends.
+    // The file is missing, is not well-formed XML, names no picture address, or is larger
+    // or more deeply nested than any catalogue (2 MiB, 16 levels). A player is told
+    // "请检查栎舟大厅配置文件！" and the client ends.
     Unusable,
     // The file is broken inside (a required attribute or goods element missing, a bad
     // number) or the picture folder cannot be made. A player's start-up takes its error

@@ -5,6 +5,7 @@
 #include "platform/Gbk.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -135,6 +136,44 @@ TEST_F(GoodsFixture, UnusableCataloguesLeaveItEmpty)
         EXPECT_EQ(load(1), GoodsLoad::Unusable) << c.name;
         EXPECT_EQ(g.GoodsCount, 0) << c.name;
         EXPECT_EQ(g.GoodsList.size(), 1u) << c.name;
+    }
+}
+
+TEST_F(GoodsFixture, CataloguesBeyondTheSizeAndDepthOfAnyCatalogueAreRefusedUnread)
+{
+    // A usable catalogue padded by a comment to exactly n bytes.
+    const QByteArray usable = catalogue(item(1, 7), 1).toUtf8();
+    const auto padded = [&usable](qint64 n) {
+        const QByteArray open = "<!--", close = "-->";
+        return usable + open + QByteArray(n - usable.size() - open.size() - close.size(), 'x') + close;
+    };
+    // A usable catalogue whose ignored element `x` nests `levels` elements below the root.
+    const auto nested = [](int levels) {
+        return ("<root><download res=\"http://x/\"/><item n=\"0\"/>" + QByteArray("<x>").repeated(levels - 1) +
+                QByteArray("</x>").repeated(levels - 1) + "</root>");
+    };
+    struct Case {
+        const char* name;
+        QByteArray xml;
+        GoodsLoad result;
+        int goods;
+    };
+    const Case cases[] = {
+        {"2 MiB", padded(2 * 1024 * 1024), GoodsLoad::Loaded, 1},
+        {"one byte more", padded(2 * 1024 * 1024 + 1), GoodsLoad::Unusable, 0},
+        {"16 levels", nested(16), GoodsLoad::Loaded, 0},
+        {"17 levels", nested(17), GoodsLoad::Unusable, 0},
+        // 200,000 nested elements in 1.2 MB: minutes of one core for the document alone.
+        {"200,000 levels", nested(200000), GoodsLoad::Unusable, 0},
+    };
+    for (const Case& c : cases) {
+        write(2, c.xml);
+        g.GoodsCount = 5;
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(load(2), c.result) << c.name;
+        EXPECT_LT(took.elapsed(), 10000) << c.name;
+        EXPECT_EQ(g.GoodsCount, c.goods) << c.name;
     }
 }
 
