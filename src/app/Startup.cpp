@@ -104,10 +104,12 @@ void loadGoods(Client& c)
     const GoodsLoad r = LoadGoodsCatalogue(c.rewards.goods, c.connection.commandLine.GoodsBaseDir, c.connection.commandLine.SiteNumber);
     if (r == GoodsLoad::Loaded || c.connection.commandLine.isSpectator)
         return; // a spectator goes on without goods
-    if (r == GoodsLoad::Unusable) {
-        c.platform.messageBox->show(GoodsMissingText, StartupWarningTitle, mb::OkOnly);
+    // A player is told whatever is wrong with the goods set-up: an unusable catalogue
+    // ends here; a broken one or a goods folder that cannot hold pictures goes on to the
+    // error path, which restores the lobby.
+    c.platform.messageBox->show(GoodsMissingText, StartupWarningTitle, mb::OkOnly);
+    if (r == GoodsLoad::Unusable)
         c.platform.process->end(ExitOnError);
-    }
     throw InternalError(ErrFileNotFound, "the goods catalogue is broken");
 }
 

@@ -34,7 +34,9 @@ using StartupTrace = std::function<void(const char* step)>;
 // instance, a runtime folder where the single-instance lock cannot be written and a
 // player's missing catalogue with their messages, an empty command line
 // with its message, any other failure through the start-up's error path (the socket
-// error's message where it has one, the lobby restored, the process ended).
+// error's message where it has one, the lobby restored, the process ended); a player's
+// catalogue broken inside, or a goods folder that cannot hold pictures, is told with the
+// catalogue's message first.
 void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine, const StartupTrace& trace = {});
 
 } // namespace cpq

@@ -18,8 +18,8 @@ enum class GoodsLoad {
     // "请检查栎舟大厅配置文件！" and the client ends.
     Unusable,
     // The file is broken inside (a required attribute or goods element missing, a bad
-    // number) or the picture folder cannot be made. A player's start-up takes its error
-    // path: the lobby restored, the process ended, no message.
+    // number) or the picture folder cannot be made. A player is told as for Unusable and
+    // start-up takes its error path: the lobby restored, the process ended.
     Broken,
 };
 // A spectator's command line has no goods fields of its own, so its catalogue seldom

@@ -534,6 +534,48 @@ TEST_F(ProgramTest, ASignalEndGivesTheLockBackAndAKilledClientsLockIsTakenOver)
     EXPECT_FALSE(QFile::exists(lockPath()));
 }
 
+TEST_F(ProgramTest, ABrokenGoodsSetUpIsToldAndEndsWithAnErrorStatus)
+{
+    QTemporaryDir sites;
+    const auto catalogue = [&sites](const char* site, const QByteArray& xml) {
+        QDir(sites.path()).mkpath(QString(site) + "/site1");
+        QDir(sites.path()).mkpath(QString(site) + "/res");
+        QFile f(sites.path() + "/" + site + "/site1/iteminfo.xml");
+        f.open(QIODevice::WriteOnly);
+        f.write(xml);
+        return sites.path() + "/" + site;
+    };
+    const QByteArray head = "<?xml version=\"1.0\"?><root><download res=\"http://127.0.0.1:9/\"/>";
+    const auto items = [&head](const char* n) {
+        return head + "<item n=\"" + n + "\"><i1 id=\"1\" na=\"a\" des=\"d\" un=\"u\" sid1=\"s\" qlt=\"1\" "
+                      "exchange=\"0\" price1=\"1\"/></item></root>";
+    };
+    QFile aFile(sites.path() + "/a-file");
+    aFile.open(QIODevice::WriteOnly);
+    aFile.close();
+    const struct {
+        const char* what;
+        QString folder;
+    } cases[] = {
+        {"item n -1", catalogue("minus", items("-1"))},
+        {"item n 99999999", catalogue("huge", items("99999999"))},
+        {"item n naming missing entries", catalogue("missing", items("3"))},
+        {"200,000 nested elements",
+         catalogue("deep", head + QByteArray("<x>").repeated(200000) + QByteArray("</x>").repeated(200000) + "</root>")},
+        {"larger than any catalogue",
+         catalogue("large", items("1") + "<!--" + QByteArray(3 * 1024 * 1024, 'x') + "-->")},
+        {"a goods folder that is missing", sites.path() + "/nowhere"},
+        {"a goods folder that is a file", aFile.fileName()},
+        {"an empty goods folder field", ""},
+    };
+    for (const auto& k : cases) {
+        const QString line = QString("me$t$127.0.0.1$1$loc$0$$0$$$0$$$0$0$1$%1$").arg(k.folder);
+        const Ending e = run(line, StartupWarningTitle);
+        EXPECT_TRUE(e.boxShown) << k.what;
+        EXPECT_EQ(e.status, ExitOnError) << k.what;
+    }
+}
+
 TEST_F(ProgramTest, AFloodThatOverflowsTheReceiveRingIsToldAndEndsWithAnErrorStatus)
 {
     // After the login reply, more blocks in one go than the receive ring holds.

@@ -171,8 +171,7 @@ TEST(StartupTest, ARuntimeFolderWhereTheLockCannotBeWrittenIsNoSecondInstance)
 TEST(StartupTest, FailuresOfItsOwnStepsTakeTheErrorPath)
 {
     // A field that does not convert: the player is told which (the lobby title is not
-    // known yet, so there is no lobby to restore); a catalogue broken inside (the title
-    // given in the line is known by then; its default only comes when the window shows).
+    // known yet, so there is no lobby to restore).
     {
         TableFixture t;
         EXPECT_EQ(t.loadEnds(t.playerLine(0, QStringLiteral("port"))), ExitOnError);
@@ -195,13 +194,50 @@ TEST(StartupTest, FailuresOfItsOwnStepsTakeTheErrorPath)
         EXPECT_EQ(t.fp.messageBox.shown[0].text, BadCommandLineText(QStringLiteral("道具开关")));
         EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{named});
     }
-    {
+}
+
+TEST(StartupTest, ABrokenGoodsSetUpIsToldThenTakesTheErrorPath)
+{
+    // A catalogue broken inside, or a goods folder that cannot hold the pictures: the
+    // catalogue's message, then the lobby restored (the title given in the line is known
+    // by then; its default only comes when the window shows) and the process ended.
+    const QString items = QStringLiteral("<root><download res=\"http://x/\"/><item n=\"%1\">"
+                                         "<i1 id=\"1\" na=\"n\" des=\"d\" un=\"u\" sid1=\"s\" qlt=\"1\" "
+                                         "exchange=\"0\" price1=\"1\"/></item></root>");
+    struct Case {
+        const char* what;
+        QString catalogue;  // empty: the valid one
+        QString folder;     // the goods folder field: "base" the fixture's, "file" a file there
+    };
+    const Case cases[] = {
+        {"a negative quality count", "<root><download res=\"http://x/\"/><quality n=\"-2\"/></root>", "base"},
+        {"item n -1", items.arg(-1), "base"},
+        {"item n 99999999", items.arg(99999999), "base"},
+        {"item n naming missing entries", items.arg(3), "base"},
+        {"a goods folder that is missing", {}, "missing"},
+        {"a goods folder that is a file", {}, "file"},
+        {"an empty goods folder field", {}, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
         TableFixture t;
-        t.writeCatalogue(QStringLiteral("<root><download res=\"http://x/\"/><quality n=\"-2\"/></root>"));
+        if (!k.catalogue.isEmpty())
+            t.writeCatalogue(k.catalogue);
+        QString folder = k.folder == "base" ? t.goodsBase() : k.folder;
+        if (k.folder == "missing")
+            folder = t.goodsBase() + "/nowhere";
+        if (k.folder == "file") {
+            folder = t.goodsBase() + "/a-file";
+            QFile file(folder);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
         QString line = t.playerLine();
-        line.replace(QStringLiteral("$0$$$0$0$1$"), QStringLiteral("$0$栎舟山庄$$0$0$1$"));
+        line.replace(QStringLiteral("$0$$$0$0$1$") + t.goodsBase() + "$",
+                     QStringLiteral("$0$栎舟山庄$$0$0$1$") + folder + "$");
         EXPECT_EQ(t.loadEnds(line), ExitOnError);
-        EXPECT_TRUE(t.fp.messageBox.shown.empty());
+        ASSERT_EQ(t.fp.messageBox.shown.size(), 1u);
+        EXPECT_EQ(t.fp.messageBox.shown[0].text, GoodsMissingText);
+        EXPECT_EQ(t.fp.messageBox.shown[0].title, StartupWarningTitle);
         EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{t.lobbyWindow});
         EXPECT_EQ(t.socket.connectCalls, 0);
         EXPECT_EQ(t.steps.back(), "goods");
