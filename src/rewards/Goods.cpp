@@ -3,6 +3,8 @@
 #include "media/XmlText.h"
 #include "platform/Error.h"
 #include "platform/Gbk.h"
+#include "platform/Http.h"
+#include "platform/kit/Picture.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -80,6 +82,17 @@ std::int16_t strict16(const QDomElement& e, const QString& name)
     return static_cast<std::int16_t>(roundChecked(v, -32768.0, 32767.0, name));
 }
 
+enum class PicFit { Fits, NoPicture, TooLarge };
+
+// Whether encoded bytes are a picture within the goods picture bound, from its header.
+PicFit goodsPictureFit(const QByteArray& bytes)
+{
+    const QSize size = kit::Picture::encodedSize(bytes);
+    if (!size.isValid() || size.isEmpty())
+        return PicFit::NoPicture;
+    return size.width() <= GoodsPicMaxSide && size.height() <= GoodsPicMaxSide ? PicFit::Fits : PicFit::TooLarge;
+}
+
 void clearCatalogue(GoodsState& g)
 {
     g.GoodsCount = 0;
@@ -123,11 +136,9 @@ void readGoods(GoodsState& g, const QDomElement& item)
 
         // A picture already stored is shown from the start; a missing one, or one that
         // does not decode, is queued for download.
-        const QString file = g.GoodsPicFolder + r.icon + r.ext;
-        if (isSafeGoodsIcon(r.icon) && QFileInfo(file).isFile() && r.pic.load(file)) {
+        if (isSafeGoodsIcon(r.icon) && loadStoredGoodsPicture(g.GoodsPicFolder + r.icon + r.ext, r.pic)) {
             r.picLoaded = true;
         } else {
-            r.pic = QImage();
             r.picLoaded = false;
             PicDownloadItem d;
             d.goodsId = r.id;
@@ -232,6 +243,33 @@ std::int16_t GetGoodsPrice(const GoodsState& g, std::int32_t id)
             return static_cast<std::int16_t>(std::clamp<std::int32_t>(r.price, -32768, 32767));
     }
     return 0;
+}
+
+QImage decodeGoodsPicture(const QByteArray& bytes)
+{
+    if (goodsPictureFit(bytes) != PicFit::Fits)
+        return {};
+    QImage pic = QImage::fromData(bytes);
+    if (pic.width() > GoodsPicMaxSide || pic.height() > GoodsPicMaxSide)
+        return {};
+    return pic;
+}
+
+bool loadStoredGoodsPicture(const QString& file, QImage& pic)
+{
+    pic = QImage();
+    QFile f(file);
+    if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    // The picture pump stores no answer larger than a transfer takes.
+    const QByteArray bytes = f.read(HttpAnswerMax + 1);
+    f.close();
+    if (bytes.size() > HttpAnswerMax || goodsPictureFit(bytes) == PicFit::TooLarge) {
+        QFile::remove(file);
+        return false;
+    }
+    pic = decodeGoodsPicture(bytes);
+    return !pic.isNull();
 }
 
 bool isSafeGoodsIcon(const QString& icon)

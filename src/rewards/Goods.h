@@ -3,6 +3,8 @@
 // the rest of the run except for pictures that arrive later.
 #include "rewards/GoodsState.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -41,6 +43,21 @@ GoodsLoad LoadGoodsCatalogue(GoodsState& g, const QString& baseFolder, std::int1
 // A picture name that stays inside the picture folder: not empty, no "/", "\\" or "..".
 // Any other is treated as empty: never read, fetched or written.
 bool isSafeGoodsIcon(const QString& icon);
+
+// The largest goods picture, in pixels either way. A goods is shown in a bag cell of
+// about 48 pixels (the cells stand 62 pixels apart) and as the detail picture beside
+// them, at its own size: a picture larger than this would cover its neighbours twice
+// over, and decoded it can take hundreds of megabytes from a file of a few kilobytes.
+inline constexpr int GoodsPicMaxSide = 128;
+
+// A goods picture from its encoded bytes, decoded only when the size its header declares
+// is within GoodsPicMaxSide; a null image for bytes that are no picture or a larger one.
+QImage decodeGoodsPicture(const QByteArray& bytes);
+
+// Loads the goods picture stored at `file` into `pic` (a null image when it is not
+// loaded); true when loaded. A stored picture larger than any goods picture is not
+// decoded and its file is removed, so the goods is fetched again.
+bool loadStoredGoodsPicture(const QString& file, QImage& pic);
 
 // The price of the first catalogue goods with this id (clamped to 16 bits); 0 when none.
 std::int16_t GetGoodsPrice(const GoodsState& g, std::int32_t id);

@@ -6,8 +6,6 @@
 #include "platform/Error.h"
 #include "platform/Http.h"
 
-#include <QFileInfo>
-#include <QImage>
 #include <QSaveFile>
 
 namespace cpq {
@@ -49,8 +47,7 @@ void FrmGoods::Timer1_Timer()
             GoodsItem& r = at(g.GoodsList, k);
             if (r.id != g.PicArrivedId)
                 continue;
-            const QString file = g.GoodsPicFolder + r.icon + r.ext;
-            if (isSafeGoodsIcon(r.icon) && QFileInfo(file).isFile() && r.pic.load(file))
+            if (isSafeGoodsIcon(r.icon) && loadStoredGoodsPicture(g.GoodsPicFolder + r.icon + r.ext, r.pic))
                 r.picLoaded = true;
             std::int16_t p = page();
             ShowGoodsPage(p);
@@ -89,9 +86,10 @@ void FrmGoods::dropCurrent()
 void FrmGoods::arrived(bool ok, const QByteArray& body)
 {
     GoodsState& g = goods;
-    // Only a picture is stored: an error page, an empty body or a failed transfer is done
-    // for this run and fetched again at the next start.
-    if (!ok || QImage::fromData(body).isNull()) {
+    // Only a goods picture is stored: an error page, an empty body, a picture larger than
+    // any goods picture or a failed transfer is done for this run and fetched again at the
+    // next start.
+    if (!ok || decodeGoodsPicture(body).isNull()) {
         dropCurrent();
         return;
     }

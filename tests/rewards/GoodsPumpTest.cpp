@@ -34,6 +34,35 @@ QByteArray gifBytes()
     return bytes;
 }
 
+// A black-and-white PNG of w x h pixels, one bit a pixel, all white: a few kilobytes even
+// for thousands of pixels either way, which decode in full.
+QByteArray monoPng(quint32 w, quint32 h)
+{
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char b : bytes) {
+            c ^= static_cast<quint8>(b);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const auto be32 = [](quint32 v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(b, 4);
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type) + data;
+        return be32(quint32(data.size())) + body + be32(crc(body));
+    };
+    QByteArray header = be32(w) + be32(h);
+    header += QByteArray("\x01\x00\x00\x00\x00", 5); // 1 bit, greyscale, no interlace
+    // Each row: filter 0, then the row's bits, all set.
+    const QByteArray row = QByteArray(1, '\0') + QByteArray(int((w + 7) / 8), '\xff');
+    const QByteArray zlib = qCompress(row.repeated(int(h)), 9).mid(4); // without Qt's length
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", {});
+}
+
 // Runs the event loop for `ms`.
 void wait(int ms)
 {
@@ -151,6 +180,50 @@ TEST(GoodsPump, FailuresStoreNothingAndTheQueueGoesOn)
     f.run(500);
     EXPECT_EQ(f.g.PicPendingCount, 0);
     EXPECT_TRUE(f.web.requests.isEmpty());
+}
+
+TEST(GoodsPump, PicturesLargerThanAnyGoodsPictureAreNeitherStoredNorKept)
+{
+    // A picture of 5,600 x 5,600 pixels in 10 KB: decoded, it would take megabytes for
+    // every goods (hundreds in colour) for as long as the client runs, and again at every
+    // start.
+    ASSERT_LT(monoPng(5600, 5600).size(), 16 * 1024);
+    const struct {
+        const char* icon;
+        quint32 w, h;
+        bool kept;
+    } cases[] = {
+        {"icon", 48, 48, true},   {"bound", 128, 128, true}, {"wide", 129, 16, false},
+        {"tall", 16, 129, false}, {"huge", 5600, 5600, false},
+    };
+    Pump p;
+    std::vector<std::pair<int, QString>> items;
+    for (const auto& c : cases) {
+        p.web.route(QStringLiteral("/p/%1.gif").arg(c.icon), 200, monoPng(c.w, c.h));
+        items.emplace_back(int(items.size()) + 1, QString::fromLatin1(c.icon));
+    }
+    p.load(items);
+    p.run();
+    ASSERT_EQ(p.web.requests.size(), int(std::size(cases)));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(p.stored(cases[k].icon), cases[k].kept) << cases[k].icon;
+        EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, cases[k].kept) << cases[k].icon;
+    }
+
+    // Stored by hand or by an earlier client: the next start does not decode it, removes
+    // the file and fetches the picture again.
+    for (const auto& c : cases) {
+        QFile f(p.base() + "/res/" + c.icon + ".gif");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(monoPng(c.w, c.h));
+    }
+    p.load(items);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, cases[k].kept) << cases[k].icon;
+        EXPECT_EQ(p.g.GoodsList[k + 1].pic.isNull(), !cases[k].kept) << cases[k].icon;
+        EXPECT_EQ(p.stored(cases[k].icon), cases[k].kept) << cases[k].icon;
+    }
+    EXPECT_EQ(p.g.PicPendingCount, 3);
 }
 
 TEST(GoodsPump, NamesOutsideTheFolderAndSharedIds)
