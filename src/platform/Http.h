@@ -21,13 +21,19 @@ public:
     // http or https, or not an address at all); `done` is then never called. Otherwise
     // `done` runs exactly once, later, on the user-interface thread.
     virtual bool get(const QString& url, Done done) = 0;
+    // Starts the GET as get() does, but follows a redirect only to `host` (letter case
+    // aside): a redirect to any other host fails the transfer before that host is asked.
+    virtual bool getFromHost(const QString& url, const QString& host, Done done) = 0;
 
-    // Starts the GET as get() does and numbers the request: 0 when it did not start. A
-    // request cancelled by its number never calls `done`.
+    // Start the GET as get() and getFromHost() do and number the request: 0 when it did
+    // not start. A request cancelled by its number never calls `done`.
     int start(const QString& url, Done done);
+    int start(const QString& url, const QString& host, Done done);
     void cancel(int request);
 
 private:
+    template <typename Get>
+    int numbered(Get&& get, Done done);
     int lastRequest_ = 0;
     std::map<int, std::shared_ptr<bool>> live_;
 };

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace cpq {
 
@@ -26,12 +27,13 @@ void openWebAddress(IUrlOpener& opener, const QString& url)
 
 void DesktopUrlOpener::open(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
 
-int IHttp::start(const QString& url, Done done)
+template <typename Get>
+int IHttp::numbered(Get&& get, Done done)
 {
     const int id = ++lastRequest_;
     auto live = std::make_shared<bool>(true);
     live_[id] = live;
-    const bool started = get(url, [this, id, live, done = std::move(done)](bool ok, const QByteArray& bytes) {
+    const bool started = get([this, id, live, done = std::move(done)](bool ok, const QByteArray& bytes) {
         if (!*live)
             return;
         live_.erase(id);
@@ -45,6 +47,16 @@ int IHttp::start(const QString& url, Done done)
     return id;
 }
 
+int IHttp::start(const QString& url, Done done)
+{
+    return numbered([this, &url](Done d) { return get(url, std::move(d)); }, std::move(done));
+}
+
+int IHttp::start(const QString& url, const QString& host, Done done)
+{
+    return numbered([this, &url, &host](Done d) { return getFromHost(url, host, std::move(d)); }, std::move(done));
+}
+
 void IHttp::cancel(int request)
 {
     const auto it = live_.find(request);
@@ -54,18 +66,37 @@ void IHttp::cancel(int request)
     live_.erase(it);
 }
 
-bool QtHttp::get(const QString& url, Done done)
+bool QtHttp::get(const QString& url, Done done) { return fetch(url, nullptr, std::move(done)); }
+
+bool QtHttp::getFromHost(const QString& url, const QString& host, Done done)
+{
+    return fetch(url, &host, std::move(done));
+}
+
+bool QtHttp::fetch(const QString& url, const QString* host, Done done)
 {
     if (!isHttpUrl(url))
         return false;
     QNetworkRequest request{QUrl(url)};
-    // Redirects are followed only to addresses at least as safe (never https to http).
+    // Redirects are followed only to addresses at least as safe (never https to http), and
+    // with a host named, only to that host: each redirect is looked at before it is taken.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         host ? QNetworkRequest::UserVerifiedRedirectPolicy : QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::PreferNetwork);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = manager_.get(request);
+    if (host)
+        QObject::connect(reply, &QNetworkReply::redirected, reply,
+                         [reply, host = *host, at = std::make_shared<QUrl>(request.url())](const QUrl& to) {
+                             const bool lessSafe = at->scheme().toLower() == "https" && to.scheme().toLower() != "https";
+                             if (isHttpUrl(to.toString()) && !lessSafe && to.host().compare(host, Qt::CaseInsensitive) == 0) {
+                                 *at = to;
+                                 emit reply->redirectAllowed();
+                             } else {
+                                 reply->abort();
+                             }
+                         });
     auto tooLong = std::make_shared<bool>(false);
     // An answer that announces or delivers more than the limit is cut off at once.
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLong](qint64 received, qint64 total) {
@@ -74,12 +105,14 @@ bool QtHttp::get(const QString& url, Done done)
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLong, done = std::move(done)] {
+    const std::optional<QString> onlyHost = host ? std::optional<QString>(*host) : std::nullopt;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLong, onlyHost, done = std::move(done)] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // A redirect to another scheme ends here too: only http and https are read.
         const bool ok = !*tooLong && reply->error() == QNetworkReply::NoError && status < 400 &&
-                        isHttpUrl(reply->url().toString()) && reply->bytesAvailable() <= HttpAnswerMax;
+                        isHttpUrl(reply->url().toString()) && reply->bytesAvailable() <= HttpAnswerMax &&
+                        (!onlyHost || reply->url().host().compare(*onlyHost, Qt::CaseInsensitive) == 0);
         if (done)
             done(ok, ok ? reply->readAll() : QByteArray());
     });

@@ -9,12 +9,15 @@ namespace cpq {
 class QtHttp : public IHttp {
 public:
     bool get(const QString& url, Done done) override;
+    bool getFromHost(const QString& url, const QString& host, Done done) override;
 
     // A transfer that has not completed after this long fails (the classic control's
     // design-time setting); tests may shorten it.
     int timeoutMs = 60000;
 
 private:
+    // The GET; with a host, redirects are followed only to it.
+    bool fetch(const QString& url, const QString* host, Done done);
     QNetworkAccessManager manager_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/Http.h"
 
 #include <QSaveFile>
+#include <QUrl>
 
 namespace cpq {
 
@@ -60,7 +61,9 @@ void FrmGoods::Timer1_Timer()
             g.PicPump = PicPumpState::Fetching;
             if (request_ != 0 && http)
                 http->cancel(request_);
-            request_ = http ? http->start(g.CurPicDownload.url, [this](bool ok, const QByteArray& body) {
+            // A redirect is followed only to the host the catalogue names.
+            const QString host = QUrl(g.GoodsPicUrlBase).host();
+            request_ = http ? http->start(g.CurPicDownload.url, host, [this](bool ok, const QByteArray& body) {
                 request_ = 0;
                 arrived(ok, body);
             })

@@ -226,6 +226,26 @@ TEST(GoodsPump, PicturesLargerThanAnyGoodsPictureAreNeitherStoredNorKept)
     EXPECT_EQ(p.g.PicPendingCount, 3);
 }
 
+TEST(GoodsPump, RedirectsAreFollowedOnlyOnTheCataloguesHost)
+{
+    Pump p;
+    HttpResponder other; // another host: a loopback server by the name localhost
+    other.route("/q/far.gif", 200, gifBytes());
+    p.web.route("/q/near.gif", 200, gifBytes());
+    p.web.redirect("/p/near.gif", p.web.url("/q/near.gif"));
+    p.web.redirect("/p/far.gif", QStringLiteral("http://localhost:%1/q/far.gif").arg(other.port()));
+    p.web.redirect("/p/file.gif", QStringLiteral("file:///etc/hostname"));
+    p.load({{1, "near"}, {2, "far"}, {3, "file"}});
+    p.run();
+    EXPECT_EQ(p.web.requests, (QStringList{"/p/near.gif", "/q/near.gif", "/p/far.gif", "/p/file.gif"}));
+    EXPECT_TRUE(other.requests.isEmpty());
+    EXPECT_TRUE(p.stored("near"));
+    EXPECT_FALSE(p.stored("far"));
+    EXPECT_FALSE(p.stored("file"));
+    EXPECT_TRUE(p.g.GoodsList[1].picLoaded);
+    EXPECT_FALSE(p.g.GoodsList[2].picLoaded);
+}
+
 TEST(GoodsPump, NamesOutsideTheFolderAndSharedIds)
 {
     Pump p;

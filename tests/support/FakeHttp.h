@@ -15,6 +15,7 @@ public:
         QString url;
         Done done;
         bool answered = false;
+        QString host; // the only host a redirect may lead to; empty when any
     };
     std::vector<Request> requests;
     bool refuseAll = false; // every get() fails to start
@@ -23,7 +24,14 @@ public:
     {
         if (refuseAll || !isHttpUrl(url))
             return false;
-        requests.push_back({url, std::move(done), false});
+        requests.push_back({url, std::move(done), false, {}});
+        return true;
+    }
+    bool getFromHost(const QString& url, const QString& host, Done done) override
+    {
+        if (!get(url, std::move(done)))
+            return false;
+        requests.back().host = host;
         return true;
     }
 

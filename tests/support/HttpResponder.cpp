@@ -23,6 +23,11 @@ void HttpResponder::route(const QString& path, int status, const QByteArray& bod
     routes_.insert(path, Route{status, body, mode});
 }
 
+void HttpResponder::redirect(const QString& path, const QString& location)
+{
+    routes_.insert(path, Route{302, QByteArray(), Mode::Answer, location});
+}
+
 QString HttpResponder::url(const QString& path) const
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
@@ -74,8 +79,9 @@ void HttpResponder::onRead(QTcpSocket* s)
 
 void HttpResponder::answer(QTcpSocket* s, const Route& r)
 {
-    const QByteArray reason = r.status == 200 ? "OK" : r.status == 404 ? "Not Found" : "Error";
-    s->write("HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason + "\r\nContent-Length: " +
+    const QByteArray reason = r.status == 200 ? "OK" : r.status == 404 ? "Not Found" : r.status == 302 ? "Found" : "Error";
+    const QByteArray location = r.location.isEmpty() ? QByteArray() : "Location: " + r.location.toUtf8() + "\r\n";
+    s->write("HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason + "\r\n" + location + "Content-Length: " +
              QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body);
     if (openSockets_.remove(s))
         --open_;

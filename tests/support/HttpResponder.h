@@ -22,12 +22,15 @@ public:
         int status = 200;
         QByteArray body;
         Mode mode = Mode::Answer;
+        QString location; // sent as the Location header when not empty
     };
 
     HttpResponder();
     ~HttpResponder();
 
     void route(const QString& path, int status, const QByteArray& body, Mode mode = Mode::Answer);
+    // Answers `path` with "302 Found" to `location`.
+    void redirect(const QString& path, const QString& location);
     QString url(const QString& path) const;
     quint16 port() const;
 
