@@ -19,8 +19,10 @@ public:
     // not come up within a minute.
     bool start(const QString& geometry)
     {
+        // No reset when the last client leaves: a program started just then would find no
+        // server to connect to.
         process_.start(QStandardPaths::findExecutable("Xvfb"),
-                       {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", geometry});
+                       {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", geometry});
         // Bounds a machine running the whole suite in parallel meets; the wait ends as soon
         // as the server tells its display.
         if (!process_.waitForStarted(30000))
