@@ -11,6 +11,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -37,13 +38,29 @@ QDomElement child(const QDomElement& parent, const QString& name)
     return parent.firstChildElement(name);
 }
 
-QDomElement requiredChild(const QDomElement& parent, const QString& name)
-{
-    QDomElement e = parent.firstChildElement(name);
-    if (e.isNull())
-        throw InternalError(ErrObjectMissing, "catalogue element " + name.toStdString() + " missing");
-    return e;
-}
+// The first child element of each name, found in one pass over the children. The numbered
+// elements are looked up one after another, and scanning the children for each would take
+// time growing with the square of their number: minutes for a catalogue of 20,000 goods.
+class FirstChildren {
+public:
+    explicit FirstChildren(const QDomElement& parent)
+    {
+        for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            if (!byName_.contains(e.tagName()))
+                byName_.insert(e.tagName(), e);
+    }
+    QDomElement find(const QString& name) const { return byName_.value(name); }
+    QDomElement required(const QString& name) const
+    {
+        QDomElement e = find(name);
+        if (e.isNull())
+            throw InternalError(ErrObjectMissing, "catalogue element " + name.toStdString() + " missing");
+        return e;
+    }
+
+private:
+    QHash<QString, QDomElement> byName_;
+};
 
 QString attr(const QDomElement& e, const QString& name)
 {
@@ -105,8 +122,9 @@ void readQualities(GoodsState& g, const QDomElement& quality)
     if (n < 0)
         throw InternalError(ErrSubscript, "negative quality count");
     g.QualityList.assign(static_cast<std::size_t>(n) + 1, QualityInfo{});
+    const FirstChildren qs(quality);
     for (int k = 1; k <= n; ++k) {
-        const QDomElement q = child(quality, QStringLiteral("q%1").arg(k));
+        const QDomElement q = qs.find(QStringLiteral("q%1").arg(k));
         if (q.isNull())
             continue;
         QualityInfo& r = at(g.QualityList, k);
@@ -124,8 +142,9 @@ void readGoods(GoodsState& g, const QDomElement& item)
     g.GoodsCount = n;
     g.GoodsList.assign(static_cast<std::size_t>(n) + 1, GoodsItem{});
     const QString priceName = QStringLiteral("price%1").arg(g.SiteNumber);
+    const FirstChildren goods(item);
     for (int k = 1; k <= n; ++k) {
-        const QDomElement e = requiredChild(item, QStringLiteral("i%1").arg(k));
+        const QDomElement e = goods.required(QStringLiteral("i%1").arg(k));
         GoodsItem& r = at(g.GoodsList, k);
         r.id = lenient32(e, QStringLiteral("id"));
         r.na = attr(e, QStringLiteral("na"));

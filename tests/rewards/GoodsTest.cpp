@@ -152,6 +152,17 @@ TEST_F(GoodsFixture, CataloguesBeyondTheSizeAndDepthOfAnyCatalogueAreRefusedUnre
         return ("<root><download res=\"http://x/\"/><item n=\"0\"/>" + QByteArray("<x>").repeated(levels - 1) +
                 QByteArray("</x>").repeated(levels - 1) + "</root>");
     };
+    // As many goods as 2 MiB holds, each as short as a goods can be written.
+    QByteArray many;
+    int most = 0;
+    for (QByteArray next;; many += next) {
+        next = QStringLiteral("<i%1 id=\"%1\" na=\"\" des=\"\" un=\"\" sid1=\"\" qlt=\"1\" exchange=\"0\" price2=\"1\"/>")
+                   .arg(most + 1)
+                   .toUtf8();
+        if (catalogue("", most + 1).toUtf8().size() + many.size() + next.size() > 2 * 1024 * 1024)
+            break;
+        ++most;
+    }
     struct Case {
         const char* name;
         QByteArray xml;
@@ -159,6 +170,7 @@ TEST_F(GoodsFixture, CataloguesBeyondTheSizeAndDepthOfAnyCatalogueAreRefusedUnre
         int goods;
     };
     const Case cases[] = {
+        {"the most goods 2 MiB holds", catalogue(QString::fromUtf8(many), most).toUtf8(), GoodsLoad::Loaded, most},
         {"2 MiB", padded(2 * 1024 * 1024), GoodsLoad::Loaded, 1},
         {"one byte more", padded(2 * 1024 * 1024 + 1), GoodsLoad::Unusable, 0},
         {"16 levels", nested(16), GoodsLoad::Loaded, 0},
