@@ -6,8 +6,10 @@
 #include "shell/ButtonBar.h"
 #include "shell/FrmExit.h"
 #include "shell/Frame.h"
+#include "shell/GameEvents.h"
 #include "claims/Turn.h"
 #include "dispatch/Countdowns.h"
+#include "dispatch/TableResets.h"
 #include "media/PictureLoad.h"
 #include "media/Utility.h"
 #include "platform/Memory.h"
@@ -44,16 +46,7 @@ Client::Client(Platform& p) : platform(p)
 
     // Seating: what the user-information and player name messages do to the window.
     DispatchHooks& h = dispatcher.hooks;
-    h.stopShuffleDisplay = [this] {
-        if (form.TimerShuffle.enabled() || form.LblShuffle->isVisible() || shell.state.isShuffleArmed) {
-            form.TimerShuffle.setEnabled(false);
-            form.LblShuffle->hide();
-            form.ImgShuffle->hide();
-            shell.state.isShuffleArmed = false;
-            shell.state.isShuffling = false;
-        }
-        form.WebBrowser3->hide();
-    };
+    h.stopShuffleDisplay = [this] { StopShuffleDisplay(shell); };
     h.restoreMainWindow = [this] { RestoreMainWindow(form); };
     h.showNewGameLocked = [this] {
         LoadResGif(at(resourceIds.AnNiuPicIds, 6), PictureResourceType, form.AnNiu(2));
@@ -64,35 +57,15 @@ Client::Client(Platform& p) : platform(p)
     h.resetFirstGame = [this] { shell.state.isFirstGame = true; };
     h.isBossKey = [this] { return shell.state.isBossKey; };
     h.timeoutCount = [this]() -> std::int16_t& { return shell.state.TimeoutCount; };
-    // Time-outs in a row press the boss key for the player: the plug-in hears F1 first.
-    h.pressBossKey = [this] {
-        if (plugin.state.PropState > 0 && plugin.state.SetKeyDown) {
-            std::int16_t key = KeyF1;
-            plugin.state.SetKeyDown(key);
-        }
-        Pic1_KeyDown(shell, KeyF1, 0);
-    };
-    h.handStarting = [this] {
-        shell.state.isBossKey = false;
-        shell.state.TimeoutCount = 0;
-        shell.state.isAutoStartArmed = false;
-        if (FrmExit* f = FindFrmExit(shell); f && f->isVisible())
-            UnloadFrmExit(shell);
-        // What the last hand's windows and lists freed goes back to the system.
-        ReturnFreedMemory();
-    };
+    h.pressBossKey = [this] { PressBossKeyForPlayer(shell); };
+    h.handStarting = [this] { HandStarting(shell); };
 
     // The spectator's table.
     SpectatorHooks& sp = spectator.hooks;
     sp.scaleX = h.scaleX;
     sp.scaleY = h.scaleY;
     sp.voiceDir = [this] { return sound.VoiceDir; };
-    sp.playVoice = [this](const QString& file) {
-        if (!sound.isSoundOn)
-            return;
-        PlayVoice(sound, platform.sound, file, false);
-        SetVoiceVolume(sound, platform.sound, 3000);
-    };
+    sp.playVoice = [this](const QString& file) { PlayVoiceOnce(sound, platform.sound, file); };
 
     // The tournaments.
     tournament.hooks.scaleX = [this] { return shell.state.ScaleX; };
@@ -103,11 +76,7 @@ Client::Client(Platform& p) : platform(p)
         toggleExchangeFrm(rewards, QRectF(form.left(), form.top(), form.width(), form.height()));
     };
     tournament.hooks.setWealthText = [this](const QString& text) { dispatcher.state.WealthText = text; };
-    tournament.hooks.clearSeats = [this] {
-        dispatcher.state.SeatInfoCount = 0;
-        for (auto& seat : table.state.custom)
-            seat.seat = 0;
-    };
+    tournament.hooks.clearSeats = [this] { ClearSeats(dispatcher); };
     // The tournament clock is the first of the steps before the send step.
     auto& early = connection.pump.steps.beforeSend;
     early.insert(early.begin(), [this] { RefreshMatchTimer(tournament); });
@@ -124,12 +93,7 @@ Client::Client(Platform& p) : platform(p)
     ch.resetTimeoutCount = [this] { shell.state.TimeoutCount = 0; };
     ch.isGameOn = [this] { return dispatcher.state.AnNiuLocked[2]; };
     ch.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
-    ch.voiceFile = [this](int pos, const QString& ending) {
-        const UserDetail& u = table.state.Detail.at(static_cast<std::size_t>(pos));
-        QString code = ending;
-        code.chop(4); // ".wav"
-        return VoiceFile(sound, u.voiceset, u.voicesub, u.sex, u.voicevariant, code);
-    };
+    ch.voiceFile = [this](int pos, const QString& ending) { return SeatVoiceFile(claims, pos, ending); };
     ch.ownVoiceSet = [this] { return table.state.Detail[0].voiceset; };
     ch.mainWindowRect = [this] {
         return QRectF(form.left(), form.top(), form.width(), form.height());
@@ -143,22 +107,9 @@ Client::Client(Platform& p) : platform(p)
 
     // Between hands and departures: what the continue, departure and exit notices reach of
     // the window and the leave.
-    h.exitDialogPlainQuestion = [this] {
-        FrmExit& e = LoadFrmExit(shell);
-        e.Label1->show();
-        e.Label3->hide();
-    };
-    h.bringTableBack = [this] {
-        if ((form.surface()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) && !shell.state.isBossKey) {
-            RestoreMainWindow(form);
-            MinimizeLobbyWindow(connection);
-        }
-    };
-    h.hideShuffleDisplay = [this] {
-        form.ImgShuffle->hide();
-        form.LblShuffle->hide();
-        form.WebBrowser3->hide();
-    };
+    h.exitDialogPlainQuestion = [this] { ShowExitPlainQuestion(shell); };
+    h.bringTableBack = [this] { BringTableBack(shell); };
+    h.hideShuffleDisplay = [this] { HideShuffleDisplay(shell); };
     h.placeShuffleDisplay = [this](bool startNow) { PlaceShuffleDisplay(shell, startNow); };
     h.armAutoStart = [this](bool on) { shell.state.isAutoStartArmed = on; };
     h.isMainMinimized = [this] { return IsMainWindowMinimized(form); };
@@ -176,14 +127,7 @@ void Client::wireRewards()
     h.showScoreWindow = [this] { results.windows.Score().showOwned(); };
     h.ownName = [this] { return table.state.custom[0].name; };
     h.roomKey = [this] { return table.state.Detail[0].roomkey; };
-    h.roomChipTable = [this] {
-        const TournamentState& s = tournament.state;
-        std::vector<RoomChipEntry> entries;
-        for (int i = 1; i <= s.RoomChipCount && i < static_cast<int>(s.RoomChipTable.size()); ++i)
-            entries.push_back({s.RoomChipTable[static_cast<std::size_t>(i)].Name,
-                               s.RoomChipTable[static_cast<std::size_t>(i)].Value});
-        return entries;
-    };
+    h.roomChipTable = [this] { return RoomChipEntries(tournament.state); };
     h.matchType = [this] { return static_cast<int>(tournament.state.G_MatchType); };
     h.scaleX = [this] { return shell.state.ScaleX; };
     h.scaleY = [this] { return shell.state.ScaleY; };
@@ -248,51 +192,10 @@ void Client::wireTable()
     h.ScaleY = [this] { return shell.state.ScaleY; };
     h.pic1Size = [this] { return QSizeF(form.Pic1->width() / 15.0, form.Pic1->height() / 15.0); };
     h.paintTable = [this] { form.Pic1->surface()->repaint(); };
-    h.resetGameData = [this] {
-        DispatchState& d = dispatcher.state;
-        ResultsState& r = results.state;
-        for (auto& row : r.HandResultTable)
-            row[16] = 0;
-        r.HandAmount.fill(0);
-        claims.state.isDiscardAllowed = false;
-        d.SeatInfoCount = 0;
-        r.SettleCount = 0;
-        d.isPlaying = false;
-    };
-    h.clearTable = [this] {
-        claims.state.isShowHandChoosing = false;
-        claims.state.AnDaoChosenCount = 0;
-        claims.state.AnDaoChosen = {};
-        for (int i = 0; i < 3; ++i)
-            form.chat.tsSpeak(i).hide();
-    };
-    h.resetTableLayout = [this] {
-        for (int i = 0; i < 3; ++i)
-            form.chat.Speak(i).hide();
-        form.chat.Words->hide();
-        HideChatWindows(chat, true, false, false);
-        DispatchState& d = dispatcher.state;
-        results.state.CoinCapFlags.fill(0);
-        results.state.HandCoins.fill(0);
-        d.isPiaoPrompt = false;
-        d.KongVoiceFlag = 0;
-        d.WinVoiceKind = 0;
-    };
-    h.wallBuilt = [this] {
-        ClaimsState& cl = claims.state;
-        cl.HiddenKongImages.fill(0);
-        cl.HiddenKongCodes.fill(0);
-        cl.HiddenKongSeatPos.fill(0);
-        cl.HiddenKongCount = 0;
-        cl.isShowHandPending = false;
-        cl.isShowHandChoosing = false;
-        connection.pump.isShowHandCountdown = false;
-        results.state.ResultCount = 0;
-        if (claims.state.isTipShown) {
-            claims.state.isTipShown = false;
-            form.table.img_tip->hide();
-        }
-    };
+    h.resetGameData = [this] { ResetGameData(dispatcher); };
+    h.clearTable = [this] { ClearShowHandChoice(claims); };
+    h.resetTableLayout = [this] { ResetTableLayout(dispatcher); };
+    h.wallBuilt = [this] { WallBuilt(dispatcher); };
     h.wealthMultiple = [this] { return dispatcher.state.isWealthMutiple; };
     h.chosenTriplets = [this] { return static_cast<int>(claims.state.AnDaoChosenCount); };
     h.HideJadeTaskPanel = [this] { HideJadeTaskPanel(rewards); };
@@ -321,67 +224,25 @@ void Client::wireResults()
     h.isMainMinimized = [this] { return IsMainWindowMinimized(form); };
     h.wealthMultiple = [this] { return dispatcher.state.isWealthMutiple; };
     h.wealthText = [this] { return dispatcher.state.WealthText; };
-    h.balance = [this](int i) {
-        const UserDetail& u = at(table.state.Detail, i);
-        return SeatBalance{u.gold, u.points, u.title, u.wins, u.losses};
-    };
-    h.setBalance = [this](int i, const SeatBalance& b) {
-        UserDetail& u = at(table.state.Detail, i);
-        u.gold = b.gold;
-        u.points = b.points;
-        u.title = b.title;
-        u.wins = b.wins;
-        u.losses = b.losses;
-    };
+    h.balance = [this](int i) { return SeatBalanceOf(at(table.state.Detail, i)); };
+    h.setBalance = [this](int i, const SeatBalance& b) { SetSeatBalance(at(table.state.Detail, i), b); };
     h.armScoreWindow = [this] { ArmScoreWindow(rewards, platform.clock->monotonicMs()); };
     h.hideJadeTaskPanel = [this] { HideJadeTaskPanel(rewards); };
-    h.handOver = [this] {
-        dispatcher.state.AnNiuLocked[2] = false;
-        dispatcher.state.isPlaying = false;
-        dispatcher.state.isTableCleared = false;
-        connection.pump.isHeartbeatMode = false;
-    };
-    h.armContinueCountdown = [this] {
-        shell.state.isAutoStartArmed = true;
-        connection.pump.CountdownSeconds = 15;
-        dispatcher.state.AnNiuLocked[2] = false;
-        dispatcher.state.isTableCleared = false;
-    };
+    h.handOver = [this] { HandOver(dispatcher); };
+    h.armContinueCountdown = [this] { ArmContinueCountdown(shell); };
     h.showSysMsg = [this](const QString& line) { ShowSysMsg(chat, line); };
-    dispatcher.hooks.clearBossKey = [this] {
-        shell.state.isBossKey = false;
-        shell.state.TimeoutCount = 0;
-    };
+    dispatcher.hooks.clearBossKey = [this] { ClearBossKey(shell); };
 }
 
 void Client::wireChat()
 {
     shell.hooks.hideQuickReplies = [this] { HideChatWindows(chat, false, true, false); };
     ChatHooks& h = chat.hooks;
-    h.person = [this](int seat) {
-        const UserDetail& d = at(table.state.Detail, seat);
-        ChatPerson p;
-        p.username = d.username;
-        p.bracketTag = d.tag;
-        p.voiceSet = d.voiceset;
-        p.voiceSub = d.voicesub;
-        p.sex = d.sex;
-        p.voiceByte = d.voicevariant;
-        p.coins = d.gold;
-        return p;
-    };
+    h.person = [this](int seat) { return ChatPersonOf(at(table.state.Detail, seat)); };
     h.isSecondEdition = [this] { return dispatcher.state.isSecondEdition; };
     h.isSpeakBoxOn = [this] { return dispatcher.state.isSpeakBoxOn; };
     h.isBlinkOn = [this] { return table.state.isBlinkOn; };
-    h.place = [this] {
-        ChatPlace p;
-        p.mainWindow = QRectF(form.left(), form.top(), form.width(), form.height());
-        p.pic1 = QRectF(form.Pic1->left(), form.Pic1->top(), form.Pic1->width(), form.Pic1->height());
-        p.minimised = IsMainWindowMinimized(form);
-        p.ScaleX = shell.state.ScaleX;
-        p.ScaleY = shell.state.ScaleY;
-        return p;
-    };
+    h.place = [this] { return ChatPlaceOf(shell); };
     h.historyButtonPicture = [this](int entry) {
         LoadResGif(at(resourceIds.AnNiuPicIds, entry), PictureResourceType, form.AnNiu(1));
     };
@@ -412,13 +273,7 @@ void Client::wirePlugin()
     h.pic1_KeyDown = [this](int keyCode) { Pic1_KeyDown(shell, keyCode, 0); };
     h.scaleY = [this] { return shell.state.ScaleY; };
     h.showScoreSheet = [this] { ShowScoreSheet(results); };
-    h.mainWindowId = [this]() -> std::uint64_t {
-        // Only an X11 window has an id the plug-in can use; 0 otherwise (offscreen too).
-        QWidget* w = form.surface();
-        if (QGuiApplication::platformName() != QLatin1String("xcb") || !w || !w->testAttribute(Qt::WA_WState_Created))
-            return 0;
-        return static_cast<std::uint64_t>(w->winId());
-    };
+    h.mainWindowId = [this] { return MainWindowId(form); };
 }
 
 void Client::deliver(const Message& m) { DeliverMessage(dispatcher, m); }
@@ -449,13 +304,6 @@ bool Client::isMatchTable() const { return tournament.state.G_MatchType >= 2; }
 
 void Client::leaveTable(bool closeQuery) { LeaveForLobby(*this, closeQuery); }
 
-void Client::connectingAgain()
-{
-    // The new-game button unlocked with its picture; the countdown hidden.
-    dispatcher.state.AnNiuLocked[2] = false;
-    LoadResGif(at(resourceIds.AnNiuPicIds, 4), PictureResourceType, form.AnNiu(2));
-    form.table.Time_Img->hide();
-    form.table.Number->hide();
-}
+void Client::connectingAgain() { ConnectingAgain(shell); }
 
 } // namespace cpq

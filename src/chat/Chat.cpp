@@ -17,6 +17,19 @@
 #include <QListView>
 
 namespace cpq {
+
+ChatPerson ChatPersonOf(const UserDetail& d)
+{
+    ChatPerson p;
+    p.username = d.username;
+    p.bracketTag = d.tag;
+    p.voiceSet = d.voiceset;
+    p.voiceSub = d.voicesub;
+    p.sex = d.sex;
+    p.voiceByte = d.voicevariant;
+    p.coins = d.gold;
+    return p;
+}
 namespace {
 
 constexpr int kHistoryWrapChat = 46;

@@ -6,6 +6,7 @@
 #include "chat/ChatView.h"
 #include "chat/ChatWindows.h"
 #include "protocol/Message.h"
+#include "protocol/UserDetail.h"
 
 #include <QRectF>
 #include <QString>
@@ -41,6 +42,9 @@ struct ChatPlace {
     double ScaleX = 1.0;
     double ScaleY = 1.0;
 };
+
+// A seat's user details as the chat reads them.
+ChatPerson ChatPersonOf(const UserDetail& d);
 
 struct ChatHooks {
     std::function<ChatPerson(int seat)> person;  // Detail(seat)

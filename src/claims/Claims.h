@@ -40,6 +40,13 @@ struct ClaimsHooks {
     std::function<void()> winnerNamesGreen;
 };
 
+struct Claims;
+// The voice file of the seat at position `pos` for a sound code ending in ".wav".
+QString SeatVoiceFile(const Claims& c, int pos, const QString& ending);
+// The table cleared: no show-hand choice under way, no triplet chosen, the seats' show-hand
+// bubbles hidden.
+void ClearShowHandChoice(Claims& c);
+
 struct Claims {
     Claims(Table& t, Chat& ch, Connection& l, Platform& p, SoundState& s, const ResourceIds& r)
         : table(t), chat(ch), link(l), platform(p), sound(s), ids(r), board(t)

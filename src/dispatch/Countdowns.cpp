@@ -38,10 +38,8 @@ bool countDown(Dispatcher& d, bool warn)
     if (p.CountdownSeconds > 5) {
         number.setForeColor(QColor(0, 255, 0));
     } else {
-        if (warn && d.sound.isSoundOn) {
-            PlayVoice(d.sound, d.platform.sound, SoundFilePath(d.sound, SoundWarning), false);
-            SetVoiceVolume(d.sound, d.platform.sound, 3000);
-        }
+        if (warn)
+            PlayVoiceOnce(d.sound, d.platform.sound, SoundFilePath(d.sound, SoundWarning));
         number.setForeColor(QColor(255, 0, 0));
     }
     return false;

@@ -36,10 +36,7 @@ bool isWatching(const Dispatcher& d) { return d.link.commandLine.isSpectator; }
 
 void playSound(Dispatcher& d, int file)
 {
-    if (!d.sound.isSoundOn)
-        return;
-    PlayVoice(d.sound, d.platform.sound, SoundFilePath(d.sound, file), false);
-    SetVoiceVolume(d.sound, d.platform.sound, 3000);
+    PlayVoiceOnce(d.sound, d.platform.sound, SoundFilePath(d.sound, file));
 }
 
 // The other seats' bubbles and notices stay above the tiles that moved.
@@ -75,10 +72,8 @@ void showOtherHand(Dispatcher& d, const Message& m, int p, int kind)
     const UserDetail& u = t.Detail[p];
     if (u.voiceset == QStringLiteral("27") && d.sound.isSoundOn) {
         const QString file = VoiceFile(d.sound, u.voiceset, u.voicesub, u.sex, u.voicevariant, QStringLiteral("01"));
-        if (!file.isEmpty()) {
-            PlayVoice(d.sound, d.platform.sound, file, false);
-            SetVoiceVolume(d.sound, d.platform.sound, 3000);
-        }
+        if (!file.isEmpty())
+            PlayVoiceOnce(d.sound, d.platform.sound, file);
     }
     d.chat.view.Speak(p - 1).hide();
     notice.bringToFront();

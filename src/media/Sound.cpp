@@ -102,6 +102,14 @@ void SetVoiceVolume(SoundState& s, ISound* dev, long long volume)
         s.isSoundOn = false;
 }
 
+void PlayVoiceOnce(SoundState& s, ISound* dev, const QString& file)
+{
+    if (!s.isSoundOn)
+        return;
+    PlayVoice(s, dev, file, false);
+    SetVoiceVolume(s, dev, kFullVolume);
+}
+
 void PlayEffect(SoundState& s, ISound* dev, const QString& file, int channel)
 {
     if (!dev || channel < 0 || channel > 2)

@@ -57,6 +57,8 @@ void StopVoice(SoundState& s, ISound* dev);
 // For a volume 0..3000 sets the voice channel to volume - 3000 hundredths of a decibel
 // (3000 full, 0 = -30 dB); other values are ignored.
 void SetVoiceVolume(SoundState& s, ISound* dev, long long volume);
+// When the game sound is on: plays the file once in the voice channel at full volume.
+void PlayVoiceOnce(SoundState& s, ISound* dev, const QString& file);
 // Plays the file once in effect channel 0, 1 or 2 at -8 dB; other channels do nothing.
 void PlayEffect(SoundState& s, ISound* dev, const QString& file, int channel);
 // The background music plays in the voice channel and ends with StopVoice; there is no

@@ -2,6 +2,8 @@
 // The hand results' state: the three hand-result rows of the last hand, what the
 // settlements left for the score sheet, the hand amounts and the table's running totals,
 // and the players whose names and avatars the sheet and the history file show.
+#include "protocol/UserDetail.h"
+
 #include <QString>
 
 #include <array>
@@ -26,6 +28,17 @@ struct SeatBalance {
     std::int32_t wins = 0;
     std::int32_t losses = 0;
 };
+
+// A seat's balance as its user details hold it, and written back.
+inline SeatBalance SeatBalanceOf(const UserDetail& u) { return {u.gold, u.points, u.title, u.wins, u.losses}; }
+inline void SetSeatBalance(UserDetail& u, const SeatBalance& b)
+{
+    u.gold = b.gold;
+    u.points = b.points;
+    u.title = b.title;
+    u.wins = b.wins;
+    u.losses = b.losses;
+}
 
 struct ResultsState {
     HandResultRows HandResultTable{}; // by position; only the per-hand reset zeroes field 16

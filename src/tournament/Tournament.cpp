@@ -103,4 +103,13 @@ void ShowMainFormByMatchType(Tournament& t)
     }
 }
 
+std::vector<RoomChipEntry> RoomChipEntries(const TournamentState& s)
+{
+    std::vector<RoomChipEntry> entries;
+    for (int i = 1; i <= s.RoomChipCount && i < static_cast<int>(s.RoomChipTable.size()); ++i)
+        entries.push_back({s.RoomChipTable[static_cast<std::size_t>(i)].Name,
+                           s.RoomChipTable[static_cast<std::size_t>(i)].Value});
+    return entries;
+}
+
 } // namespace cpq

@@ -74,6 +74,10 @@ void MatchMsgDecode(Tournament& t, const Message& m);
 // `roombase` and the room chips stay; the goods inventory and the bag are emptied.
 void initMatchData(Tournament& t);
 
+// The room chip table from the configuration file, entries 1..RoomChipCount, as the prize
+// pool reads it.
+std::vector<RoomChipEntry> RoomChipEntries(const TournamentState& s);
+
 // Lays the main window out for the table's kind: a tournament table (G_MatchType above 1)
 // shows its match buttons; a normal table hides every tournament control.
 void ShowMainFormByMatchType(Tournament& t);
