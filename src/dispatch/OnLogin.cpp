@@ -142,8 +142,9 @@ void OnReconnectReply(Dispatcher& d, const Message& m)
             return;
         ExitPropPlugin(d.plugin, 0);
         d.platform.messageBox->show(QStringLiteral("重连服务器失败，退出后请重新入座！"), ProgramTitle, mb::OkOnly);
-        RestoreLobbyWindow(d.link);
-        d.platform.process->end(0);
+        // Like a refused login: a failure to whoever watches the process.
+        RestoreLobbyBeforeErrorEnd(d.link);
+        d.platform.process->end(ExitOnError);
     }
     d.lines.showAlone(2, QStringLiteral("正在重连服务器，请等待...！"));
     d.link.pump.isInGame = true;

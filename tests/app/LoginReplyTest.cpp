@@ -383,6 +383,7 @@ TEST(ReconnectReply, FailedEndsThePluginShowsTheBoxAndEnds)
         EXPECT_EQ(t.fp.messageBox.shown[0].title, "翠屏雀");
         EXPECT_EQ(t.fp.messageBox.shown[0].style & 0x0F, mb::OkOnly);
         EXPECT_EQ(t.lobby.restored, std::vector<WindowHandle>{t.lobbyWindow});
+        EXPECT_EQ(t.fp.process.lastCode, ExitOnError) << "a refusal is no success";
         EXPECT_FALSE(t.c.dispatcher.state.isReconnected);
     }
 }
