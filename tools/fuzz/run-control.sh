@@ -34,10 +34,15 @@ fi
 BIN="$WORK/build/tools/fuzz/control_fuzz"
 # Memory the toolkit keeps in its globals until exit is not a finding: LeakSanitizer's check at
 # the end of the run is off (libFuzzer's -detect_leaks=0 covers only the inputs).
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Every input builds a whole client, thousands of allocations: recording 30 frames for each
+# one's allocation and release stacks took a third of the run. Five frames still show where a
+# finding's memory came from (run its input again without this for the full stacks).
+export ASAN_OPTIONS="detect_leaks=0:malloc_context_size=5${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 CPQ_FUZZ_SEEDS="$WORK/seeds" "$BIN"
 
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-"$BIN" -max_total_time="$SECONDS_TO_RUN" -max_len=8192 -rss_limit_mb=4096 -timeout=60 -detect_leaks=0 -print_final_stats=1 \
+# The entropic schedule weighs each of the client's twenty thousand features at every run; the
+# plain schedule ran as many inputs and reached more edges in the same half hour.
+"$BIN" -max_total_time="$SECONDS_TO_RUN" -entropic=0 -max_len=8192 -rss_limit_mb=4096 -timeout=60 -detect_leaks=0 -print_final_stats=1 \
   -artifact_prefix="$WORK/" "$WORK/corpus" "$WORK/seeds"
 echo "fuzz: no finding in ${SECONDS_TO_RUN}s"
