@@ -73,7 +73,7 @@ Client::Client(Platform& p) : platform(p)
     tournament.hooks.showSysMsg = [this](const QString& line) { ShowSysMsg(chat, line); };
     tournament.hooks.ownNickname = [this] { return table.state.Detail[0].username; };
     tournament.hooks.toggleExchange = [this] {
-        toggleExchangeFrm(rewards, QRectF(form.left(), form.top(), form.width(), form.height()));
+        toggleExchangeFrm(rewards, form.geometry());
     };
     tournament.hooks.setWealthText = [this](const QString& text) { dispatcher.state.WealthText = text; };
     tournament.hooks.clearSeats = [this] { ClearSeats(dispatcher); };
@@ -96,7 +96,7 @@ Client::Client(Platform& p) : platform(p)
     ch.voiceFile = [this](int pos, const QString& ending) { return SeatVoiceFile(claims, pos, ending); };
     ch.ownVoiceSet = [this] { return table.state.Detail[0].voiceset; };
     ch.mainWindowRect = [this] {
-        return QRectF(form.left(), form.top(), form.width(), form.height());
+        return form.geometry();
     };
     ch.setPiaoPrompt = [this](bool on) { dispatcher.state.isPiaoPrompt = on; };
     ch.winnerNamesGreen = [this] { ScoreNamesGreen(results); };
@@ -143,7 +143,7 @@ void Client::wireRewards()
     h.openUrl = [this](const QString& url) { openWebAddress(*platform.urls, url); };
     h.operatorSite = [] { return Operator().OperatorSite; };
     h.seatVipLevel = [this](int i) { return static_cast<int>(at(table.state.Detail, i).viplevel); };
-    h.mainWindowRect = [this] { return QRectF(form.left(), form.top(), form.width(), form.height()); };
+    h.mainWindowRect = [this] { return form.geometry(); };
     h.mainWindowOwner = [this] { return form.surface(); };
     h.propUserName = [this] { return plugin.state.Prop_UserName; };
     h.propUserCode = [this] { return plugin.state.Prop_UserCode; };
@@ -192,9 +192,9 @@ void Client::wireTable()
     h.ScaleY = [this] { return shell.state.ScaleY; };
     h.pic1Size = [this] { return QSizeF(form.Pic1->width() / 15.0, form.Pic1->height() / 15.0); };
     h.paintTable = [this] { form.Pic1->surface()->repaint(); };
-    h.resetGameData = [this] { ResetGameData(dispatcher); };
+    h.resetGameData = [this] { ResetGameDataAboveTable(dispatcher); };
     h.clearTable = [this] { ClearShowHandChoice(claims); };
-    h.resetTableLayout = [this] { ResetTableLayout(dispatcher); };
+    h.resetTableLayout = [this] { ResetTableLayoutAboveTable(dispatcher); };
     h.wallBuilt = [this] { WallBuilt(dispatcher); };
     h.wealthMultiple = [this] { return dispatcher.state.isWealthMutiple; };
     h.chosenTriplets = [this] { return static_cast<int>(claims.state.AnDaoChosenCount); };

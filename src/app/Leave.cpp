@@ -17,6 +17,7 @@
 #include "table/GameDataReset.h"
 #include "table/TableLayout.h"
 #include "shell/FrmExit.h"
+#include "shell/GameEvents.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormEvents.h"
 
@@ -24,20 +25,6 @@
 
 namespace cpq {
 namespace {
-
-// The hand history of the table, beside the program.
-
-void stopShuffleDisplay(Client& c)
-{
-    c.shell.state.isShuffleArmed = false;
-    c.shell.state.isShuffling = false;
-    {
-        MainForm* f = &c.form;
-        f->LblShuffle->hide();
-        f->ImgShuffle->hide();
-        f->TimerShuffle.setEnabled(false);
-    }
-}
 
 // The timed steps of the table just left come to rest: the next-game countdown must not
 // start a game after it, and the blink and the bubble wait for the next table's first hand.
@@ -135,7 +122,7 @@ void FinishLeaveMessage(Client& c)
 {
     c.chat.windows.DBQS_flag = false;
     c.chat.windows.DBQ_click_time = 0;
-    stopShuffleDisplay(c);
+    ShuffleDisplayOff(c.shell);
     {
         MainForm* f = &c.form;
         f->chat.Chat->setText(QString());

@@ -5,6 +5,7 @@
 #include "app/Client.h"
 #include "connection/LinkLeave.h"
 #include "shell/Frame.h"
+#include "shell/GameEvents.h"
 #include "shell/Information.h"
 
 #include "connection/CommandLine.h"
@@ -73,17 +74,12 @@ void startSound(Client& c)
 
 void shuffleDisplayOff(Client& c)
 {
-    MainForm& f = c.form;
     c.connection.pump.g_bCanRecon = false;
     for (QString& n : c.dispatcher.state.SavedSeatNames)
         n.clear();
     c.dispatcher.state.isSavedSeatNamesSet = false;
     c.shell.state.ShuffleCaptionIndex = 0;
-    f.TimerShuffle.setEnabled(false);
-    f.LblShuffle->hide();
-    f.ImgShuffle->hide();
-    c.shell.state.isShuffleArmed = false;
-    c.shell.state.isShuffling = false;
+    ShuffleDisplayOff(c.shell);
     const QString base = QStringLiteral("正在随机换座中");
     for (int i = 0; i < 4; ++i)
         at(c.shell.state.ShuffleCaptions, i) = base + QString(i + 2, u'.');

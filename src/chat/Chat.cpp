@@ -30,9 +30,9 @@ ChatPerson ChatPersonOf(const UserDetail& d)
     p.coins = d.gold;
     return p;
 }
+
 namespace {
 
-constexpr int kHistoryWrapChat = 46;
 constexpr int kHistoryWrapNotice = 44;
 constexpr int kTickerChars = 45;
 

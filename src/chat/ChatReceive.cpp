@@ -87,7 +87,7 @@ void ShowChatMsg(Chat& c, Message& m)
     }
     QString text = chatTextOfBlock(b);
     const std::uint8_t own = c.table.state.custom[0].seat;
-    const int rel = relativeChatSeat(own, b[packet::Seat]);
+    const int rel = RelativePosition(own, b[packet::Seat]);
     m.info.seat = static_cast<std::uint8_t>(rel);
 
     const QString sendname = chatSenderOfBlock(b);

@@ -1,4 +1,5 @@
 #include "chat/ChatSend.h"
+#include "chat/ChatText.h"
 
 #include "connection/Encoder.h"
 #include "platform/Gbk.h"
@@ -7,8 +8,6 @@ namespace cpq {
 namespace {
 
 constexpr int kChatTextMax = 100; // characters
-constexpr int kChatNameAt = 217;
-constexpr int kChatNameMax = 16; // bytes 217-232; what follows is not the name's
 
 // Writes the bytes from `at`; a byte that would fall beyond the block is dropped.
 void pack(Packet& block, int at, const QByteArray& bytes)
@@ -34,7 +33,7 @@ bool SendChatRecord(TransportState& t, const MsgRecord& rec, QString& ChatSendTe
     return Bianma(t, rec, [&](Packet& block) {
         pack(block, packet::Payload, text);
         if (named)
-            pack(block, kChatNameAt, gbk::cutWhole(gbk::nameToBytes(ownName), kChatNameMax));
+            pack(block, ChatNameAt, gbk::cutWhole(gbk::nameToBytes(ownName), ChatNameMax));
     });
 }
 

@@ -8,8 +8,6 @@ namespace {
 
 constexpr int kTextAt = 16;
 constexpr int kTextEnd = 215; // last byte of the text field
-constexpr int kNameAt = 217;
-constexpr int kNameMax = 16;
 constexpr int kMarkerAt = 236;
 
 } // namespace
@@ -54,7 +52,7 @@ QString chatTextOfBlock(const std::array<std::uint8_t, 272>& block)
 
 QString chatSenderOfBlock(const std::array<std::uint8_t, 272>& block)
 {
-    return gbk::nameFromBlock(block.data() + kNameAt, kNameMax);
+    return gbk::nameFromBlock(block.data() + ChatNameAt, ChatNameMax);
 }
 
 bool isPropChatBlock(const std::array<std::uint8_t, 272>& block)
@@ -62,11 +60,6 @@ bool isPropChatBlock(const std::array<std::uint8_t, 272>& block)
     const std::uint32_t v = (std::uint32_t(block[kMarkerAt]) << 24) | (std::uint32_t(block[kMarkerAt + 1]) << 16) |
                             (std::uint32_t(block[kMarkerAt + 2]) << 8) | std::uint32_t(block[kMarkerAt + 3]);
     return v == 272 || v == 260;
-}
-
-int relativeChatSeat(std::uint8_t ownSeatBit, std::uint8_t senderSeatBit)
-{
-    return (BitIndex(ownSeatBit) + 3 - BitIndex(senderSeatBit & 0x0F)) % 3;
 }
 
 QString showOwnNameAsYou(const QString& line, const QString& bracketTag, const QString& username)

@@ -9,6 +9,10 @@
 
 namespace cpq {
 
+// The sender's name in a chat block: bytes 217-232 (what follows is not the name's).
+inline constexpr int ChatNameAt = 217;
+inline constexpr int ChatNameMax = 16;
+
 // Removes the filter words from a received line, each word everywhere, in the list's
 // order, exact and case-sensitive; a longer phrase comes before its own beginning.
 QString FilterChatText(const QString& text);
@@ -24,11 +28,6 @@ QString chatSenderOfBlock(const std::array<std::uint8_t, 272>& block);
 
 // The plug-in marker: bytes 236..239 read high byte first are 272 or 260.
 bool isPropChatBlock(const std::array<std::uint8_t, 272>& block);
-
-// The sender's position relative to the local player: 0 the local player, then the seats
-// in play order. A bit's index is BitIndex's (its highest set bit: 1 -> 0, 2 -> 1, 4 -> 2,
-// 0 -> 0); the sender's bit is the low nibble of the seat byte.
-int relativeChatSeat(std::uint8_t ownSeatBit, std::uint8_t senderSeatBit);
 
 // Step one of the own-name rule: every "[tag]name" of the local player becomes "你", and,
 // unless the line begins with "系统提示", the first plain name as well.

@@ -80,9 +80,7 @@ FrmAnDao& LoadFrmAnDao(Claims& c)
         auto w = std::make_shared<FrmAnDao>();
         if (QWidget* top = w->surface() ? w->surface()->window() : nullptr)
             top->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        const QRectF main = c.hooks.mainWindowRect ? c.hooks.mainWindowRect() : QRectF();
-        w->setLeft(main.left() + (main.width() - w->width()) / 2);
-        w->setTop(main.top() + (main.height() - w->height()) / 2);
+        w->centreOver(c.hooks.mainWindowRect ? c.hooks.mainWindowRect() : QRectF());
         w->imgOK->setWidth(70);
         w->imgOK->setHeight(30);
         w->imgCancel->setWidth(70);

@@ -1,6 +1,8 @@
 #include "connection/LinkLeave.h"
 
 #include "connection/Connection.h"
+#include "connection/Lobby.h"
+#include "connection/SocketError.h"
 #include "connection/Reconnect.h"
 #include "connection/Socks5.h"
 #include "media/Utility.h"
@@ -58,6 +60,15 @@ void CloseLink(Connection& c)
     } else {
         c.pump.isLoginAwaited = false;
     }
+}
+
+void EndWithErrorBox(Connection& c, const QString& text)
+{
+    if (!StopLinkForEnd(c))
+        return;
+    c.platform.messageBox->show(text, ProgramTitle, mb::OkOnly);
+    RestoreLobbyBeforeErrorEnd(c);
+    c.platform.process->end(ExitOnError);
 }
 
 bool StopLinkForEnd(Connection& c)

@@ -2,6 +2,8 @@
 // The connection's side of leaving a table: the leave message to the server, and closing
 // the link. What leaving does to the table and its windows is the composition root's
 // leave (app/Leave.h), which runs these first.
+#include <QString>
+
 namespace cpq {
 
 struct Connection;
@@ -27,5 +29,9 @@ void CloseLink(Connection& c);
 // answered. False when an end is already under way: its box is showing, and no second one
 // may.
 bool StopLinkForEnd(Connection& c);
+
+// An error end with its box: StopLinkForEnd, then `text` (OK only, the program's title),
+// the lobby window restored and the error status. Nothing when an end is already under way.
+void EndWithErrorBox(Connection& c, const QString& text);
 
 } // namespace cpq

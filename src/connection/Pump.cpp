@@ -240,15 +240,11 @@ void Winsock1_Error(Connection& c, int number)
     // A connection that cannot even be made (a host name that does not resolve, a time-out,
     // an unreachable network) would leave the client connecting for ever: nothing else
     // notices it before the login block has gone. It ends as a refused one does.
-    const bool isStarting = isConnectionStarting(c);
+    const QString message = isConnectionStarting(c) ? ConnectFailureMessage(number) : SocketErrorMessage(number);
     // An error with a message ends the client: nothing may act while its box waits.
-    if ((!isStarting && SocketErrorMessage(number).isEmpty()) || !StopLinkForEnd(c))
+    if (message.isEmpty() || !StopLinkForEnd(c))
         return;
-    if (isStarting) {
-        ShowConnectFailure(c.platform, LobbyCalls(c), number);
-        return;
-    }
-    ShowSocketError(c.platform, LobbyCalls(c), number);
+    EndWithSocketMessage(c.platform, LobbyCalls(c), message);
 }
 
 } // namespace cpq

@@ -3,7 +3,6 @@
 #include "connection/LinkLeave.h"
 #include "connection/Lobby.h"
 #include "connection/SocketError.h"
-#include "connection/Socks5.h"
 #include "protocol/Commands.h"
 #include "platform/Socket.h"
 #include "connection/Connection.h"
@@ -78,11 +77,7 @@ void frmReconnect_TimerCount_Timer(Connection& c)
         RequestReconnect(c);
         return;
     }
-    if (!StopLinkForEnd(c))
-        return;
-    c.platform.messageBox->show(ReconnectGiveUpText, ProgramTitle, mb::OkOnly);
-    RestoreLobbyBeforeErrorEnd(c);
-    c.platform.process->end(ExitOnError);
+    EndWithErrorBox(c, ReconnectGiveUpText);
 }
 
 void RequestReconnect(Connection& c)
@@ -99,23 +94,13 @@ void RequestReconnect(Connection& c)
         buf[static_cast<std::size_t>(packet::ReconnectId + i)] = static_cast<std::uint8_t>(id >> (8 * i));
 
     t.isProxyDone = true;
-    t.isReceiveOver = false;
-    ISocket* s = c.platform.socket;
-    if (s) {
+    if (ISocket* s = c.platform.socket) {
         s->close();
         // Less than one block left in the receive ring is the torn tail of the old
         // connection; it would shift the framing of the new one.
         t.RecvRing.dropTail(t.RecvRing.waiting() % PacketSize);
     }
-    if (c.commandLine.ProxyMode == ProxyDirect) {
-        if (s)
-            s->connect();
-        c.pump.isLoginPending = true;
-        c.pump.LoginTicks = 0;
-    } else if (c.commandLine.ProxyMode == ProxySocks5) {
-        c.pump.isLoginPending = false;
-        ConnectProxy(c, true);
-    }
+    ConnectByProxyMode(c, true);
 }
 
 } // namespace cpq

@@ -40,13 +40,6 @@ Arrival AppendArrival(TransportState& t, const std::uint8_t* data, int n)
     return Arrival::Stored;
 }
 
-void EndOnRingOverflow(Connection& c)
-{
-    if (!StopLinkForEnd(c))
-        return;
-    c.platform.messageBox->show(RingOverflowText, ProgramTitle, mb::OkOnly);
-    RestoreLobbyBeforeErrorEnd(c);
-    c.platform.process->end(ExitOnError);
-}
+void EndOnRingOverflow(Connection& c) { EndWithErrorBox(c, RingOverflowText); }
 
 } // namespace cpq

@@ -40,9 +40,7 @@ QString ConnectFailureMessage(int number)
     return SocketErrorMessage(number == sckerr::TimedOut ? sckerr::ConnectTimeOut : sckerr::ConnectionRefused);
 }
 
-namespace {
-
-void endWithMessage(Platform& p, const LobbyWindowCalls& lobby, const QString& message)
+void EndWithSocketMessage(Platform& p, const LobbyWindowCalls& lobby, const QString& message)
 {
     if (lobby.minimize)
         lobby.minimize();
@@ -52,18 +50,11 @@ void endWithMessage(Platform& p, const LobbyWindowCalls& lobby, const QString& m
     p.process->end(ExitOnError);
 }
 
-} // namespace
-
 void ShowSocketError(Platform& p, const LobbyWindowCalls& lobby, int number)
 {
     const QString message = SocketErrorMessage(number);
     if (!message.isEmpty())
-        endWithMessage(p, lobby, message);
-}
-
-void ShowConnectFailure(Platform& p, const LobbyWindowCalls& lobby, int number)
-{
-    endWithMessage(p, lobby, ConnectFailureMessage(number));
+        EndWithSocketMessage(p, lobby, message);
 }
 
 } // namespace cpq

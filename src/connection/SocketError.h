@@ -24,8 +24,11 @@ struct LobbyWindowCalls {
     std::function<void()> restore;
 };
 
-// For a number with a message: minimises the lobby window, shows the message (information
-// icon, OK), restores the lobby window and ends the process. Any other number: nothing.
+// Minimises the lobby window, shows `message` (information icon, OK), restores the lobby
+// window and ends the process with the error status.
+void EndWithSocketMessage(Platform& p, const LobbyWindowCalls& lobby, const QString& message);
+
+// For a number with a message: EndWithSocketMessage with it. Any other number: nothing.
 void ShowSocketError(Platform& p, const LobbyWindowCalls& lobby, int number);
 
 // The message for a connection that could not be made at all: a host name that does not
@@ -33,9 +36,5 @@ void ShowSocketError(Platform& p, const LobbyWindowCalls& lobby, int number);
 // it; a time-out is told as one (11053's text) and every other failure as a refused
 // connection (10061's text).
 QString ConnectFailureMessage(int number);
-
-// A connection that could not be made: as ShowSocketError, with ConnectFailureMessage for
-// every number, so the process always ends (with the error status).
-void ShowConnectFailure(Platform& p, const LobbyWindowCalls& lobby, int number);
 
 } // namespace cpq

@@ -118,12 +118,7 @@ void Control(Dispatcher& d, const Message& m)
     } catch (const ProcessEnded&) {
         throw; // the process seam's own end passes through
     } catch (const std::exception&) {
-        if (!StopLinkForEnd(d.link))
-            return;
-        d.platform.messageBox->show(QStringLiteral("fail control ") + QString::number(m.info.cmd) + u' ', ProgramTitle,
-                                    mb::OkOnly);
-        RestoreLobbyBeforeErrorEnd(d.link);
-        d.platform.process->end(ExitOnError);
+        EndWithErrorBox(d.link, QStringLiteral("fail control ") + QString::number(m.info.cmd) + u' ');
     }
 }
 

@@ -3,6 +3,7 @@
 #include "connection/Encoder.h"
 #include "dispatch/Handlers.h"
 #include "dispatch/TurnPrompt.h"
+#include "media/Utility.h"
 #include "media/PictureLoad.h"
 #include "media/Sound.h"
 #include "platform/Error.h"

@@ -5,7 +5,7 @@
 
 namespace cpq {
 
-void ResetGameData(Dispatcher& d)
+void ResetGameDataAboveTable(Dispatcher& d)
 {
     ResultsState& r = d.results.state;
     for (auto& row : r.HandResultTable)
@@ -17,7 +17,7 @@ void ResetGameData(Dispatcher& d)
     d.state.isPlaying = false;
 }
 
-void ResetTableLayout(Dispatcher& d)
+void ResetTableLayoutAboveTable(Dispatcher& d)
 {
     for (int i = 0; i < 3; ++i)
         d.chat.view.Speak(i).hide();

@@ -7,12 +7,13 @@ namespace cpq {
 
 struct Dispatcher;
 
-// The full reset's game data: the hand's results, the settlements counted, the discard
-// no longer allowed, no seat information counted, no hand playing.
-void ResetGameData(Dispatcher& d);
-// The table laid out again: the seats' bubbles and the word window hidden, the chat's side
-// windows closed, the hand's coin caps and coins, the piao prompt and the voice flags.
-void ResetTableLayout(Dispatcher& d);
+// ResetGameData(Table&)'s part above the table: the hand's results, the settlements
+// counted, the discard no longer allowed, no seat information counted, no hand playing.
+void ResetGameDataAboveTable(Dispatcher& d);
+// ResetTableLayout(Table&)'s part above the table: the seats' bubbles and the word window
+// hidden, the chat's side windows closed, the hand's coin caps and coins, the piao prompt
+// and the voice flags.
+void ResetTableLayoutAboveTable(Dispatcher& d);
 // The wall is built for a new hand: the hidden kongs, the show-hand flags and countdown,
 // the results counted and the tip hidden.
 void WallBuilt(Dispatcher& d);

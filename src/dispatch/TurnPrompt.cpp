@@ -38,11 +38,4 @@ void TurnPromptReset(Dispatcher& d)
     v.imgNoPiao->hide();
 }
 
-std::uint8_t RelativePosition(std::uint8_t ownSeat, std::uint8_t seat)
-{
-    const int o = BitIndex(ownSeat);
-    const int s = BitIndex(static_cast<std::uint8_t>(seat & 0x0F));
-    return static_cast<std::uint8_t>((o + 3 - s) % 3);
-}
-
 } // namespace cpq

@@ -12,9 +12,4 @@ struct Dispatcher;
 // the piao choice.
 void TurnPromptReset(Dispatcher& d);
 
-// A seat's position at the table relative to the local player: 0 the local player, 1 the
-// seat drawn at the left edge, 2 the one at the right edge. `ownSeat` is the own seat bit;
-// `seat` a seat byte whose low nibble is the seat bit.
-std::uint8_t RelativePosition(std::uint8_t ownSeat, std::uint8_t seat);
-
 } // namespace cpq

@@ -17,6 +17,13 @@ std::uint8_t BitIndex(std::uint8_t b)
     return n;
 }
 
+std::uint8_t RelativePosition(std::uint8_t ownSeat, std::uint8_t seat)
+{
+    const int o = BitIndex(ownSeat);
+    const int s = BitIndex(static_cast<std::uint8_t>(seat & 0x0F));
+    return static_cast<std::uint8_t>((o + 3 - s) % 3);
+}
+
 short PowerOfTwo(short n)
 {
     long long v = 1;

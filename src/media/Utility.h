@@ -16,6 +16,12 @@ namespace cpq {
 // suit index 0..3. 0 and 1 give 0.
 std::uint8_t BitIndex(std::uint8_t b);
 
+// A seat's position at the table relative to the local player: 0 the local player, 1 the
+// seat drawn at the left edge, 2 the one at the right edge. `ownSeat` is the own seat bit;
+// `seat` a seat byte whose low nibble is the seat bit (a nibble of several bits counts by
+// its highest).
+std::uint8_t RelativePosition(std::uint8_t ownSeat, std::uint8_t seat);
+
 // 2 to the power n; n of 0 or less gives 1. Throws InternalError (overflow) for n >= 15.
 short PowerOfTwo(short n);
 

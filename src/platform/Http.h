@@ -25,15 +25,12 @@ public:
     // aside): a redirect to any other host fails the transfer before that host is asked.
     virtual bool getFromHost(const QString& url, const QString& host, Done done) = 0;
 
-    // Start the GET as get() and getFromHost() do and number the request: 0 when it did
-    // not start. A request cancelled by its number never calls `done`.
-    int start(const QString& url, Done done);
+    // Starts the GET as getFromHost() does and numbers the request: 0 when it did not
+    // start. A request cancelled by its number never calls `done`.
     int start(const QString& url, const QString& host, Done done);
     void cancel(int request);
 
 private:
-    template <typename Get>
-    int numbered(Get&& get, Done done);
     int lastRequest_ = 0;
     std::map<int, std::shared_ptr<bool>> live_;
 };

@@ -27,13 +27,12 @@ void openWebAddress(IUrlOpener& opener, const QString& url)
 
 void DesktopUrlOpener::open(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
 
-template <typename Get>
-int IHttp::numbered(Get&& get, Done done)
+int IHttp::start(const QString& url, const QString& host, Done done)
 {
     const int id = ++lastRequest_;
     auto live = std::make_shared<bool>(true);
     live_[id] = live;
-    const bool started = get([this, id, live, done = std::move(done)](bool ok, const QByteArray& bytes) {
+    const bool started = getFromHost(url, host, [this, id, live, done = std::move(done)](bool ok, const QByteArray& bytes) {
         if (!*live)
             return;
         live_.erase(id);
@@ -45,16 +44,6 @@ int IHttp::numbered(Get&& get, Done done)
         return 0;
     }
     return id;
-}
-
-int IHttp::start(const QString& url, Done done)
-{
-    return numbered([this, &url](Done d) { return get(url, std::move(d)); }, std::move(done));
-}
-
-int IHttp::start(const QString& url, const QString& host, Done done)
-{
-    return numbered([this, &url, &host](Done d) { return getFromHost(url, host, std::move(d)); }, std::move(done));
 }
 
 void IHttp::cancel(int request)

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/Gbk.h"
 #include "platform/Http.h"
+#include "platform/LocalFile.h"
 #include "platform/kit/Picture.h"
 
 #include <QDir>
@@ -205,8 +206,8 @@ GoodsLoad GetAllGoods(GoodsState& g)
     clearCatalogue(g);
     g.GoodsPicUrlBase.clear();
 
-    QFile f(g.GoodsXmlPath);
-    if (!QFileInfo(g.GoodsXmlPath).isFile() || !f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!openRegularFile(f, g.GoodsXmlPath))
         return GoodsLoad::Unusable;
     const QByteArray bytes = f.read(CatalogueMaxBytes + 1);
     if (bytes.size() > CatalogueMaxBytes)
@@ -277,8 +278,8 @@ QImage decodeGoodsPicture(const QByteArray& bytes)
 bool loadStoredGoodsPicture(const QString& file, QImage& pic)
 {
     pic = QImage();
-    QFile f(file);
-    if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (!openRegularFile(f, file))
         return false;
     // The picture pump stores no answer larger than a transfer takes.
     const QByteArray bytes = f.read(HttpAnswerMax + 1);

@@ -152,11 +152,10 @@ void InitJadeTask(Rewards& r)
     kit::HostBox& digit = v.APNG_JadeNum(0);
     Apng& d = spriteOf(digit);
     d.LoadAnimation(804, 0, 0, 1, 10);
-    d.Pause();
-    digit.hide();
     digit.setGeometry(banner.left() + 134 * sx, banner.top() + 30 * sx, 22, 29);
     digit.bringToFront();
-    // The further digits of an amount shown when the table was left go with it.
+    // Every digit paused and hidden: the further digits of an amount shown when the table
+    // was left go with the first.
     HideJadeDigits(r);
 
     HideJadeTaskPanel(r);

@@ -14,16 +14,21 @@
 
 namespace cpq {
 
+void ShuffleDisplayOff(Shell& s)
+{
+    MainForm& f = s.form;
+    f.TimerShuffle.setEnabled(false);
+    f.LblShuffle->hide();
+    f.ImgShuffle->hide();
+    s.state.isShuffleArmed = false;
+    s.state.isShuffling = false;
+}
+
 void StopShuffleDisplay(Shell& s)
 {
     MainForm& f = s.form;
-    if (f.TimerShuffle.enabled() || f.LblShuffle->isVisible() || s.state.isShuffleArmed) {
-        f.TimerShuffle.setEnabled(false);
-        f.LblShuffle->hide();
-        f.ImgShuffle->hide();
-        s.state.isShuffleArmed = false;
-        s.state.isShuffling = false;
-    }
+    if (f.TimerShuffle.enabled() || f.LblShuffle->isVisible() || s.state.isShuffleArmed)
+        ShuffleDisplayOff(s);
     f.WebBrowser3->hide();
 }
 
@@ -95,7 +100,7 @@ ChatPlace ChatPlaceOf(const Shell& s)
 {
     const MainForm& f = s.form;
     ChatPlace p;
-    p.mainWindow = QRectF(f.left(), f.top(), f.width(), f.height());
+    p.mainWindow = f.geometry();
     p.pic1 = QRectF(f.Pic1->left(), f.Pic1->top(), f.Pic1->width(), f.Pic1->height());
     p.minimised = IsMainWindowMinimized(f);
     p.ScaleX = s.state.ScaleX;

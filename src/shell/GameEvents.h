@@ -11,8 +11,11 @@ namespace cpq {
 struct MainForm;
 struct Shell;
 
-// The seat-shuffle display stopped when it runs or is armed (timer, caption, picture and
-// flags); its advertisement pane hidden in any case.
+// The seat-shuffle display off: its timer stopped, caption and picture hidden, neither
+// armed nor shuffling.
+void ShuffleDisplayOff(Shell& s);
+// ShuffleDisplayOff when the display runs or is armed; its advertisement pane hidden in any
+// case.
 void StopShuffleDisplay(Shell& s);
 // The seat-shuffle display's picture, caption and pane hidden.
 void HideShuffleDisplay(Shell& s);

@@ -76,14 +76,7 @@ void playForThePlayer(Claims& c)
 
 // An internal fault of the automatic play (a hand record no hand can leave) ends the client:
 // the box, the lobby window restored, the error status.
-void failFool(Claims& c)
-{
-    if (!StopLinkForEnd(c.link))
-        return;
-    c.platform.messageBox->show(QStringLiteral("FailFool"), ProgramTitle, mb::OkOnly);
-    RestoreLobbyBeforeErrorEnd(c.link);
-    c.platform.process->end(ExitOnError);
-}
+void failFool(Claims& c) { EndWithErrorBox(c.link, QStringLiteral("FailFool")); }
 
 } // namespace
 

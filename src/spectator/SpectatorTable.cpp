@@ -339,8 +339,7 @@ bool isClaimOnTable(const Spectator& s, const PlayerRecord& p, std::int16_t op)
     case 0x40: taken = {f + n - 1}; break;
     default: return true;
     }
-    const int known = op == 0x20 ? 4 : op == 0x40 ? 1 : 3; // the fewest hand tiles the meld needs
-    if (n < known)
+    if (n < static_cast<int>(taken.size())) // fewer hand tiles than the meld takes
         return false;
     return std::all_of(taken.begin(), taken.end(), [&](int k) { return isImageIndex(at(p.tileSlots, k).image); });
 }

@@ -11,20 +11,18 @@
 
 namespace cpq {
 
-int tagNumber(const QString& text)
-{
-    const double v = std::nearbyint(leadingNumber(text));
-    if (!(v >= -32768.0 && v <= 32767.0))
-        return 0;
-    return static_cast<int>(v);
-}
-
 std::int32_t tagId(const QString& text)
 {
     const double v = std::nearbyint(leadingNumber(text));
     if (!(v >= -2147483648.0 && v <= 2147483647.0))
         return 0;
     return static_cast<std::int32_t>(v);
+}
+
+int tagNumber(const QString& text)
+{
+    const std::int32_t v = tagId(text);
+    return v >= -32768 && v <= 32767 ? v : 0;
 }
 
 int rankedInstance(const Tournament& t)

@@ -5,6 +5,7 @@
 #include "connection/Decoder.h"
 #include "connection/Rings.h"
 #include "dispatch/Handlers.h"
+#include "media/Utility.h"
 #include "dispatch/TurnPrompt.h"
 #include "media/PictureLoad.h"
 #include "protocol/Commands.h"

@@ -1,4 +1,5 @@
 #include "chat/ChatText.h"
+#include "media/Utility.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +36,14 @@ TEST(ChatText, DecodesPairsAndStopsAtZero)
 
 TEST(ChatText, RelativeSeats)
 {
-    EXPECT_EQ(relativeChatSeat(2, 4), 2);
-    EXPECT_EQ(relativeChatSeat(2, 1), 1);
-    EXPECT_EQ(relativeChatSeat(2, 2), 0);
-    EXPECT_EQ(relativeChatSeat(0, 0x14), 1); // the low nibble only
+    EXPECT_EQ(RelativePosition(2, 4), 2);
+    EXPECT_EQ(RelativePosition(2, 1), 1);
+    EXPECT_EQ(RelativePosition(2, 2), 0);
+    EXPECT_EQ(RelativePosition(0, 0x14), 1); // the low nibble only
     // A nibble of two or three bits counts by its highest bit.
-    EXPECT_EQ(relativeChatSeat(2, 3), 0);
-    EXPECT_EQ(relativeChatSeat(2, 6), 2);
-    EXPECT_EQ(relativeChatSeat(1, 7), 1);
+    EXPECT_EQ(RelativePosition(2, 3), 0);
+    EXPECT_EQ(RelativePosition(2, 6), 2);
+    EXPECT_EQ(RelativePosition(1, 7), 1);
 }
 
 TEST(ChatText, OwnNameAsYou)

@@ -82,8 +82,11 @@ void Control::setMousePointer(Pointer p)
 
 void Control::setMouseIcon(const QImage& picture, QPoint hotSpot)
 {
-    icon_ = picture;
-    hotSpot_ = hotSpot;
+    // One cursor for the picture: a new one at every showing would be a new pointer for the
+    // window system each time the mouse moves over the control.
+    icon_.reset();
+    if (!picture.isNull())
+        icon_.emplace(QPixmap::fromImage(picture), hotSpot.x(), hotSpot.y());
     stateChanged();
 }
 
@@ -103,11 +106,10 @@ void showPointer(QWidget& widget, const Control* control)
         widget.setCursor(Qt::PointingHandCursor);
         break;
     case Pointer::Custom:
-        if (control->mouseIcon().isNull())
-            widget.unsetCursor();
+        if (control->mouseIcon())
+            widget.setCursor(*control->mouseIcon());
         else
-            widget.setCursor(QCursor(QPixmap::fromImage(control->mouseIcon()), control->mouseIconHotSpot().x(),
-                                     control->mouseIconHotSpot().y()));
+            widget.unsetCursor();
         break;
     }
 }
@@ -118,7 +120,6 @@ void Control::copyCommonTo(Control& other) const
     other.enabled_ = enabled_;
     other.pointer_ = pointer_;
     other.icon_ = icon_;
-    other.hotSpot_ = hotSpot_;
     other.toolTip_ = toolTip_;
     other.tag = tag;
     other.visible_ = false;

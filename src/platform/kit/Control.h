@@ -8,12 +8,14 @@
 // windowed: each has a QWidget, which always lies above the items of its container.
 #include "platform/kit/Units.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QPoint>
 #include <QRectF>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -85,9 +87,9 @@ public:
     void setToolTip(const QString& text);
     Pointer mousePointer() const { return pointer_; }
     void setMousePointer(Pointer p);
-    // The picture a Custom pointer shows and the point of it that points.
-    const QImage& mouseIcon() const { return icon_; }
-    QPoint mouseIconHotSpot() const { return hotSpot_; }
+    // The pointer a Custom pointer shows (made once from its picture and the point of it
+    // that points); none without a picture.
+    const std::optional<QCursor>& mouseIcon() const { return icon_; }
     void setMouseIcon(const QImage& picture, QPoint hotSpot);
     // Whether the control shows the pointing hand instead of its container's pointer.
     bool ownCursor() const { return pointer_ == Pointer::Hand; }
@@ -118,8 +120,7 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     Pointer pointer_ = Pointer::Default;
-    QImage icon_;
-    QPoint hotSpot_;
+    std::optional<QCursor> icon_;
     QString toolTip_;
 };
 
