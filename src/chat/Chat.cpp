@@ -120,10 +120,11 @@ Chat::Chat(ChatView& v, Platform& p, Connection& l, SystemLines& ln, Table& t, P
     });
 
     if (kit::TextBox* box = view.Chat) {
-        QLineEdit* e = box->edit();
-        e->setMaxLength(100);
-        QObject::connect(e, &QLineEdit::textChanged, e, [this] { input_->Chat_Change(); });
-        auto* relay = new EventRelay(e, [this](QEvent* ev) {
+        box->setMaxLength(100);
+        box->change = [this] { input_->Chat_Change(); };
+        // Keys and focus come only to a box that was made, that is, shown.
+        box->whenMade([this](QWidget& e) {
+        auto* relay = new EventRelay(&e, [this](QEvent* ev) {
             switch (ev->type()) {
             case QEvent::KeyPress:
                 if (const int key = keyAsciiOf(static_cast<QKeyEvent*>(ev)))
@@ -141,7 +142,8 @@ Chat::Chat(ChatView& v, Platform& p, Connection& l, SystemLines& ln, Table& t, P
             return false;
         });
         relay->setObjectName(QStringLiteral("chatBoxRelay"));
-        e->installEventFilter(relay);
+        e.installEventFilter(relay);
+        });
     }
     if (view.Lbchat)
         view.Lbchat->mouse.click = [this] { Lbchat_Click(*this); };
@@ -167,8 +169,13 @@ Chat::~Chat()
 {
     // The chat box outlives this owner: its focus leaving as the window closes must not
     // reach a handler of ours.
-    if (view.Chat)
+    if (!view.Chat)
+        return;
+    view.Chat->change = nullptr;
+    if (view.Chat->hasWidget())
         delete view.Chat->edit()->findChild<QObject*>(QStringLiteral("chatBoxRelay"), Qt::FindDirectChildrenOnly);
+    else
+        view.Chat->forgetWhenMade();
 }
 
 MsgRecord ChatRecord(const Chat& c)
@@ -219,14 +226,15 @@ TalkForm& Talk(Chat& c)
         w->setLeft(p.mainWindow.left() + p.pic1.left() + 0.3 * p.pic1.width());
         w->setTop(p.mainWindow.top() + p.pic1.top() + 0.685 * p.pic1.height());
         w->Label1->mouse.click = [&c] { Talk_Label1_Click(c); };
-        QListView* list = w->Text1->list();
-        list->installEventFilter(new EventRelay(list, [&c](QEvent* ev) {
-            if (ev->type() == QEvent::KeyPress) {
-                const int key = static_cast<QKeyEvent*>(ev)->key();
-                Talk_Text1_KeyDown(c, key == Qt::Key_Alt ? 18 : key == Qt::Key_C ? 67 : key & 0xFFFF);
-            }
-            return false;
-        }));
+        w->Text1->whenMade([&c](QWidget& list) {
+            list.installEventFilter(new EventRelay(&list, [&c](QEvent* ev) {
+                if (ev->type() == QEvent::KeyPress) {
+                    const int key = static_cast<QKeyEvent*>(ev)->key();
+                    Talk_Text1_KeyDown(c, key == Qt::Key_Alt ? 18 : key == Qt::Key_C ? 67 : key & 0xFFFF);
+                }
+                return false;
+            }));
+        });
         c.windows.Talk = std::move(w);
     }
     return *c.windows.Talk;

@@ -118,12 +118,14 @@ HuifuForm& Huifu(Chat& c)
         h.Picture2->mouse.move = [&h](const kit::MouseEvent&) { LoadResGif(1879, PictureResourceType, *h.Picture2); };
         for (int which : {1, 2}) {
             kit::ListBox* l = which == 1 ? h.List1 : h.List2;
-            QListView* lw = l->list();
-            QObject::connect(lw, &QListView::clicked, lw, [l](const QModelIndex& item) {
-                if (item.isValid())
-                    l->setToolTip(l->itemText(item.row()));
+            l->whenMade([&c, l, which](QWidget& w) {
+                auto* lw = static_cast<QListView*>(&w);
+                QObject::connect(lw, &QListView::clicked, lw, [l](const QModelIndex& item) {
+                    if (item.isValid())
+                        l->setToolTip(l->itemText(item.row()));
+                });
+                QObject::connect(lw, &QListView::doubleClicked, lw, [&c, which] { huifu_List_DblClick(c, which); });
             });
-            QObject::connect(lw, &QListView::doubleClicked, lw, [&c, which] { huifu_List_DblClick(c, which); });
         }
     }
     return *c.windows.huifu;

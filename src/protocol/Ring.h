@@ -1,19 +1,24 @@
 #pragma once
 // A byte ring: the receive, send and proxy buffers of the connection. The ring is empty
 // when its two indexes are equal, so it holds at most size - 1 bytes; a push that does
-// not fit is refused whole. The storage is allocated once and never resized.
+// not fit is refused whole. The storage is allocated once and never resized; it is not
+// cleared, since only bytes that were written are ever read, so a ring that has carried a
+// few blocks has touched only their pages.
 #include "protocol/Packet.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace cpq {
 
 class ByteRing {
 public:
-    explicit ByteRing(int size) : bytes_(static_cast<std::size_t>(size)) {}
+    explicit ByteRing(int size)
+        : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size))), size_(size)
+    {
+    }
 
-    int size() const { return static_cast<int>(bytes_.size()); }
+    int size() const { return size_; }
     int waiting() const { return (write_ - read_ + size()) % size(); }
     int room() const { return size() - 1 - waiting(); }
     int readPos() const { return read_; }
@@ -34,7 +39,8 @@ public:
     void reset() { read_ = write_ = 0; }
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    int size_;
     int read_ = 0;
     int write_ = 0;
 };

@@ -352,7 +352,7 @@ void WireKeys(Shell& s)
     MainForm& f = s.form;
     relayKeys(f.surface(), [&s](int k, int sh) { Form_KeyDown(s, k, sh); });
     if (f.chat.Chat)
-        relayKeys(f.chat.Chat->widget(), [&s](int k, int sh) { Chat_KeyDown(s, k, sh); });
+        f.chat.Chat->whenMade([&s](QWidget& w) { relayKeys(&w, [&s](int k, int sh) { Chat_KeyDown(s, k, sh); }); });
     // The table and Pic2 take the focus when clicked, as picture boxes do.
     f.Pic1->widget()->setFocusPolicy(Qt::ClickFocus);
     relayKeys(f.Pic1->widget(), [&s](int k, int sh) { Pic1_KeyDown(s, k, sh); });
@@ -369,7 +369,8 @@ void WireKeys(Shell& s)
     }
     for (int i = 0; i <= 1; ++i) {
         if (f.Sysmsg.exists(i))
-            relayKeys(f.Sysmsg(i).widget(), [&s, i](int k, int sh) { Sysmsg_KeyDown(s, i, k, sh); });
+            f.Sysmsg(i).whenMade(
+                [&s, i](QWidget& w) { relayKeys(&w, [&s, i](int k, int sh) { Sysmsg_KeyDown(s, i, k, sh); }); });
     }
     RewardsView& r = f.rewards;
     if (r.Pic_buy)

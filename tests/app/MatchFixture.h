@@ -137,10 +137,9 @@ struct MatchFixture : TableFixture {
     int sent(int cmd) const
     {
         int n = 0;
-        ByteRing copy = c.connection.transport.SendRing;
-        Packet p{};
-        while (copy.popBlock(p))
-            n += p[3] == cmd;
+        const ByteRing& ring = c.connection.transport.SendRing;
+        for (int at = 0; at + PacketSize <= ring.waiting(); at += PacketSize)
+            n += ring.peek(at + 3) == cmd;
         return n;
     }
 

@@ -660,6 +660,50 @@ TEST(KitWindowed, WidgetsAreMadeWhenShownWithTheStateHeldUntilThen)
     EXPECT_TRUE(inPanel.widget()->isVisible());
 }
 
+// What only a widget can deliver is wired when the widget is made: hooks given before run
+// then, in their order; one given after runs at once; forgotten ones never run. A text box
+// without its widget already keeps no more than its longest text.
+TEST(KitWindowed, HooksRunWhenTheWidgetIsMadeAndTheLongestTextHoldsWithoutIt)
+{
+    Window form("form", Unit::Pixel);
+    form.setGeometry(0, 0, 400 * 15, 300 * 15);
+    TextBox& text = form.create<TextBox>("Chat");
+    text.hide();
+    ListBox& list = form.create<ListBox>("List");
+    list.hide();
+    form.show();
+
+    QStringList ran;
+    text.whenMade([&](QWidget& w) { ran << QStringLiteral("first %1").arg(qobject_cast<QLineEdit*>(&w)->text()); });
+    text.whenMade([&](QWidget&) { ran << QStringLiteral("second"); });
+    list.whenMade([&](QWidget&) { ran << QStringLiteral("forgotten"); });
+    list.forgetWhenMade();
+
+    int changes = 0;
+    text.change = [&] { ++changes; };
+    text.setText("一二三四五六");
+    text.setMaxLength(4);
+    EXPECT_EQ(text.text(), "一二三四");
+    EXPECT_EQ(changes, 2) << "cutting the text is a change";
+    text.setText("一二三四五");
+    EXPECT_EQ(changes, 2) << "the same text once cut";
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_FALSE(text.hasWidget());
+
+    text.show();
+    list.show();
+    ASSERT_TRUE(text.hasWidget());
+    EXPECT_EQ(ran, QStringList({"first 一二三四", "second"}));
+    EXPECT_EQ(text.edit()->maxLength(), 4);
+    text.whenMade([&](QWidget& w) { ran << QStringLiteral("late %1").arg(&w == text.widget()); });
+    EXPECT_EQ(ran.size(), 3);
+    EXPECT_EQ(ran.back(), "late 1");
+    text.setText("甲乙丙丁戊");
+    EXPECT_EQ(text.text(), "甲乙丙丁");
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(static_cast<TextBox*>(text.cloneHidden())->maxLength(), 4);
+}
+
 // A list box without its view raises the same clicks, at the same moments, as one with it:
 // removing the selected line selects the next one, else the one before, raising the click
 // while the line is still there; a clear drops the selection without one.

@@ -69,7 +69,24 @@ QWidget* Windowed::ensureWidget()
     widgetMade();
     geometryChanged();
     stateChanged();
+    runWhenMade();
     return widget_;
+}
+
+void Windowed::whenMade(std::function<void(QWidget&)> hook)
+{
+    whenMade_.push_back(std::move(hook));
+    if (widget_)
+        runWhenMade();
+}
+
+void Windowed::runWhenMade()
+{
+    const auto hooks = std::move(whenMade_);
+    whenMade_.clear();
+    for (const auto& hook : hooks)
+        if (widget_)
+            hook(*widget_);
 }
 
 void Windowed::bringToFront()
@@ -229,12 +246,16 @@ constexpr int LineEditMaxLength = 32767;
 
 } // namespace
 
-TextBox::TextBox(Container* container, const QString& name) : TextControl(container, name) {}
+TextBox::TextBox(Container* container, const QString& name)
+    : TextControl(container, name), maxLength_(LineEditMaxLength)
+{
+}
 
 QWidget* TextBox::makeWidget()
 {
     auto* e = new FilteredEdit;
     e->filter = &keyFilter;
+    e->setMaxLength(maxLength_);
     e->setText(text_);
     text_.clear();
     QObject::connect(e, &QLineEdit::textChanged, e, [this] {
@@ -255,23 +276,34 @@ QString TextBox::text() const
 
 void TextBox::setText(const QString& text)
 {
-    if (text == this->text())
+    // What a line edit keeps: no more than its longest text.
+    const QString kept = text.left(maxLength_);
+    if (kept == this->text())
         return;
     if (QLineEdit* e = madeEdit()) {
         writing_ = true;
-        e->setText(text);
+        e->setText(kept);
         writing_ = false;
     } else {
-        // What a line edit keeps: no more than its longest text (32767 characters).
-        text_ = text.left(LineEditMaxLength);
+        text_ = kept;
     }
     if (change)
         change();
 }
 
+void TextBox::setMaxLength(int n)
+{
+    maxLength_ = std::clamp(n, 0, LineEditMaxLength);
+    if (QLineEdit* e = madeEdit())
+        e->setMaxLength(maxLength_);
+    else if (text_.size() > maxLength_)
+        setText(text_);
+}
+
 Control* TextBox::cloneHidden() const
 {
     auto& copy = container()->create<TextBox>(name());
+    copy.setMaxLength(maxLength_);
     copy.setText(text());
     copyTextLookTo(copy);
     return &copy;

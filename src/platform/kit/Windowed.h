@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class QListView;
@@ -35,8 +36,14 @@ public:
 
     // The control's widget, made now if it was not yet.
     QWidget* widget() const;
-    // Whether the widget was made (for tests).
+    // Whether the widget was made.
     bool hasWidget() const { return made_; }
+    // Runs `hook` on the widget once it is made, or now if it is. What only a widget can
+    // deliver (keys, focus, a list view's own signals) is wired through it, so that a
+    // control that is never shown never needs its widget. Hooks run in the order given.
+    void whenMade(std::function<void(QWidget&)> hook);
+    // Forgets the hooks that have not run yet: their owner is going.
+    void forgetWhenMade() { whenMade_.clear(); }
 
     void bringToFront() override;
     void sendToBack() override;
@@ -58,9 +65,11 @@ private:
     // Makes the widget of a control not made yet if it is visible on a shown container;
     // true while the control had no widget before.
     bool makeIfShown();
+    void runWhenMade();
 
     QPointer<QWidget> widget_;
     bool made_ = false;
+    std::vector<std::function<void(QWidget&)>> whenMade_;
 };
 
 // A picture box: a windowed control that is itself a container with its own unit.
@@ -118,8 +127,13 @@ public:
     QLineEdit* edit() const;
     QString text() const;
     // Writing a different text runs `change` at once, inside the write; writing the text
-    // the box holds runs nothing. Typing and pasting run it too.
+    // the box holds runs nothing. Typing and pasting run it too. A text longer than the
+    // box's longest is cut to it.
     void setText(const QString& text);
+    // The longest text the box takes (32767 characters unless set). Setting it cuts what
+    // the box holds.
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int n);
     Control* cloneHidden() const override;
 
     // The box's change handler.
@@ -136,6 +150,7 @@ private:
 
     // The text while there is no widget.
     QString text_;
+    int maxLength_;
     bool writing_ = false;
 };
 
