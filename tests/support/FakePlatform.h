@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <deque>
 #include <vector>
 
@@ -115,11 +117,18 @@ public:
     void open(const QString& url) override { opened.push_back(url); }
 };
 
-// A fresh temporary program folder per test.
+// A fresh temporary program folder per test, made when first asked for.
 class FakeProgramFolder : public IProgramFolder {
 public:
-    QTemporaryDir dir;
-    QString path() override { return dir.path(); }
+    QString path() override
+    {
+        if (!dir_)
+            dir_ = std::make_unique<QTemporaryDir>();
+        return dir_->path();
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
 };
 
 // The basic seams together; `platform` points at them. Tests that need the lobby link,

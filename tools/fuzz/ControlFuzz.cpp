@@ -10,6 +10,11 @@
 // An end that the client takes on purpose (a refused login, a failed reconnect, a receive
 // ring overflow, the own seat's exit, ...) ends the input quietly. The "fail control" box
 // (a fault inside a dispatch) aborts: that is a finding, as is a sanitizer report.
+//
+// Every input gets a client of its own, so an input does the same whatever ran before it.
+// CPQ_FUZZ_CHECK=<seed folder> checks that: each seed is run first, then again after a
+// thousand other inputs, and what the client did each time (the blocks it sent, its boxes,
+// its messages to the lobby, the sounds it played and its window's picture) must be the same.
 #include "app/Client.h"
 #include "connection/Lobby.h"
 #include "connection/Pump.h"
@@ -25,12 +30,22 @@
 #include "tournament/Tournament.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <random>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cpq::test {
 QString sourceDir() { return QString(); }
@@ -61,9 +76,82 @@ bool failControlShown(const FakeMessageBox& box)
     return false;
 }
 
-void runInput(const std::uint8_t* data, std::size_t size)
+// What a client did with one input, part by part.
+struct Trace {
+    QByteArray sent, boxes, lobby, sounds, picture;
+    bool operator==(const Trace&) const = default;
+};
+
+QByteArray digest(const std::function<void(QDataStream&)>& write)
 {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    write(out);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+Trace traceOf(Client& c, const FakePlatform& fp, const FakeSocket& socket, const FakeLobbyLink& lobby,
+              const FakeSound& sound)
+{
+    // Each input has a program folder of its own: paths are compared without it.
+    const QString folder = fp.platform.folder->path();
+    Trace t;
+    t.sent = digest([&](QDataStream& o) { o << socket.allSent(); });
+    t.boxes = digest([&](QDataStream& o) {
+        for (const auto& b : fp.messageBox.shown)
+            o << QString(b.text).replace(folder, "<folder>") << b.title << b.style;
+    });
+    t.lobby = digest([&](QDataStream& o) {
+        for (const auto& p : lobby.posts)
+            o << static_cast<qint64>(p.to) << p.number;
+        for (const auto* handles : {&lobby.restored, &lobby.minimized})
+            for (const auto h : *handles)
+                o << static_cast<qint64>(h);
+    });
+    t.sounds = digest([&](QDataStream& o) {
+        for (const QString& f : sound.played)
+            o << QString(f).replace(folder, "<folder>");
+    });
+    t.picture = digest([&](QDataStream& o) {
+        const QImage shot = c.form.surface()->grab().toImage();
+        o << shot.size() << QByteArray(reinterpret_cast<const char*>(shot.constBits()), shot.sizeInBytes());
+    });
+    return t;
+}
+
+// One program folder for the whole run, found empty by every input: making and removing a
+// temporary folder for each input cost as much as a tenth of it.
+class RunFolder : public IProgramFolder {
+public:
+    QString path() override
+    {
+        used_ = true;
+        return dir_.path();
+    }
+    // Empties the folder after an input that asked for it.
+    void empty()
+    {
+        if (!used_)
+            return;
+        used_ = false;
+        // Removing an empty folder and making it again is two calls; listing it costs more.
+        const QByteArray path = QFile::encodeName(dir_.path());
+        if (::rmdir(path.constData()) != 0)
+            QDir(dir_.path()).removeRecursively();
+        ::mkdir(path.constData(), 0700);
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool used_ = false;
+};
+
+void runInput(const std::uint8_t* data, std::size_t size, Trace* trace = nullptr)
+{
+    static RunFolder folder;
+    folder.empty();
     FakePlatform fp;
+    fp.platform.folder = &folder;
     FakeSocket socket;
     FakeLobbyLink lobby;
     FakeSound sound;
@@ -118,6 +206,55 @@ void runInput(const std::uint8_t* data, std::size_t size)
         std::fprintf(stderr, "finding: %s\n", qPrintable(fp.messageBox.shown.back().text));
         std::abort();
     }
+    if (trace)
+        *trace = traceOf(c, fp, socket, lobby, sound);
+}
+
+// Runs every seed, then a thousand inputs made from them by seeded byte changes, then every
+// seed again; 0 when each seed's two traces agree.
+int checkSameEveryTime(const QString& dir)
+{
+    std::vector<QByteArray> seeds;
+    const QStringList names = QDir(dir).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QFile f(dir + QLatin1Char('/') + name);
+        if (f.open(QIODevice::ReadOnly))
+            seeds.push_back(f.readAll());
+    }
+    if (seeds.empty()) {
+        std::fprintf(stderr, "check: no seeds in %s\n", qPrintable(dir));
+        return 1;
+    }
+    const auto run = [](const QByteArray& in, Trace* t) {
+        if (!in.isEmpty())
+            runInput(reinterpret_cast<const std::uint8_t*>(in.constData()), static_cast<std::size_t>(in.size()), t);
+    };
+    std::vector<Trace> first(seeds.size());
+    for (std::size_t i = 0; i < seeds.size(); ++i)
+        run(seeds[i], &first[i]);
+    std::mt19937 random(20261215);
+    for (int k = 0; k < 1000; ++k) {
+        QByteArray in = seeds[static_cast<std::size_t>(k) % seeds.size()];
+        for (int changes = 1 + k % 8; changes > 0 && !in.isEmpty(); --changes)
+            in[static_cast<qsizetype>(random() % static_cast<unsigned>(in.size()))] = static_cast<char>(random());
+        run(in, nullptr);
+    }
+    int differing = 0;
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        Trace again;
+        run(seeds[i], &again);
+        if (again == first[i])
+            continue;
+        ++differing;
+        std::fprintf(stderr, "check: %s did otherwise the second time:%s%s%s%s%s\n", qPrintable(names[static_cast<qsizetype>(i)]),
+                     again.sent != first[i].sent ? " sent blocks" : "", again.boxes != first[i].boxes ? " boxes" : "",
+                     again.lobby != first[i].lobby ? " lobby messages" : "",
+                     again.sounds != first[i].sounds ? " sounds" : "",
+                     again.picture != first[i].picture ? " window picture" : "");
+    }
+    std::fprintf(stderr, "check: %zu seeds, each run first and after 1000 other inputs: %d did otherwise\n",
+                 seeds.size(), differing);
+    return differing == 0 ? 0 : 1;
 }
 
 // The seeds: a login reply, then one block of each command the server sends (and the
@@ -213,6 +350,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         writeSeeds(QString::fromLocal8Bit(seeds));
         std::exit(0);
     }
+    if (const char* seeds = std::getenv("CPQ_FUZZ_CHECK"))
+        std::exit(checkSameEveryTime(QString::fromLocal8Bit(seeds)));
     return 0;
 }
 

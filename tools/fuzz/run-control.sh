@@ -41,6 +41,10 @@ export ASAN_OPTIONS="detect_leaks=0:malloc_context_size=5${ASAN_OPTIONS:+:$ASAN_
 CPQ_FUZZ_SEEDS="$WORK/seeds" "$BIN"
 
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# Each seed must do the same when it runs first and when it runs after a thousand other
+# inputs: a finding's bytes then show it again on their own.
+CPQ_FUZZ_CHECK="$WORK/seeds" "$BIN"
+
 # The entropic schedule weighs each of the client's twenty thousand features at every run; the
 # plain schedule ran as many inputs and reached more edges in the same half hour.
 "$BIN" -max_total_time="$SECONDS_TO_RUN" -entropic=0 -max_len=8192 -rss_limit_mb=4096 -timeout=60 -detect_leaks=0 -print_final_stats=1 \
