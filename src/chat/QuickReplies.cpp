@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <QLineEdit>
-#include <QListView>
 
 namespace cpq {
 namespace {
@@ -118,14 +117,13 @@ HuifuForm& Huifu(Chat& c)
         h.Picture2->mouse.move = [&h](const kit::MouseEvent&) { LoadResGif(1879, PictureResourceType, *h.Picture2); };
         for (int which : {1, 2}) {
             kit::ListBox* l = which == 1 ? h.List1 : h.List2;
-            l->whenMade([&c, l, which](QWidget& w) {
-                auto* lw = static_cast<QListView*>(&w);
-                QObject::connect(lw, &QListView::clicked, lw, [l](const QModelIndex& item) {
-                    if (item.isValid())
-                        l->setToolTip(l->itemText(item.row()));
-                });
-                QObject::connect(lw, &QListView::doubleClicked, lw, [&c, which] { huifu_List_DblClick(c, which); });
-            });
+            // The list's own events: its view's signals never come, the list box takes the
+            // presses on its lines itself.
+            l->mouse.click = [l] {
+                if (l->listIndex() >= 0)
+                    l->setToolTip(l->itemText(l->listIndex()));
+            };
+            l->mouse.dblClick = [&c, which] { huifu_List_DblClick(c, which); };
         }
     }
     return *c.windows.huifu;

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -199,7 +200,7 @@ TEST(ChatSend, LongLinesAreCutToAHundredCharacters)
     ChatTable t;
     t.chat.state.ChatSendText = QString(100, QChar(0x7FE0)); // 翠
     SendChat(t.chat, ChatRecord(t.chat));
-    t.f.chat.Chat->edit()->setMaxLength(200);
+    t.f.chat.Chat->setMaxLength(200);
     t.f.chat.Chat->setText(QString(150, QLatin1Char('x')));
     t.enter();
     auto s = t.sent();
@@ -556,6 +557,38 @@ TEST(ChatReplies, PhrasesFromTheFileAndSendingThem)
     }
     LoadPhrases(c, t.folder.path() + "/chat.ini");
     EXPECT_EQ(Huifu(c).List1->listCount(), 0);
+}
+
+// Real clicks on the phrase window: a click on a line makes it the list's tip, and a
+// double-click sends it.
+TEST(OnScreenChat, APhraseDoubleClickedInItsWindowIsSent)
+{
+    XInput input;
+    CPQ_NEEDS_SCREEN(input);
+    ChatTable t;
+    {
+        QFile f(t.folder.path() + "/chat.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(gbkBytes("[Phrase2]\r\nnum=2\r\n1=快点吧\r\n2=再见了\r\n"));
+    }
+    LoadPhrases(t.chat, t.folder.path() + "/chat.ini");
+    imgword2_Click(t.chat);
+    HuifuForm& h = Huifu(t.chat);
+    ASSERT_TRUE(h.List2->isVisible());
+    ASSERT_TRUE(h.List2->hasWidget());
+    QListView* view = h.List2->list();
+    ASSERT_TRUE(XInput::waitExposed(view));
+    const QPoint line = view->visualRect(view->model()->index(1, 0)).center();
+    input.click(view->viewport(), line);
+    ASSERT_TRUE(XInput::waitUntil([&] { return h.List2->toolTip() == QStringLiteral("再见了"); })) << qPrintable(h.List2->toolTip());
+    EXPECT_TRUE(t.sent().empty());
+    input.click(view->viewport(), line);
+    input.click(view->viewport(), line);
+    ASSERT_TRUE(XInput::waitUntil([&] { return !t.sent().empty(); }));
+    const auto s = t.sent();
+    ASSERT_EQ(s.size(), 1u);
+    const QByteArray phrase = gbkBytes("雀友说道: 再见了");
+    EXPECT_EQ(t.bytes(s[0], 16, 16 + phrase.size() + 1), phrase + QByteArray(1, '\0'));
 }
 
 TEST(ChatBubbles, PlacesFadeAndTheTopMostBand)

@@ -34,10 +34,13 @@ fi
 BIN="$WORK/build/tools/fuzz/control_fuzz"
 # Memory the toolkit keeps in its globals until exit is not a finding: LeakSanitizer's check at
 # the end of the run is off (libFuzzer's -detect_leaks=0 covers only the inputs).
-# Every input builds a whole client, thousands of allocations: recording 30 frames for each
-# one's allocation and release stacks took a third of the run. Five frames still show where a
-# finding's memory came from (run its input again without this for the full stacks).
-export ASAN_OPTIONS="detect_leaks=0:malloc_context_size=5${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Every input builds a whole client, about 4,000 allocations and 1.1 MiB. Recording 30 frames
+# of each one's allocation and release stacks took a third of the run, and the store of
+# distinct stacks slows every allocation as it grows through a long run: two frames still show
+# where a finding's memory came from, and its input, run again alone without these options,
+# gives the full stacks. A quarantine of 16 MiB keeps each freed block poisoned through its own
+# input and more than ten after it; the default 256 MiB made every allocation touch cold memory.
+export ASAN_OPTIONS="detect_leaks=0:malloc_context_size=2:quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 CPQ_FUZZ_SEEDS="$WORK/seeds" "$BIN"
 
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
