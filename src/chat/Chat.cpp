@@ -124,25 +124,25 @@ Chat::Chat(ChatView& v, Platform& p, Connection& l, SystemLines& ln, Table& t, P
         box->change = [this] { input_->Chat_Change(); };
         // Keys and focus come only to a box that was made, that is, shown.
         box->whenMade([this](QWidget& e) {
-        auto* relay = new EventRelay(&e, [this](QEvent* ev) {
-            switch (ev->type()) {
-            case QEvent::KeyPress:
-                if (const int key = keyAsciiOf(static_cast<QKeyEvent*>(ev)))
-                    input_->Chat_KeyPress(key);
-                break;
-            case QEvent::FocusIn:
-                input_->Chat_GotFocus();
-                break;
-            case QEvent::FocusOut:
-                input_->Chat_LostFocus();
-                break;
-            default:
-                break;
-            }
-            return false;
-        });
-        relay->setObjectName(QStringLiteral("chatBoxRelay"));
-        e.installEventFilter(relay);
+            auto* relay = new EventRelay(&e, [this](QEvent* ev) {
+                switch (ev->type()) {
+                case QEvent::KeyPress:
+                    if (const int key = keyAsciiOf(static_cast<QKeyEvent*>(ev)))
+                        input_->Chat_KeyPress(key);
+                    break;
+                case QEvent::FocusIn:
+                    input_->Chat_GotFocus();
+                    break;
+                case QEvent::FocusOut:
+                    input_->Chat_LostFocus();
+                    break;
+                default:
+                    break;
+                }
+                return false;
+            });
+            relay->setObjectName(QStringLiteral("chatBoxRelay"));
+            e.installEventFilter(relay);
         });
     }
     if (view.Lbchat)

@@ -39,8 +39,8 @@ public:
     // Whether the widget was made.
     bool hasWidget() const { return made_; }
     // Runs `hook` on the widget once it is made, or now if it is. What only a widget can
-    // deliver (keys, focus, a list view's own signals) is wired through it, so that a
-    // control that is never shown never needs its widget. Hooks run in the order given.
+    // deliver (keys, focus) is wired through it, so that a control that is never shown
+    // never needs its widget. Hooks run in the order given.
     void whenMade(std::function<void(QWidget&)> hook);
     // Forgets the hooks that have not run yet: their owner is going.
     void forgetWhenMade() { whenMade_.clear(); }
