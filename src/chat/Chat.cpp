@@ -14,7 +14,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 
 namespace cpq {
 

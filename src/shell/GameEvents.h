@@ -8,7 +8,7 @@
 
 namespace cpq {
 
-struct MainForm;
+class MainForm;
 struct Shell;
 
 // The seat-shuffle display off: its timer stopped, caption and picture hidden, neither

@@ -76,7 +76,7 @@ bool failControlShown(const FakeMessageBox& box)
     return false;
 }
 
-// What a client did with one input, part by part.
+// What a client did with one input: a digest of each kind of thing it did.
 struct Trace {
     QByteArray sent, boxes, lobby, sounds, picture;
     bool operator==(const Trace&) const = default;
@@ -93,13 +93,11 @@ QByteArray digest(const std::function<void(QDataStream&)>& write)
 Trace traceOf(Client& c, const FakePlatform& fp, const FakeSocket& socket, const FakeLobbyLink& lobby,
               const FakeSound& sound)
 {
-    // Each input has a program folder of its own: paths are compared without it.
-    const QString folder = fp.platform.folder->path();
     Trace t;
     t.sent = digest([&](QDataStream& o) { o << socket.allSent(); });
     t.boxes = digest([&](QDataStream& o) {
         for (const auto& b : fp.messageBox.shown)
-            o << QString(b.text).replace(folder, "<folder>") << b.title << b.style;
+            o << b.text << b.title << b.style;
     });
     t.lobby = digest([&](QDataStream& o) {
         for (const auto& p : lobby.posts)
@@ -110,7 +108,7 @@ Trace traceOf(Client& c, const FakePlatform& fp, const FakeSocket& socket, const
     });
     t.sounds = digest([&](QDataStream& o) {
         for (const QString& f : sound.played)
-            o << QString(f).replace(folder, "<folder>");
+            o << f;
     });
     t.picture = digest([&](QDataStream& o) {
         const QImage shot = c.form.surface()->grab().toImage();
@@ -120,7 +118,7 @@ Trace traceOf(Client& c, const FakePlatform& fp, const FakeSocket& socket, const
 }
 
 // One program folder for the whole run, found empty by every input: making and removing a
-// temporary folder for each input cost as much as a tenth of it.
+// temporary folder for each input cost about 3 % of it.
 class RunFolder : public IProgramFolder {
 public:
     QString path() override
