@@ -1,6 +1,7 @@
 #include "media/XmlText.h"
 
 #include "platform/Gbk.h"
+#include "platform/LocalFile.h"
 
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -109,6 +110,37 @@ bool xmlDepthWithin(const QString& text, int maxDepth)
         }
     }
     return true;
+}
+
+std::optional<QDomDocument> xmlDataDocument(const QByteArray& bytes, qint64 maxBytes)
+{
+    if (bytes.size() > maxBytes)
+        return std::nullopt;
+    const QString text = decodeXmlText(bytes);
+    if (!xmlDepthWithin(text, XmlDataMaxDepth))
+        return std::nullopt;
+    QDomDocument doc;
+    if (!doc.setContent(text) || doc.documentElement().isNull())
+        return std::nullopt;
+    return doc;
+}
+
+std::optional<QDomDocument> readXmlDataFile(const QString& path, qint64 maxBytes)
+{
+    QFile f;
+    if (!openRegularFile(f, path))
+        return std::nullopt;
+    const QByteArray bytes = f.read(maxBytes + 1);
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return xmlDataDocument(bytes, maxBytes);
+}
+
+FirstChildren::FirstChildren(const QDomElement& parent)
+{
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        if (!byName_.contains(e.tagName()))
+            byName_.insert(e.tagName(), e);
 }
 
 // The leading number of a text: leading blanks skipped, then an optional sign, digits with

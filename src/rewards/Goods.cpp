@@ -12,7 +12,6 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -28,40 +27,21 @@ namespace {
 constexpr int ErrInvalidNull = 94; // a required attribute is missing
 
 // A catalogue holds a few hundred goods, each a record of well under 1 KB even with a long
-// description and the prices of many sites, three elements deep (root, item list, goods).
-// A file larger or deeper than these bounds is no catalogue: refused before its document
-// is built, which for a hostile file would hold start-up for minutes or take gigabytes.
+// description and the prices of many sites. A larger file is no catalogue.
 constexpr qint64 CatalogueMaxBytes = 2 * 1024 * 1024;
-constexpr int CatalogueMaxDepth = 16;
 
 QDomElement child(const QDomElement& parent, const QString& name)
 {
     return parent.firstChildElement(name);
 }
 
-// The first child element of each name, found in one pass over the children. The numbered
-// elements are looked up one after another, and scanning the children for each would take
-// time growing with the square of their number: minutes for a catalogue of 20,000 goods.
-class FirstChildren {
-public:
-    explicit FirstChildren(const QDomElement& parent)
-    {
-        for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            if (!byName_.contains(e.tagName()))
-                byName_.insert(e.tagName(), e);
-    }
-    QDomElement find(const QString& name) const { return byName_.value(name); }
-    QDomElement required(const QString& name) const
-    {
-        QDomElement e = find(name);
-        if (e.isNull())
-            throw InternalError(ErrObjectMissing, "catalogue element " + name.toStdString() + " missing");
-        return e;
-    }
-
-private:
-    QHash<QString, QDomElement> byName_;
-};
+QDomElement required(const FirstChildren& children, const QString& name)
+{
+    QDomElement e = children.find(name);
+    if (e.isNull())
+        throw InternalError(ErrObjectMissing, "catalogue element " + name.toStdString() + " missing");
+    return e;
+}
 
 QString attr(const QDomElement& e, const QString& name)
 {
@@ -145,7 +125,7 @@ void readGoods(GoodsState& g, const QDomElement& item)
     const QString priceName = QStringLiteral("price%1").arg(g.SiteNumber);
     const FirstChildren goods(item);
     for (int k = 1; k <= n; ++k) {
-        const QDomElement e = goods.required(QStringLiteral("i%1").arg(k));
+        const QDomElement e = required(goods, QStringLiteral("i%1").arg(k));
         GoodsItem& r = at(g.GoodsList, k);
         r.id = lenient32(e, QStringLiteral("id"));
         r.na = attr(e, QStringLiteral("na"));
@@ -206,22 +186,10 @@ GoodsLoad GetAllGoods(GoodsState& g)
     clearCatalogue(g);
     g.GoodsPicUrlBase.clear();
 
-    QFile f;
-    if (!openRegularFile(f, g.GoodsXmlPath))
+    const std::optional<QDomDocument> doc = readXmlDataFile(g.GoodsXmlPath, CatalogueMaxBytes);
+    if (!doc)
         return GoodsLoad::Unusable;
-    const QByteArray bytes = f.read(CatalogueMaxBytes + 1);
-    if (bytes.size() > CatalogueMaxBytes)
-        return GoodsLoad::Unusable;
-    const QString text = decodeXmlText(bytes);
-    if (!xmlDepthWithin(text, CatalogueMaxDepth))
-        return GoodsLoad::Unusable;
-    // A document that is not well-formed has no root element.
-    QDomDocument doc;
-    if (!doc.setContent(text))
-        return GoodsLoad::Unusable;
-    const QDomElement root = doc.documentElement();
-    if (root.isNull())
-        return GoodsLoad::Unusable;
+    const QDomElement root = doc->documentElement();
 
     try {
         const QDomElement download = child(root, QStringLiteral("download"));

@@ -2,7 +2,6 @@
 
 #include "controls/Apng.h"
 #include "media/XmlText.h"
-#include "platform/LocalFile.h"
 #include "rewards/PrizeRoll.h"
 #include "rewards/Rewards.h"
 
@@ -43,27 +42,27 @@ int tableSize(const QDomElement& e)
     return n < 0 ? 0 : n;
 }
 
+// The file holds the rank levels and the tasks a hand can bring, a few dozen short
+// records; it is read at the start and at every leave.
+constexpr qint64 JadeTaskMaxBytes = 512 * 1024;
+
 } // namespace
 
 void LoadJadeTaskXml(JadeTaskState& s, const QString& path)
 {
     s.JadeRanks.assign(1, JadeRankLevel{});
     s.JadeTasks.assign(1, JadeTaskItem{});
-    const std::optional<QByteArray> bytes = readRegularFile(path);
-    if (!bytes)
+    const std::optional<QDomDocument> doc = readXmlDataFile(path, JadeTaskMaxBytes);
+    if (!doc)
         return;
-    QDomDocument doc;
-    if (!doc.setContent(decodeXmlText(*bytes)))
-        return;
-    const QDomElement root = doc.documentElement();
-    if (root.isNull())
-        return;
+    const QDomElement root = doc->documentElement();
     const QDomElement rank = root.firstChildElement(QStringLiteral("rank"));
     if (!rank.isNull()) {
         const int n = tableSize(rank);
         s.JadeRanks.assign(static_cast<std::size_t>(n) + 1, JadeRankLevel{});
+        const FirstChildren levels(rank);
         for (int i = 1; i <= n; ++i) {
-            const QDomElement lvl = rank.firstChildElement(QStringLiteral("lvl%1").arg(i));
+            const QDomElement lvl = levels.find(QStringLiteral("lvl%1").arg(i));
             if (lvl.isNull())
                 continue;
             JadeRankLevel& l = s.JadeRanks[static_cast<std::size_t>(i)];
@@ -77,8 +76,9 @@ void LoadJadeTaskXml(JadeTaskState& s, const QString& path)
         return;
     const int n = tableSize(task);
     s.JadeTasks.assign(static_cast<std::size_t>(n) + 1, JadeTaskItem{});
+    const FirstChildren tasks(task);
     for (int i = 1; i <= n; ++i) {
-        const QDomElement e = task.firstChildElement(QStringLiteral("task_%1").arg(i));
+        const QDomElement e = tasks.find(QStringLiteral("task_%1").arg(i));
         if (e.isNull())
             continue;
         JadeTaskItem& t = s.JadeTasks[static_cast<std::size_t>(i)];

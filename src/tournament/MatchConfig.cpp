@@ -159,8 +159,9 @@ std::vector<NamedValue> readRoomChips(const QDomElement& roomChip)
 {
     const std::int16_t n = count16(roomChip);
     std::vector<NamedValue> chips(static_cast<std::size_t>(n) + 1);
+    const FirstChildren entries(roomChip);
     for (int i = 1; i <= n; ++i) {
-        const QDomElement e = roomChip.firstChildElement(QStringLiteral("roomchipnum%1").arg(i));
+        const QDomElement e = entries.find(QStringLiteral("roomchipnum%1").arg(i));
         if (e.isNull())
             continue;
         chips[static_cast<std::size_t>(i)].Name = attr(e, "id");
@@ -190,17 +191,12 @@ MatchDef readDefinition(const QDomElement& m, const GoodsLookup& goods)
     return d;
 }
 
-} // namespace
-
-MatchConfigFile readMatchConfig(const QByteArray& bytes, const GoodsLookup& goods)
+MatchConfigFile readConfigDocument(const std::optional<QDomDocument>& doc, const GoodsLookup& goods)
 {
     MatchConfigFile out;
-    QDomDocument doc;
-    if (!doc.setContent(decodeXmlText(bytes)))
+    if (!doc)
         return out;
-    const QDomElement root = doc.documentElement();
-    if (root.isNull())
-        return out;
+    const QDomElement root = doc->documentElement();
     try {
         const QDomElement roomChip = root.firstChildElement(QStringLiteral("room_chip"));
         if (!roomChip.isNull())
@@ -212,8 +208,9 @@ MatchConfigFile readMatchConfig(const QByteArray& bytes, const GoodsLookup& good
         if (n == 0)
             return out;
         out.defs.assign(1, MatchDef{});
+        const FirstChildren defs(info);
         for (int i = 1; i <= n; ++i) {
-            const QDomElement m = info.firstChildElement(QStringLiteral("m%1").arg(i));
+            const QDomElement m = defs.find(QStringLiteral("m%1").arg(i));
             if (m.isNull())
                 throw LoadFailed{};
             out.defs.push_back(readDefinition(m, goods));
@@ -224,6 +221,18 @@ MatchConfigFile readMatchConfig(const QByteArray& bytes, const GoodsLookup& good
         out.ok = false;
     }
     return out;
+}
+
+} // namespace
+
+MatchConfigFile readMatchConfig(const QByteArray& bytes, const GoodsLookup& goods)
+{
+    return readConfigDocument(xmlDataDocument(bytes, MatchConfigMaxBytes), goods);
+}
+
+MatchConfigFile readMatchConfigFile(const QString& path, const GoodsLookup& goods)
+{
+    return readConfigDocument(readXmlDataFile(path, MatchConfigMaxBytes), goods);
 }
 
 bool BuildMatchPrize(MatchRecords& r, std::int32_t id, std::int32_t multiplier, const QString& start)

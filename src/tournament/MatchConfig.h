@@ -40,11 +40,19 @@ struct MatchConfigFile {
     std::vector<MatchDef> defs;                       // entries 0..n, element 0 unused
     bool ok = false;
 };
-// Reads the file's bytes (GBK unless it declares UTF-8). A file that does not parse, lacks
-// matchinfo, counts no definition or a count outside 0..32767, lacks an "m" element or
+// The largest configuration: a few dozen matches, each with its rules text, take some tens
+// of kilobytes. The file arrives while the player sits at the table and is read on the
+// window thread: one within the bound is read in well under a second.
+inline constexpr qint64 MatchConfigMaxBytes = 512 * 1024;
+
+// Reads the file's bytes (GBK unless it declares UTF-8). A file larger than
+// MatchConfigMaxBytes or more deeply nested than any data file (XmlDataMaxDepth) is
+// refused before its document is built; such a file, one that does not parse, lacks matchinfo, counts no definition or a count outside 0..32767, lacks an "m" element or
 // one of its attributes, has an mtype that is no number or an empty pz is not ok; the room
 // chips read before the failure are still returned.
 MatchConfigFile readMatchConfig(const QByteArray& bytes, const GoodsLookup& goods);
+// The same for the regular file at `path`, read no further than the bound.
+MatchConfigFile readMatchConfigFile(const QString& path, const GoodsLookup& goods);
 
 // Scales the jade prizes of the definition's table into the instance's. False, leaving
 // the instance alone, for an id below 1 or unknown, another run's start, or no definition.

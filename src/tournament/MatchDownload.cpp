@@ -84,12 +84,9 @@ bool GetAllMatch(Tournament& t)
     const QString name = s.MatchFileName.trimmed();
     if (name.isEmpty())
         return false;
-    const std::optional<QByteArray> bytes = readRegularFile(cachedPath(t, name));
-    if (!bytes)
-        return false;
     const GoodsState& goods = t.goods;
-    MatchConfigFile file =
-        readMatchConfig(*bytes, [&goods](std::int32_t id) { return catalogueWords(goods, id); });
+    MatchConfigFile file = readMatchConfigFile(cachedPath(t, name),
+                                               [&goods](std::int32_t id) { return catalogueWords(goods, id); });
     if (file.roomChips) {
         s.RoomChipTable = std::move(*file.roomChips);
         s.RoomChipCount = toInt16(static_cast<long long>(s.RoomChipTable.size()) - 1);
@@ -163,6 +160,16 @@ void MatchDownloadDone(Tournament& t, int generation, bool ok, const QByteArray&
         return;
     }
 
+    // Only the announced file is kept, and only one: a body of another MD5, or one larger
+    // than any configuration, is not written at all, and the file that takes the cached
+    // name replaces every other file of the folder. A player's disk holds one
+    // configuration however many announcements name new files.
+    if (body.size() > MatchConfigMaxBytes ||
+        Md5OfBytes(body.size(), body).compare(s.Md5_Server, Qt::CaseInsensitive) != 0 || s.isLeaving) {
+        downloadFailed(s);
+        return;
+    }
+
     // The body goes to the download target first, whole or not at all.
     const QString folder = matchCacheFolder(t);
     QDir().mkpath(folder);
@@ -171,21 +178,17 @@ void MatchDownloadDone(Tournament& t, int generation, bool ok, const QByteArray&
         downloadFailed(s);
         return;
     }
-    if (s.isLeaving) {
-        downloadFailed(s);
-        return;
-    }
-
     const QString cached = cachedPath(t, s.MatchFileName);
     QFile::remove(cached);
     if (!QFile::rename(cachedPath(t, TmpName), cached)) {
+        QFile::remove(cachedPath(t, TmpName));
         downloadFailed(s);
         return;
     }
-    if (!checkMd5(t)) {
-        downloadFailed(s);
-        return;
-    }
+    QDir cache(folder);
+    for (const QString& other : cache.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (other != s.MatchFileName)
+            cache.remove(other);
     initMatchUI(t);
     if (!GetAllMatch(t)) {
         downloadFailed(s);

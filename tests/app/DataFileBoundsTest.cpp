@@ -1,0 +1,262 @@
+// The XML data files that come from outside, read by the whole client at the table server
+// over loopback: a match configuration that command 80 names on a loopback HTTP server, and
+// the jade task file beside the program, read at the start and at every leave. However
+// deep, wide or large the file, it is refused or read within a second, and the table
+// answers the player's clicks meanwhile. The match cache keeps one configuration.
+
+#include "MatchFixture.h"
+
+#include "connection/Encoder.h"
+#include "connection/Pump.h"
+#include "media/XmlText.h"
+#include "platform/Http.h"
+#include "platform/HttpQt.h"
+#include "protocol/Commands.h"
+#include "tournament/MatchConfig.h"
+#include "shell/FrmExit.h"
+#include "shell/MainFormEvents.h"
+#include "support/Blocks.h"
+#include "support/HttpResponder.h"
+#include "support/QueuedSocket.h"
+#include "support/XInput.h"
+
+#include "TableServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace cpq::test {
+namespace {
+
+// The bound within which a file is refused or read, and the table answers a click.
+constexpr qint64 SecondMs = 1000;
+
+QByteArray definitions(int count)
+{
+    QByteArray out;
+    for (int i = 1; i <= count; ++i)
+        out += QStringLiteral("<m%1 id=\"%1\" na=\"赛%1\" rm=\"\" mtype=\"1\" ex=\"g:1\" ut=\"9\" utl=\"3\" des=\"\" "
+                              "rl=\"\" pz=\"1;g:1\"/>")
+                   .arg(i)
+                   .toUtf8();
+    return out;
+}
+
+const QByteArray Head = "<?xml version=\"1.0\" encoding=\"utf-8\"?><config>";
+
+QByteArray nested(int levels) { return QByteArray("<x>").repeated(levels) + QByteArray("</x>").repeated(levels); }
+
+// Filled with empty elements up to `size` bytes in all.
+QByteArray filled(const QByteArray& head, const QByteArray& tail, qint64 size)
+{
+    const qint64 room = size - head.size() - tail.size();
+    return head + QByteArray("<x/>").repeated(room / 4) + QByteArray(room % 4, ' ') + tail;
+}
+
+// The client at the scripted table server, its main window on the screen. Every tick runs
+// the socket, the application's events (the HTTP transfers, the X input) and the pump.
+struct AtTheTable {
+    std::unique_ptr<tableserver::TableServer> server;
+    TableFixture t;
+    QueuedSocket sock;
+    QtHttp http;
+    Client& c = t.c;
+    XInput input;
+
+    explicit AtTheTable(const QStringList& script)
+    {
+        std::vector<tableserver::Step> steps;
+        QString error;
+        EXPECT_TRUE(tableserver::parseScript(script.join('\n'), steps, error)) << error.toStdString();
+        server = std::make_unique<tableserver::TableServer>(std::move(steps));
+        t.fp.platform.socket = &sock;
+        t.fp.platform.http = &http;
+    }
+    void start()
+    {
+        ASSERT_TRUE(server->start());
+        t.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(t.goodsBase()));
+    }
+    void tick()
+    {
+        sock.step(5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (c.connection.pump.TimerBong.enabled())
+            TimerBong_Timer(c.connection);
+    }
+    template <class F>
+    bool tickUntil(F done, int ms = 30000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms)
+            tick();
+        return done();
+    }
+    static bool exposed(const QWidget* w)
+    {
+        const QWindow* shown = w->window()->windowHandle();
+        return w->isVisible() && shown && shown->isExposed();
+    }
+    static QPoint middle(const kit::Control& b) { return QPoint(int(b.left() + b.width() / 2), int(b.top() + b.height() / 2)); }
+    QWidget* table() { return c.form.Pic1->surface(); }
+
+    // The exit button of the button bar pressed on the screen, and the exit dialog it shows.
+    void clickExit() { input.click(table(), middle(c.form.AnNiu(8))); }
+    bool exitDialogShown() { return FindFrmExit(c.shell) && exposed(FindFrmExit(c.shell)->surface()); }
+    // The exit dialog's 确定 pressed: true when the leave block reaches the server and the
+    // table has gone back to the lobby within `ms`.
+    bool leftBy(int ms)
+    {
+        FrmExit& dialog = *FindFrmExit(c.shell);
+        input.click(dialog.surface(), middle(*dialog.pbCloseMe));
+        return tickUntil([&] { return server->waitFinished(0) && IsMainWindowMinimized(c.form); }, ms);
+    }
+};
+
+// The configuration is announced, its transfer held until the table shows; then the body
+// comes and the player presses the exit button and 确定. The file is handled and the leave
+// reaches the server, each within a second of the body's release.
+TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithinASecond)
+{
+    QByteArray chips;
+    for (int i = 1; i <= 16000; ++i)
+        chips += QStringLiteral("<roomchipnum%1 id=\"\" num=\"1\"/>").arg(i).toUtf8();
+    const QByteArray one = "<matchinfo n=\"1\">" + definitions(1) + "</matchinfo>";
+    struct Case {
+        const char* what;
+        QByteArray body;
+        int read;  // the definitions read; 0 when refused
+        int chips; // the room chip entries read
+    } cases[] = {
+        {"160,000 levels", Head + one + nested(160000) + "</config>", 0, 0},
+        {"32,767 definitions", Head + "<matchinfo n=\"32767\">" + definitions(32767) + "</matchinfo></config>", 0, 0},
+        {"8 MiB", filled(Head + one, "</config>", HttpAnswerMax), 0, 0},
+        {"16,000 room chip entries within the size bound",
+         Head + "<room_chip n=\"16000\">" + chips + "</room_chip>" + one + "</config>", 1, 16000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_EQ(k.read > 0, k.body.size() <= MatchConfigMaxBytes);
+        HttpResponder web;
+        web.route("/cfg/match.xml", 200, k.body, HttpResponder::Mode::Late);
+        AtTheTable a({"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1",
+                      configBuilder(md5Hex(k.body), web.url("/cfg/match.xml")).sendLine(),
+                      "expect 16 timeout=60000"});
+        CPQ_NEEDS_SCREEN(a.input);
+        a.start();
+        TournamentState& s = a.c.tournament.state;
+        ASSERT_TRUE(a.tickUntil([&] { return web.requests.size() == 1 && s.MatchDownloading && AtTheTable::exposed(a.table()); }))
+            << a.server->failure().toStdString();
+
+        QElapsedTimer clock;
+        clock.start();
+        web.releaseLate();
+        a.clickExit();
+        ASSERT_TRUE(a.tickUntil([&] { return !s.MatchDownloading; }, 300000));
+        const qint64 handled = clock.elapsed();
+        ASSERT_TRUE(a.tickUntil([&] { return a.exitDialogShown(); }));
+        const qint64 answered = clock.elapsed();
+        ASSERT_TRUE(a.leftBy(60000)) << a.server->failure().toStdString();
+        std::printf("%s: handled %lld ms, click answered %lld ms, left %lld ms\n", k.what, (long long)handled,
+                    (long long)answered, (long long)clock.elapsed());
+        EXPECT_LT(handled, SecondMs) << "the file is handled";
+        EXPECT_LT(answered, SecondMs) << "the click is answered";
+        EXPECT_EQ(s.MatchFileLoaded, k.read > 0);
+        EXPECT_EQ(s.AllMatchNum, k.read);
+        EXPECT_EQ(s.RoomChipCount, k.chips);
+    }
+}
+
+// The jade task file is read at the start and again at the leave: a start with it shows
+// the table within a second, and the leave pressed on the screen is done within a second.
+TEST(OnScreenDataFileBounds, AHostileJadeTaskFileIsRefusedOrReadWithinASecond)
+{
+    const auto tasks = [](int n) {
+        QByteArray out = QStringLiteral("<task n=\"%1\">").arg(n).toUtf8();
+        for (int i = 1; i <= n; ++i)
+            out += QStringLiteral("<task_%1 prize=\"1:1\"/>").arg(i).toUtf8();
+        return out + "</task>";
+    };
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?><jade><rank n=\"1\"><lvl1 color=\"1\" mutiple=\"2\"/></rank>";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        std::size_t tasks; // the tasks read; 0 when refused
+    } cases[] = {
+        {"160,000 levels", head + nested(160000) + "</jade>", 0},
+        {"32,767 tasks", head + tasks(32767) + "</jade>", 0},
+        {"8 MiB", filled(head, "</jade>", HttpAnswerMax), 0},
+        {"20,000 tasks within the size bound", head + tasks(20000) + "</jade>", 20000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        AtTheTable a({"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1", "expect 16 timeout=60000"});
+        CPQ_NEEDS_SCREEN(a.input);
+        QFile file(a.t.folder.path() + "/jadetask.xml");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(k.file), k.file.size());
+        file.close();
+
+        QElapsedTimer clock;
+        clock.start();
+        a.start();
+        ASSERT_TRUE(a.tickUntil([&] { return AtTheTable::exposed(a.table()); }, 300000));
+        const qint64 shown = clock.elapsed();
+        std::printf("%s: shown %lld ms\n", k.what, (long long)shown);
+        EXPECT_LT(shown, SecondMs) << "the table shows";
+        EXPECT_EQ(a.c.rewards.jade.JadeTasks.size(), k.tasks + 1);
+        ASSERT_TRUE(a.tickUntil([&] { return a.c.connection.pump.isInGame; })) << a.server->failure().toStdString();
+
+        a.clickExit();
+        ASSERT_TRUE(a.tickUntil([&] { return a.exitDialogShown(); }));
+        clock.restart();
+        ASSERT_TRUE(a.leftBy(300000)) << a.server->failure().toStdString();
+        std::printf("%s: left %lld ms\n", k.what, (long long)clock.elapsed());
+        EXPECT_LT(clock.elapsed(), SecondMs) << "the leave, which reads the file again";
+        EXPECT_EQ(a.c.rewards.jade.JadeTasks.size(), k.tasks + 1);
+    }
+}
+
+// A hundred announcements, each naming a new file, every other one with the MD5 of its
+// body: the match cache holds the last configuration whose MD5 matched, and nothing else.
+TEST(DataFileBounds, AHundredAnnouncementsLeaveOneFileInTheMatchCache)
+{
+    HttpResponder web;
+    QStringList script{"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1"};
+    constexpr int Announcements = 100;
+    for (int i = 1; i <= Announcements; ++i) {
+        const QString path = QStringLiteral("/cfg/m%1.xml").arg(i);
+        const QByteArray body = matchConfigXml() + "<!-- " + QByteArray::number(i) + " -->";
+        web.route(path, 200, body);
+        script << configBuilder(md5Hex(i % 2 ? body : QByteArray("another file")), web.url(path)).sendLine()
+               << "expect 24 timeout=20000";
+    }
+    AtTheTable a(script);
+    int configs = 0;
+    a.c.dispatcher.hooks.seen = [&](const Message& m) { configs += m.info.cmd == 80; };
+    a.start();
+    TournamentState& s = a.c.tournament.state;
+    const QDir cache(a.t.folder.path() + "/matchcache");
+    for (int i = 1; i <= Announcements; ++i) {
+        ASSERT_TRUE(a.tickUntil([&] { return configs == i && web.requests.size() == i && !s.MatchDownloading; }))
+            << i << a.server->failure().toStdString();
+        EXPECT_EQ(s.MatchFileLoaded, i % 2 == 1) << i;
+        EXPECT_LE(cache.entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1) << i;
+        MsgRecord r;
+        r.cmd = 24;
+        Bianma(a.c.connection.transport, r);
+    }
+    ASSERT_TRUE(a.tickUntil([&] { return a.server->waitFinished(0); })) << a.server->failure().toStdString();
+    EXPECT_EQ(cache.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"m99.xml"});
+}
+
+} // namespace
+} // namespace cpq::test
