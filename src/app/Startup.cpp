@@ -103,7 +103,7 @@ void loadGoods(Client& c)
     // A player is told whatever is wrong with the goods set-up: an unusable catalogue
     // ends here; a broken one or a goods folder that cannot hold pictures goes on to the
     // error path, which restores the lobby.
-    c.platform.messageBox->show(GoodsMissingText, StartupWarningTitle, mb::OkOnly);
+    ShowErrorEndBox(c.platform, GoodsMissingText, StartupWarningTitle, mb::OkOnly);
     if (r == GoodsLoad::Unusable)
         c.platform.process->end(ExitOnError);
     throw InternalError(ErrFileNotFound, "the goods catalogue is broken");
@@ -146,7 +146,7 @@ void Form_Load(Client& c, ISingleInstance& instance, const QString& commandLine,
     if (lock == InstanceLock::CannotWrite) {
         // Not a second instance: no client may start without its lock, and the player is
         // told where it could not be written.
-        c.platform.messageBox->show(RuntimeFolderUnwritableText(instance.folder()), StartupWarningTitle, mb::OkOnly);
+        ShowErrorEndBox(c.platform, RuntimeFolderUnwritableText(instance.folder()), StartupWarningTitle, mb::OkOnly);
         RestoreLobbyBeforeErrorEnd(c.connection);
         c.platform.process->end(ExitOnError);
     }

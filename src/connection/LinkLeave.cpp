@@ -66,7 +66,7 @@ void EndWithErrorBox(Connection& c, const QString& text)
 {
     if (!StopLinkForEnd(c))
         return;
-    c.platform.messageBox->show(text, ProgramTitle, mb::OkOnly);
+    ShowErrorEndBox(c.platform, text, ProgramTitle, mb::OkOnly);
     RestoreLobbyBeforeErrorEnd(c);
     c.platform.process->end(ExitOnError);
 }

@@ -44,7 +44,7 @@ void EndWithSocketMessage(Platform& p, const LobbyWindowCalls& lobby, const QStr
 {
     if (lobby.minimize)
         lobby.minimize();
-    p.messageBox->show(message, SocketErrorTitle, mb::OkOnly | mb::Information);
+    ShowErrorEndBox(p, message, SocketErrorTitle, mb::OkOnly | mb::Information);
     if (lobby.restore)
         lobby.restore();
     p.process->end(ExitOnError);

@@ -254,10 +254,9 @@ void OnProxyData(Connection& c)
         return;
     }
     }
+    // Bytes beyond a method or authentication reply belong to no reply: the next reply
+    // comes only after the next request, so they are dropped (the request resets the ring).
     SendProxyRequest(c);
-    // Bytes beyond the reply wait for the next one.
-    if (!surplus.isEmpty())
-        AppendArrival(t, reinterpret_cast<const std::uint8_t*>(surplus.constData()), static_cast<int>(surplus.size()));
 }
 
 void ProxyAnswerTimedOut(Connection& c)

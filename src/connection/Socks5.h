@@ -46,8 +46,9 @@ void ProxyConnected(Connection& c);
 void SendProxyRequest(Connection& c);
 
 // The handshake's part of the data event: judges the reply once it is complete; an
-// incomplete reply waits for more bytes. Exactly the reply is consumed; what follows a
-// successful connect reply goes to the receive ring.
+// incomplete reply waits for more bytes. Exactly the reply is judged; what follows a
+// method or authentication reply is dropped, what follows a successful connect reply goes
+// to the receive ring.
 void OnProxyData(Connection& c);
 
 // ProxyWritePos and ProxyReadPos to 0.

@@ -13,13 +13,13 @@ void TakeCommandLine(Connection& c, const QString& line)
     try {
         cl = ParseCommandLine(line);
     } catch (const BadCommandLine& e) {
-        c.platform.messageBox->show(BadCommandLineText(e.field), StartupWarningTitle, mb::OkOnly);
+        ShowErrorEndBox(c.platform, BadCommandLineText(e.field), StartupWarningTitle, mb::OkOnly);
         c.commandLine.LobbyTitle = e.lobbyTitle;
         RestoreLobbyBeforeErrorEnd(c);
         c.platform.process->end(ExitOnError);
     }
     if (cl.isEmpty) {
-        c.platform.messageBox->show(NoCommandLineText, StartupWarningTitle, mb::OkOnly);
+        ShowErrorEndBox(c.platform, NoCommandLineText, StartupWarningTitle, mb::OkOnly);
         c.platform.process->end(ExitOnError);
     }
     c.commandLine = std::move(cl);

@@ -141,7 +141,7 @@ void OnReconnectReply(Dispatcher& d, const Message& m)
         if (!StopLinkForEnd(d.link))
             return;
         ExitPropPlugin(d.plugin, 0);
-        d.platform.messageBox->show(QStringLiteral("重连服务器失败，退出后请重新入座！"), ProgramTitle, mb::OkOnly);
+        ShowErrorEndBox(d.platform, QStringLiteral("重连服务器失败，退出后请重新入座！"), ProgramTitle, mb::OkOnly);
         // Like a refused login: a failure to whoever watches the process.
         RestoreLobbyBeforeErrorEnd(d.link);
         d.platform.process->end(ExitOnError);

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -75,6 +76,9 @@ bool QtHttp::fetch(const QString& url, const QString* host, Done done)
                          QNetworkRequest::PreferNetwork);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = manager_.get(request);
+    // The time-out counts the whole transfer, not only silence: a host that sends a few
+    // bytes at a time holds nothing back for longer.
+    QTimer::singleShot(timeoutMs, reply, [reply] { reply->abort(); });
     if (host)
         QObject::connect(reply, &QNetworkReply::redirected, reply,
                          [reply, host = *host, at = std::make_shared<QUrl>(request.url())](const QUrl& to) {

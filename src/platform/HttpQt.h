@@ -11,8 +11,8 @@ public:
     bool get(const QString& url, Done done) override;
     bool getFromHost(const QString& url, const QString& host, Done done) override;
 
-    // A transfer that has not completed after this long fails (the classic control's
-    // design-time setting); tests may shorten it.
+    // A transfer that has not completed after this long fails, however steadily its bytes
+    // come (the classic control's design-time setting); tests may shorten it.
     int timeoutMs = 60000;
 
 private:

@@ -27,4 +27,12 @@ struct Platform {
     IPluginLoader* plugins = nullptr;
 };
 
+// Shows the box of an error end: from here on the process ends with ExitOnError, also when
+// something else ends it while the box waits (a signal, the lobby's quit).
+inline int ShowErrorEndBox(Platform& p, const QString& text, const QString& title, int style)
+{
+    p.process->beginErrorEnd();
+    return p.messageBox->show(text, title, style);
+}
+
 } // namespace cpq

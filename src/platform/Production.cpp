@@ -78,7 +78,7 @@ void SystemProcess::end(int code)
     if (beforeEnd)
         beforeEnd();
     std::fflush(nullptr);
-    std::_Exit(code);
+    std::_Exit(statusOf(code));
 }
 
 QString SystemProgramFolder::path() { return QCoreApplication::applicationDirPath(); }

@@ -80,6 +80,19 @@ public:
     virtual ~IProcess() = default;
     // Ends the process at once. Never returns.
     [[noreturn]] virtual void end(int code) = 0;
+
+    // An error end has begun: its box is about to be shown, and the end follows when the
+    // player has read it. Whatever ends the process from now on (the box's OK, or a signal
+    // or the lobby's quit while the box waits) ends it with ExitOnError.
+    void beginErrorEnd() { isErrorEnding_ = true; }
+
+protected:
+    // The status an end gives: an end asked for as a normal one during an error end is
+    // still an error end.
+    int statusOf(int code) const { return isErrorEnding_ && code == 0 ? ExitOnError : code; }
+
+private:
+    bool isErrorEnding_ = false;
 };
 
 class IProgramFolder {

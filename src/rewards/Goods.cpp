@@ -5,13 +5,14 @@
 #include "platform/Gbk.h"
 #include "platform/Http.h"
 #include "platform/LocalFile.h"
-#include "platform/kit/Picture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -82,13 +83,42 @@ std::int16_t strict16(const QDomElement& e, const QString& name)
 
 enum class PicFit { Fits, NoPicture, TooLarge };
 
-// Whether encoded bytes are a picture within the goods picture bound, from its header.
-PicFit goodsPictureFit(const QByteArray& bytes)
+// The formats a goods picture is read in, by the bytes' signature: those whose header gives
+// the size that decoding makes. Any other is no goods picture: an icon file's header, for
+// one, names a small entry while decoding takes whatever picture the entry holds.
+const char* goodsPictureFormat(const QByteArray& bytes)
 {
-    const QSize size = kit::Picture::encodedSize(bytes);
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "jpeg";
+    if (bytes.startsWith("BM"))
+        return "bmp";
+    return nullptr;
+}
+
+// Whether encoded bytes are a picture within the goods picture bound, from its header;
+// one that fits is decoded into `decoded` when given, by the reader of its format alone.
+PicFit goodsPictureFit(const QByteArray& bytes, QImage* decoded = nullptr)
+{
+    const char* format = goodsPictureFormat(bytes);
+    if (!format)
+        return PicFit::NoPicture;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return PicFit::NoPicture;
-    return size.width() <= GoodsPicMaxSide && size.height() <= GoodsPicMaxSide ? PicFit::Fits : PicFit::TooLarge;
+    if (size.width() > GoodsPicMaxSide || size.height() > GoodsPicMaxSide)
+        return PicFit::TooLarge;
+    if (decoded)
+        *decoded = reader.read();
+    return PicFit::Fits;
 }
 
 void clearCatalogue(GoodsState& g)
@@ -235,10 +265,9 @@ std::int16_t GetGoodsPrice(const GoodsState& g, std::int32_t id)
 
 QImage decodeGoodsPicture(const QByteArray& bytes)
 {
-    if (goodsPictureFit(bytes) != PicFit::Fits)
-        return {};
-    QImage pic = QImage::fromData(bytes);
-    if (pic.width() > GoodsPicMaxSide || pic.height() > GoodsPicMaxSide)
+    QImage pic;
+    if (goodsPictureFit(bytes, &pic) != PicFit::Fits || pic.width() > GoodsPicMaxSide ||
+        pic.height() > GoodsPicMaxSide)
         return {};
     return pic;
 }

@@ -50,8 +50,9 @@ bool isSafeGoodsIcon(const QString& icon);
 // over, and decoded it can take hundreds of megabytes from a file of a few kilobytes.
 inline constexpr int GoodsPicMaxSide = 128;
 
-// A goods picture from its encoded bytes, decoded only when the size its header declares
-// is within GoodsPicMaxSide; a null image for bytes that are no picture or a larger one.
+// A goods picture from its encoded bytes, decoded only when it is a PNG, GIF, JPEG or BMP
+// (whose header declares the size decoding makes) and that size is within GoodsPicMaxSide;
+// a null image for bytes that are no such picture or a larger one.
 QImage decodeGoodsPicture(const QByteArray& bytes);
 
 // Loads the goods picture stored at `file` into `pic` (a null image when it is not

@@ -179,8 +179,10 @@ void DaPai(Table& t, std::uint8_t seat, std::int16_t p, std::int16_t fromHand, i
         else
             discardOther(t, pos, p, fromHand);
     } catch (const InternalError&) {
-        RestoreLobbyWindow(t.link);
-        t.platform.process->end(0);
+        // The table's own error end: a failure to whoever watches the process, and a lobby
+        // window that is gone does not turn it into a success.
+        RestoreLobbyBeforeErrorEnd(t.link);
+        t.platform.process->end(ExitOnError);
     }
 }
 

@@ -91,8 +91,10 @@ void ShowWallBuilding(Table& t)
         Table::run(t.hooks.wallBuilt);
         t.view.hp_Image->hide();
     } catch (const InternalError&) {
-        RestoreLobbyWindow(t.link);
-        t.platform.process->end(0);
+        // The table's own error end: a failure to whoever watches the process, and a lobby
+        // window that is gone does not turn it into a success.
+        RestoreLobbyBeforeErrorEnd(t.link);
+        t.platform.process->end(ExitOnError);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "table/DaPai.h"
 #include "table/DrawFromWall.h"
 #include "table/GameDataReset.h"
+#include "table/HandStartAnimations.h"
 #include "table/TableLayout.h"
 
 #include <QFile>
@@ -270,6 +271,44 @@ TEST(HandTest, HandStartBuildsTheWallAndPlacesTheEnds)
         EXPECT_FALSE(r.isDealer);
     OnHandStart(h.d(), message(BlockBuilder(4).seat(2).values({9, 4, 2, 5})));
     EXPECT_EQ(s.WallFront, wallFrontFromDice(0, 1, 4, 2, 5));
+}
+
+// A fault inside the discard display or the wall building (the handlers called directly,
+// with a record no block can make, or a step that fails): the lobby window is restored
+// when it is there and the client ends with the error status, whether or not the lobby is.
+TEST(HandTest, TheHandlersOwnErrorEndsRestoreTheLobbyAndEndWithTheErrorStatus)
+{
+    const struct {
+        const char* what;
+        std::function<void(HandTable&)> fault;
+    } cases[] = {
+        {"a discard of a seat whose concealed row runs past its slots",
+         [](HandTable& h) {
+             h.s().custom[1].firstConcealed = 17;
+             h.s().custom[1].sum = 3;
+             DaPai(h.table(), 1, 0x31, 0);
+         }},
+        {"the wall building with a step that fails",
+         [](HandTable& h) {
+             h.t->hooks.wallBuilt = [] { throw InternalError(ErrSubscript, "a step failed"); };
+             ShowWallBuilding(h.table());
+         }},
+    };
+    for (const auto& k : cases)
+        for (const bool lobbyThere : {true, false}) {
+            SCOPED_TRACE(std::string(k.what) + (lobbyThere ? ", lobby there" : ", lobby gone"));
+            HandTable h;
+            h.client->connection.commandLine.LobbyTitle = DefaultLobbyTitle;
+            const WindowHandle lobby = lobbyThere ? h.lobby.addWindow(DefaultLobbyTitle) : 0;
+            int status = -1;
+            try {
+                k.fault(h);
+            } catch (const ProcessEnded& e) {
+                status = e.code;
+            }
+            EXPECT_EQ(status, ExitOnError);
+            EXPECT_EQ(h.lobby.restored, lobbyThere ? std::vector<WindowHandle>{lobby} : std::vector<WindowHandle>{});
+        }
 }
 
 } // namespace

@@ -375,6 +375,34 @@ TEST_F(ProxyIntegrationTest, ScriptedProxyAnsweringByteByByte)
     EXPECT_EQ(c.connection.transport.RecvRing.readPos() % PacketSize, 0);
 }
 
+// A proxy that sends more than each reply: the bytes after the method and authentication
+// replies belong to no reply and are dropped; the next reply is read as it comes.
+TEST_F(ProxyIntegrationTest, BytesAfterTheMethodAndAuthenticationRepliesAreDropped)
+{
+    auto server = startServer(R"(
+        accept timeout=5000
+        mode raw
+        expectbytes 4 timeout=5000
+        raw 05 02 00
+        expectbytes 12 timeout=5000
+        raw 01 00 05 05
+        expectbytes 10 timeout=5000
+        raw 05 00 00 01 7F 00 00 01 1F 40
+        mode blocks
+        expect 18 timeout=5000
+    )");
+    c.connection.commandLine.ProxyPort = server->port();
+    c.connection.commandLine.ServerPort = 8000;
+    ConnectAtStartup(c.connection);
+    ASSERT_TRUE(stepUntil([&] { return c.connection.transport.isProxyDone || !fp.messageBox.shown.empty(); }));
+    EXPECT_TRUE(fp.messageBox.shown.empty()) << fp.messageBox.shown[0].text.toStdString();
+    EXPECT_TRUE(c.connection.transport.isProxyDone);
+    ASSERT_TRUE(server->waitFinished(5000)) << server->failure().toStdString();
+    EXPECT_EQ(server->rawReceived(), ProxyGreeting() + ProxyAuthRequest("usr", "secret") +
+                                         QByteArray::fromHex("050100017f0000011f40"));
+    EXPECT_EQ(countOf(*server, 18), 1) << "the login block";
+}
+
 TEST_F(ProxyIntegrationTest, AProxyThatNeverAnswers)
 {
     auto server = startServer(R"(

@@ -9,13 +9,19 @@
 #include "connection/SocketError.h"
 
 #include "support/FakePlatform.h"
+#include "support/HttpResponder.h"
+#include "support/OversizedPictures.h"
 #include "support/Xvfb.h"
 
 #include "TableServer.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,10 +30,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <thread>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -301,6 +312,17 @@ protected:
     bool launch(QProcess& program, const QString& line, const QStringList& wrapper = {},
                 const QString& executable = kProgram)
     {
+        prepare(program);
+        if (wrapper.isEmpty())
+            program.start(executable, {line});
+        else
+            program.start(wrapper.front(), wrapper.mid(1) + QStringList{executable, line});
+        return program.waitForStarted(kStartMs);
+    }
+
+    // The program's surroundings: the test's display, its runtime folder, no sound card.
+    void prepare(QProcess& program)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display);
         env.insert("QT_QPA_PLATFORM", "xcb");
@@ -308,11 +330,6 @@ protected:
         env.insert("XDG_RUNTIME_DIR", runtime.path());
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (wrapper.isEmpty())
-            program.start(executable, {line});
-        else
-            program.start(wrapper.front(), wrapper.mid(1) + QStringList{executable, line});
-        return program.waitForStarted(kStartMs);
     }
 
     // Waits until `found` gives a window, the program ends or the bound passes.
@@ -534,6 +551,31 @@ TEST_F(ProgramTest, ASignalEndGivesTheLockBackAndAKilledClientsLockIsTakenOver)
     EXPECT_FALSE(QFile::exists(lockPath()));
 }
 
+// Asked to end by a signal while an error's box waits for its OK: the end is still the
+// error's, as the OK's would be.
+TEST_F(ProgramTest, ASignalWhileAnErrorsBoxIsUpEndsWithTheErrorStatus)
+{
+    const struct {
+        const char* what;
+        QString line;
+        QString title;
+    } cases[] = {
+        {"a bad lobby line", "me$t$127.0.0.1$abc$loc$0$$0$$$0$$$0$0$1$/tmp$", StartupWarningTitle},
+        {"a server that cannot be found", playerLine(QString(), 5000), SocketErrorTitle},
+    };
+    XWindows x(display);
+    ASSERT_TRUE(x.ok());
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QProcess program;
+        ASSERT_TRUE(launch(program, k.line));
+        ASSERT_TRUE(waitForWindow(program, [&] { return x.find(k.title, 0, 900); })) << "no box";
+        ::kill(pid_t(program.processId()), SIGTERM);
+        EXPECT_EQ(status(program), ExitOnError);
+        EXPECT_FALSE(QFile::exists(lockPath())) << "the lock is given back";
+    }
+}
+
 TEST_F(ProgramTest, ABrokenGoodsSetUpIsToldAndEndsWithAnErrorStatus)
 {
     QTemporaryDir sites;
@@ -627,6 +669,60 @@ TEST_F(ProgramTest, WhenTheServerIsGoneForGoodOneBoxIsShownAndItsOkEndsWithAnErr
     EXPECT_EQ(status(program), ExitOnError);
 }
 
+// The peak of the process's resident memory in KiB (VmHWM), -1 when it cannot be read.
+qint64 peakMemoryKiB(qint64 pid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : status.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// A goods picture that is an icon file holding a PNG of 5,600 x 5,600 pixels (10 KB on
+// the wire, 125 MB decoded), and after it a picture as goods pictures are: the icon is
+// neither decoded nor stored, and the client stays small; the next picture comes as usual.
+TEST_F(ProgramTest, AnIconFileHoldingAHugePictureIsNeitherDecodedNorStored)
+{
+    HttpResponder web;
+    web.route("/p/icon.gif", 200, iconHolding(whitePng(5600, 5600, true)));
+    QImage small(48, 48, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    web.route("/p/fine.gif", 200, png);
+    QTemporaryDir base;
+    ASSERT_TRUE(QDir(base.path()).mkpath("site1"));
+    QFile catalogue(base.path() + "/site1/iteminfo.xml");
+    ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
+    const QString item = R"(<i%1 id="%1" na="a" des="d" un="u" sid1="%2" qlt="1" exchange="0" price1="1"/>)";
+    catalogue.write(QString(R"(<?xml version="1.0"?><root><download res="%1"/><item n="2">%2%3</item></root>)")
+                        .arg(web.url("/p/"), item.arg(1).arg("icon"), item.arg(2).arg("fine"))
+                        .toUtf8());
+    catalogue.close();
+
+    auto server = startServer("accept timeout=120000\nexpect 18 timeout=120000\npause 120000\n");
+    QProcess program;
+    ASSERT_TRUE(launch(program, QString("me$t$127.0.0.1$%1$loc$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(base.path())));
+    const QString fine = base.path() + "/res/fine.gif";
+    QDeadlineTimer deadline(kWindowMs);
+    while (!QFile::exists(fine) && !deadline.hasExpired() && program.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(QFile::exists(fine)) << "the picture after the icon did not come";
+    EXPECT_EQ(web.requests, (QStringList{"/p/icon.gif", "/p/fine.gif"}));
+    EXPECT_FALSE(QFile::exists(base.path() + "/res/icon.gif"));
+    const qint64 peak = peakMemoryKiB(program.processId());
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 60 * 1024) << "KiB at the most";
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(5000);
+}
+
 // The program in a folder of its own, whose files are the test's: a hard link to it, or a
 // copy where the folder lies on another file system. Empty when neither can be made.
 QString programIn(const QString& folder)
@@ -657,17 +753,71 @@ TEST_F(ProgramTest, FilesBesideTheProgramThatAreNoRegularFilesDoNotHoldItUp)
     client.waitForFinished(5000);
 }
 
-TEST_F(ProgramTest, TheTicketAndTheProxyPasswordLeaveTheProcessList)
+// What every local user reads of the client in the process list, read over and over from
+// the moment the process exists until its login has reached the server. The strings stand
+// there from the moment the system has made the process, while it loads the program's
+// libraries, which no program can shorten; from the moment the program's own code runs
+// (its first thread of its own has started) neither the ticket nor the proxy's password
+// shows, and nothing else of the lobby's line once it is running.
+TEST_F(ProgramTest, TheTicketAndTheProxyPasswordNeverShowWhileTheProgramRuns)
 {
     auto server = startServer("accept timeout=120000\nexpect 18 timeout=120000\npause 30000\n");
     const QString ticket = "Tk7f3a9c", password = "Pw51e0b2";
     QProcess client;
-    ASSERT_TRUE(launch(client, lineWith(server->port(), ticket, "proxyuser", password)));
+    std::atomic<qint64> pid{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0}, shownWhileRunning{0};
+    std::atomic<qint64> firstSeenUs{-1}, lastShownUs{-1};
+    std::thread poller([&] {
+        QByteArray folder;
+        QElapsedTimer clock;
+        clock.start();
+        while (!stop) {
+            if (folder.isEmpty()) {
+                if (const qint64 p = pid)
+                    folder = QByteArray("/proc/") + QByteArray::number(p);
+                continue;
+            }
+            // The threads first, then the line: a line read after a second thread was seen
+            // was read after the program's own code had run.
+            int threads = 0;
+            if (DIR* d = ::opendir((folder + "/task").constData())) {
+                while (const dirent* t = ::readdir(d))
+                    threads += t->d_name[0] != '.';
+                ::closedir(d);
+            }
+            const int fd = ::open((folder + "/cmdline").constData(), O_RDONLY);
+            if (fd < 0)
+                continue;
+            char buf[4096];
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            ::close(fd);
+            const QByteArray seen(buf, int(std::max<ssize_t>(n, 0)));
+            ++reads;
+            if (firstSeenUs < 0 && seen.startsWith(QFile::encodeName(kProgram)))
+                firstSeenUs = clock.nsecsElapsed() / 1000;
+            if (seen.contains(ticket.toLatin1()) || seen.contains(password.toLatin1())) {
+                lastShownUs = clock.nsecsElapsed() / 1000;
+                shownWhileRunning += threads > 1;
+            }
+        }
+    });
+    prepare(client);
+    // The number is known as soon as the process is made, before the program is loaded.
+    client.start(kProgram, {lineWith(server->port(), ticket, "proxyuser", password)});
+    pid = client.processId();
+    const bool started = client.waitForStarted(kStartMs);
     QByteArray login;
-    ASSERT_TRUE(server->waitForBlock(18, kWindowMs, &login)) << server->failure().toStdString();
+    const bool loggedIn = started && server->waitForBlock(18, kWindowMs, &login);
+    stop = true;
+    poller.join();
+    ASSERT_TRUE(loggedIn) << server->failure().toStdString();
     EXPECT_EQ(login.mid(32, ticket.size()), ticket.toLatin1()) << "the login block still carries the ticket";
+    ASSERT_GE(firstSeenUs, 0) << "the program was never seen in " << reads << " reads";
+    EXPECT_EQ(shownWhileRunning, 0) << "of " << reads << " reads";
+    std::printf("the line stood in the process list for %lld ms after the process was made\n",
+                lastShownUs < 0 ? 0LL : (lastShownUs - firstSeenUs) / 1000);
 
-    // What every local user reads of the running client.
     QFile cmdline(QString("/proc/%1/cmdline").arg(client.processId()));
     ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
     const QByteArray seen = cmdline.readAll();

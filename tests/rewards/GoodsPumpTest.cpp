@@ -4,12 +4,15 @@
 #include "rewards/GoodsBag.h"
 #include "rewards/GoodsWindow.h"
 
+#include "controls/GifEncoder.h"
 #include "platform/HttpQt.h"
 #include "support/HttpResponder.h"
+#include "support/OversizedPictures.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -20,6 +23,8 @@
 
 using namespace cpq;
 using cpq::test::HttpResponder;
+using cpq::test::iconHolding;
+using cpq::test::whitePng;
 
 namespace {
 
@@ -32,35 +37,6 @@ QByteArray gifBytes()
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG"); // any picture the loader decodes
     return bytes;
-}
-
-// A black-and-white PNG of w x h pixels, one bit a pixel, all white: a few kilobytes even
-// for thousands of pixels either way, which decode in full.
-QByteArray monoPng(quint32 w, quint32 h)
-{
-    const auto crc = [](const QByteArray& bytes) {
-        quint32 c = 0xFFFFFFFFu;
-        for (const char b : bytes) {
-            c ^= static_cast<quint8>(b);
-            for (int k = 0; k < 8; ++k)
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    const auto be32 = [](quint32 v) {
-        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-        return QByteArray(b, 4);
-    };
-    const auto chunk = [&](const char* type, const QByteArray& data) {
-        const QByteArray body = QByteArray(type) + data;
-        return be32(quint32(data.size())) + body + be32(crc(body));
-    };
-    QByteArray header = be32(w) + be32(h);
-    header += QByteArray("\x01\x00\x00\x00\x00", 5); // 1 bit, greyscale, no interlace
-    // Each row: filter 0, then the row's bits, all set.
-    const QByteArray row = QByteArray(1, '\0') + QByteArray(int((w + 7) / 8), '\xff');
-    const QByteArray zlib = qCompress(row.repeated(int(h)), 9).mid(4); // without Qt's length
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", {});
 }
 
 // Runs the event loop for `ms`.
@@ -187,7 +163,7 @@ TEST(GoodsPump, PicturesLargerThanAnyGoodsPictureAreNeitherStoredNorKept)
     // A picture of 5,600 x 5,600 pixels in 10 KB: decoded, it would take megabytes for
     // every goods (hundreds in colour) for as long as the client runs, and again at every
     // start.
-    ASSERT_LT(monoPng(5600, 5600).size(), 16 * 1024);
+    ASSERT_LT(whitePng(5600, 5600).size(), 16 * 1024);
     const struct {
         const char* icon;
         quint32 w, h;
@@ -199,7 +175,7 @@ TEST(GoodsPump, PicturesLargerThanAnyGoodsPictureAreNeitherStoredNorKept)
     Pump p;
     std::vector<std::pair<int, QString>> items;
     for (const auto& c : cases) {
-        p.web.route(QStringLiteral("/p/%1.gif").arg(c.icon), 200, monoPng(c.w, c.h));
+        p.web.route(QStringLiteral("/p/%1.gif").arg(c.icon), 200, whitePng(c.w, c.h));
         items.emplace_back(int(items.size()) + 1, QString::fromLatin1(c.icon));
     }
     p.load(items);
@@ -215,7 +191,7 @@ TEST(GoodsPump, PicturesLargerThanAnyGoodsPictureAreNeitherStoredNorKept)
     for (const auto& c : cases) {
         QFile f(p.base() + "/res/" + c.icon + ".gif");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(monoPng(c.w, c.h));
+        f.write(whitePng(c.w, c.h));
     }
     p.load(items);
     for (std::size_t k = 0; k < std::size(cases); ++k) {
@@ -224,6 +200,71 @@ TEST(GoodsPump, PicturesLargerThanAnyGoodsPictureAreNeitherStoredNorKept)
         EXPECT_EQ(p.stored(cases[k].icon), cases[k].kept) << cases[k].icon;
     }
     EXPECT_EQ(p.g.PicPendingCount, 3);
+}
+
+// Only the formats whose header gives the size that decoding makes are read: an icon file,
+// whose directory names a small entry whatever the entry holds, is no goods picture.
+TEST(GoodsPump, OnlyPicturesWhoseHeaderGivesTheirDecodedSizeAreStored)
+{
+    const auto encoded = [](const char* format) {
+        QImage img(48, 48, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        if (QByteArray(format) == "GIF")
+            return encodeFrameGif(img.convertToFormat(QImage::Format_Indexed8)); // Qt writes no GIF
+        img.save(&buf, format);
+        return bytes;
+    };
+    const struct {
+        const char* icon;
+        QByteArray bytes;
+        bool kept;
+    } cases[] = {
+        {"png", encoded("PNG"), true},
+        {"gif", encoded("GIF"), true},
+        {"jpeg", encoded("JPEG"), true},
+        {"bmp", encoded("BMP"), true},
+        {"smallicon", iconHolding(whitePng(16, 16)), false},
+        {"hugeicon", iconHolding(whitePng(5600, 5600, true)), false},
+    };
+    Pump p;
+    std::vector<std::pair<int, QString>> items;
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty()) << c.icon << " cannot be written here";
+        p.web.route(QStringLiteral("/p/%1.gif").arg(c.icon), 200, c.bytes);
+        items.emplace_back(int(items.size()) + 1, QString::fromLatin1(c.icon));
+    }
+    p.load(items);
+    p.run();
+    ASSERT_EQ(p.web.requests.size(), int(std::size(cases)));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        EXPECT_EQ(p.stored(cases[k].icon), cases[k].kept) << cases[k].icon;
+        EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, cases[k].kept) << cases[k].icon;
+    }
+}
+
+// A host that sends a picture a byte at a time is never silent long enough for a time-out
+// that counts silence: the transfer's whole time is bounded, and the pictures after it come.
+TEST(GoodsPump, APictureThatTricklesHoldsTheOthersBackNoLongerThanTheBound)
+{
+    Pump p;
+    p.http.timeoutMs = 1500; // the bound, shortened
+    p.web.route("/p/slow.gif", 200, QByteArray(4096, 'x'), HttpResponder::Mode::Trickle);
+    p.web.route("/p/a.gif", 200, gifBytes());
+    p.web.route("/p/b.gif", 200, gifBytes());
+    p.load({{1, "slow"}, {2, "a"}, {3, "b"}});
+    QElapsedTimer clock;
+    clock.start();
+    for (int waited = 0; waited < 10000 && !(p.stored("a") && p.stored("b")); waited += 10) {
+        p.w->Timer1_Timer();
+        wait(10);
+    }
+    EXPECT_TRUE(p.stored("a") && p.stored("b"));
+    EXPECT_LT(clock.elapsed(), 1500 + 2000) << "held back beyond the bound";
+    EXPECT_FALSE(p.stored("slow"));
+    EXPECT_EQ(p.web.requests, (QStringList{"/p/slow.gif", "/p/a.gif", "/p/b.gif"}));
 }
 
 TEST(GoodsPump, RedirectsAreFollowedOnlyOnTheCataloguesHost)

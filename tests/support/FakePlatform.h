@@ -105,8 +105,8 @@ public:
     [[noreturn]] void end(int code) override
     {
         ++endCalls;
-        lastCode = code;
-        throw ProcessEnded{code};
+        lastCode = statusOf(code);
+        throw ProcessEnded{lastCode};
     }
 };
 

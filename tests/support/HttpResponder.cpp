@@ -4,6 +4,9 @@
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace cpq::test {
 
@@ -74,6 +77,8 @@ void HttpResponder::onRead(QTcpSocket* s)
         answer(s, r);
     else if (r.mode == Mode::Late)
         late_.emplace_back(s, r);
+    else if (r.mode == Mode::Trickle)
+        trickle(s, r);
     // Never: the request stays open until the client gives up.
 }
 
@@ -86,6 +91,27 @@ void HttpResponder::answer(QTcpSocket* s, const Route& r)
     if (openSockets_.remove(s))
         --open_;
     s->disconnectFromHost();
+}
+
+void HttpResponder::trickle(QTcpSocket* s, const Route& r)
+{
+    // The headers at once, then the body a byte at a time: never silent for long, never done
+    // soon.
+    s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(r.body.size()) +
+             "\r\nConnection: close\r\n\r\n");
+    auto* timer = new QTimer(s);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, s, [this, s, timer, sent, body = r.body] {
+        if (*sent < body.size())
+            s->write(body.mid((*sent)++, 1));
+        if (*sent < body.size())
+            return;
+        timer->stop();
+        if (openSockets_.remove(s))
+            --open_;
+        s->disconnectFromHost();
+    });
+    timer->start(100);
 }
 
 void HttpResponder::releaseLate()

@@ -1,6 +1,7 @@
 #pragma once
 // A loopback HTTP server for download tests: each path gets its own status and body, an
-// answer held back until the test releases it, or none at all; every other path gets 404.
+// answer held back until the test releases it, one trickled a byte every 100 ms, or none at
+// all; every other path gets 404.
 // It records the requests it was sent and how many were open at the same time.
 #include <QByteArray>
 #include <QHash>
@@ -17,7 +18,7 @@ namespace cpq::test {
 
 class HttpResponder {
 public:
-    enum class Mode { Answer, Late, Never };
+    enum class Mode { Answer, Late, Never, Trickle };
     struct Route {
         int status = 200;
         QByteArray body;
@@ -48,6 +49,7 @@ private:
     void onConnection();
     void onRead(QTcpSocket* s);
     void answer(QTcpSocket* s, const Route& r);
+    void trickle(QTcpSocket* s, const Route& r);
 
     QTcpServer server_;
     QHash<QString, Route> routes_;
