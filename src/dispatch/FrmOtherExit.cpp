@@ -3,9 +3,17 @@
 #include "dispatch/Dispatcher.h"
 #include "media/PictureLoad.h"
 
+#include <QFontMetricsF>
 #include <QWidget>
 
 namespace cpq {
+
+namespace {
+
+constexpr double NoticePoints = 14.25;  // the design font
+constexpr double SmallestPoints = 9;
+
+} // namespace
 
 FrmOtherExit::FrmOtherExit() : kit::Window(QStringLiteral("frmOtherExit"), kit::Unit::Pixel)
 {
@@ -16,8 +24,10 @@ FrmOtherExit::FrmOtherExit() : kit::Window(QStringLiteral("frmOtherExit"), kit::
     setGeometry(0, 0, 4800, 2730);
     const auto px = [](double twips) { return twips / kit::TwipsPerPixel; };
     Label1 = &create<kit::LabelItem>(QStringLiteral("Label1"));
-    Label1->setGeometry(px(480), px(600), px(3855), px(660));
-    Label1->setFont(kit::FontSpec{QStringLiteral("宋体"), 14.25, false});
+    // The notice keeps its place and width and takes the room down to the buttons, so that
+    // three lines of the design font, or four of a smaller one, are seen whole.
+    Label1->setGeometry(px(480), px(600), px(3855), px(1800) - 2 - px(600));
+    Label1->setFont(kit::FontSpec{QStringLiteral("宋体"), NoticePoints, false});
     Label1->setForeColor(kit::colorFromValue(0x00C0FFFF));
     Label1->setAlignment(kit::Align::Center);
     Label1->setTransparent(true);
@@ -33,6 +43,23 @@ FrmOtherExit::FrmOtherExit() : kit::Window(QStringLiteral("frmOtherExit"), kit::
     imgCancel->setOwnCursor(true);
 }
 
+void FrmOtherExit::setNotice(const QString& text)
+{
+    // The design size when the text fits the label, else the largest smaller size that
+    // shows it whole (down to 9 points, where two of the longest names and the longest
+    // notice still fit).
+    kit::FontSpec font = Label1->font();
+    const QRectF box(0, 0, Label1->width(), 100000);
+    for (font.size = NoticePoints; font.size > SmallestPoints; font.size -= 0.75) {
+        const QFontMetricsF fm(kit::makeFont(font));
+        if (fm.boundingRect(box, Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap, text).height() <=
+            Label1->height())
+            break;
+    }
+    Label1->setFont(font);
+    Label1->setCaption(text);
+}
+
 FrmOtherExit* FindFrmOtherExit(Dispatcher& d) { return d.state.frmOtherExit.get(); }
 
 FrmOtherExit& ShowFrmOtherExit(Dispatcher& d, const QString& text)
@@ -44,7 +71,7 @@ FrmOtherExit& ShowFrmOtherExit(Dispatcher& d, const QString& text)
         d.state.frmOtherExit = w;
     }
     FrmOtherExit& w = *d.state.frmOtherExit;
-    w.Label1->setCaption(text);
+    w.setNotice(text);
     QWidget* owner = d.hooks.mainWindowSurface ? d.hooks.mainWindowSurface() : nullptr;
     if (w.setOwner(owner)) {
         const QRectF r = owner->geometry();

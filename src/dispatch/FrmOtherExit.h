@@ -14,6 +14,10 @@ class FrmOtherExit : public kit::Window {
 public:
     FrmOtherExit();
 
+    // Puts the notice into Label1, in the design font when it fits and smaller when not:
+    // the whole text is always seen.
+    void setNotice(const QString& text);
+
     kit::LabelItem* Label1 = nullptr; // the notice, set by whoever shows the window
     kit::ImageItem* imgOK = nullptr;     // 返回大厅
     kit::ImageItem* imgCancel = nullptr; // 查看牌局

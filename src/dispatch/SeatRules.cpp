@@ -61,13 +61,6 @@ int avatarIndex(const QString& code)
     return index >= 0 && index <= 19 ? index : 0;
 }
 
-QString formatCoins(double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15G", v);
-    return QString::fromLatin1(text);
-}
-
 std::optional<std::uint32_t> vipNameColour(int viplevel)
 {
     static constexpr std::array<std::uint32_t, 7> colours{0x80FFFF, 0x70F589, 0x0265ED, 0xFFFF00,

@@ -24,10 +24,6 @@ std::optional<std::array<std::uint8_t, 3>> seatBitsFromNames(const std::array<QS
 // digit belongs, another length) gets 0.
 int avatarIndex(const QString& code);
 
-// A coin amount as captions show it: up to 15 significant digits, no grouping, whole
-// numbers without a point, exponent form from 10^15 ("1E+15").
-QString formatCoins(double v);
-
 // The name colour of a VIP level 0..6; other levels keep the colour they have.
 std::optional<std::uint32_t> vipNameColour(int viplevel);
 

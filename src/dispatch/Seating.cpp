@@ -20,7 +20,7 @@ int avatarPicture(const Dispatcher& d, int index) { return at(d.resourceIds.TouP
 
 QString nameCaption(const UserDetail& u) { return QStringLiteral("[") + u.tag + QStringLiteral("] ") + u.username; }
 
-QString coinCaption(const UserDetail& u) { return formatCoins(u.gold) + QStringLiteral("金币"); }
+QString coinCaption(const UserDetail& u) { return decimalText(u.gold) + QStringLiteral("金币"); }
 
 // The seat bit that the plug-in is given for a position: the record's own, or 2^pos before
 // the seats are known.

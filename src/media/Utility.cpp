@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Gbk.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cpq {
@@ -100,6 +101,25 @@ QString PadLeft(const QString& text, int width)
     if (text.size() >= width)
         return text;
     return QString(width - text.size(), QLatin1Char(' ')) + text;
+}
+
+QString decimalText(double v)
+{
+    if (!std::isfinite(v) || v == 0)
+        return QStringLiteral("0");
+    if (v == std::floor(v))
+        return QString::number(v, 'f', 0);
+    // 15 significant digits, as many decimals as the magnitude leaves, trailing zeros cut.
+    const int whole = std::fabs(v) < 1 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
+    const int lead = std::fabs(v) < 1 ? -static_cast<int>(std::floor(std::log10(std::fabs(v)))) - 1 : 0;
+    QString t = QString::number(v, 'f', std::max(0, 15 - whole + lead));
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
 }
 
 QString TileName(int value, int suit)

@@ -55,6 +55,12 @@ void WrapIntoList(List& list, const QString& text, int width)
 // Prepends blanks up to `width` characters; a longer text comes back unchanged.
 QString PadLeft(const QString& text, int width);
 
+// A number as every text of the client prints it: a whole number as plain decimal digits,
+// with "-" when negative and no sign, blank, separator or exponent however large; any
+// other number with its decimals (up to 15 significant digits), never in exponent form.
+// A value that is no number prints as "0".
+QString decimalText(double v);
+
 // The display name of a tile: the wind or dragon for suit 1 (values 1..7), else the value
 // followed by 条, 万 or 筒 for suits 2, 4 and 8; "" for anything else.
 QString TileName(int value, int suit);

@@ -63,14 +63,6 @@ QString leftChars(const QString& text, int n)
     return text.left(n > 0 && text.at(n - 1).isHighSurrogate() ? n - 1 : n);
 }
 
-QString goldText(double v)
-{
-    // Whole amounts as the classic Str wrote them, without a leading blank.
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<long long>(v));
-    return QString::number(v, 'g', 15);
-}
-
 void bindSlots(PluginState& s)
 {
     s.isPropObjSet = true;
@@ -764,7 +756,7 @@ int ShowPropResult(Plugin& p, int stepNo)
         }
         s.Prop_Parts.clear();
         const double height = lines > 2 ? lines * 30 : 50;
-        s.GoldWidth = static_cast<std::int16_t>(goldText(maxGold).size());
+        s.GoldWidth = static_cast<std::int16_t>(decimalText(maxGold).size());
         const double width = (std::max<int>(s.GoldWidth + s.NameWidth, partWidth) + 4) * 14;
         l->setCaption(QString());
         l->setGeometry(s.bao.anchor[0] - width / 2, s.bao.anchor[1], width, height);
@@ -780,7 +772,7 @@ int ShowPropResult(Plugin& p, int stepNo)
             const auto u = static_cast<std::size_t>(k);
             if (s.Prop_ScoreGold[u] == 0)
                 continue;
-            text << s.Prop_ResultNames[u] + PadLeft(goldText(std::nearbyint(s.ShownGold[u])), s.GoldWidth) +
+            text << s.Prop_ResultNames[u] + PadLeft(decimalText(std::nearbyint(s.ShownGold[u])), s.GoldWidth) +
                         QStringLiteral("金币");
             s.ShownGold[u] += s.StepGold[u];
         }
@@ -792,7 +784,7 @@ int ShowPropResult(Plugin& p, int stepNo)
         const auto u = static_cast<std::size_t>(k);
         if (s.Prop_ScoreGold[u] != 0) {
             const QString line =
-                s.Prop_ResultNames[u] + PadLeft(goldText(s.Prop_ScoreGold[u]), s.GoldWidth) + QStringLiteral("金币");
+                s.Prop_ResultNames[u] + PadLeft(decimalText(s.Prop_ScoreGold[u]), s.GoldWidth) + QStringLiteral("金币");
             text << line;
             historyLine(p, line);
         }

@@ -102,13 +102,6 @@ QString rowLevelTitle(const HandResultRow& row)
     return title;
 }
 
-QString amountText(double v)
-{
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 15);
-}
-
 QString unitWhole(const HandResultRow& row)
 {
     return row[1] == 1 ? QStringLiteral("金币") : QStringLiteral("金条");

@@ -32,9 +32,6 @@ double rowWinSubtotal(const HandResultRow& row);
 // The level title of fields 31..46: GBK pairs up to a pair whose first byte is 0.
 QString rowLevelTitle(const HandResultRow& row);
 
-// An amount as the sheet prints it: whole numbers as plain digits, others with decimals.
-QString amountText(double v);
-
 // The currency word: field 1 compared whole (the upper column) or by its low byte.
 QString unitWhole(const HandResultRow& row);
 QString unitLowByte(const HandResultRow& row);

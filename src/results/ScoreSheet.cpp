@@ -78,9 +78,9 @@ KongLines kongEntryLines(const SheetInput& in, int owner, int entry)
         QString& line = out.lines[static_cast<std::size_t>(s)];
         const bool pays = s != owner && (kind != 1 || in.seatBits[static_cast<std::size_t>(s)] == payer);
         if (s == owner)
-            line = text + amountText(gain) + Coins;
+            line = text + decimalText(gain) + Coins;
         else if (pays)
-            line = text + u'-' + amountText(unit) + Coins;
+            line = text + u'-' + decimalText(unit) + Coins;
         else
             line = Blank;
     }
@@ -139,13 +139,13 @@ SheetOutput appendScoreSheet(ScoreLists& lists, const SheetInput& in, SheetState
             if ((f(in.rows[static_cast<std::size_t>(i)], 87) & in.isHandShown[static_cast<std::size_t>(i)]) == 0)
                 continue;
             for (int j = 0; j <= 2; ++j)
-                col(lists, j) << QStringLiteral("亮倒：") + amountText(winSub[static_cast<std::size_t>(j)]) + Coins;
+                col(lists, j) << QStringLiteral("亮倒：") + decimalText(winSub[static_cast<std::size_t>(j)]) + Coins;
         }
     }
     // S7: the win subtotal.
     for (int i = 0; i <= 2; ++i) {
         col(lists, i) << Dashes;
-        col(lists, i) << QStringLiteral("胡牌小计：") + amountText(winSub[static_cast<std::size_t>(i)]) + Coins;
+        col(lists, i) << QStringLiteral("胡牌小计：") + decimalText(winSub[static_cast<std::size_t>(i)]) + Coins;
         col(lists, i) << Equals;
     }
     // S8: the kong section; only entries whose fields lie inside the row are read.
@@ -196,7 +196,7 @@ SheetOutput appendScoreSheet(ScoreLists& lists, const SheetInput& in, SheetState
     for (int i = 0; i <= 2; ++i) {
         const auto u = static_cast<std::size_t>(i);
         const HandResultRow& r = in.rows[u];
-        col(lists, i) << QStringLiteral("最终分：") + amountText(st.HandAmount[u]) + unitWhole(r);
+        col(lists, i) << QStringLiteral("最终分：") + decimalText(st.HandAmount[u]) + unitWhole(r);
         lists.color[u] = 0;
         if (!st.Prop_ScoreLines[u].isEmpty()) {
             col(lists, i) << Empty;
@@ -217,10 +217,10 @@ SheetOutput appendScoreSheet(ScoreLists& lists, const SheetInput& in, SheetState
         }
         // B4b.
         const QString unit = unitLowByte(r);
-        out.cashCaptions[u] = amountText(st.balance[u].gold) + unit;
-        lists.State[u + 4] << QStringLiteral("最终分：") + amountText(st.HandAmount[u]) + unit;
-        out.heroGradeRows[u] = PadLeft(amountText(st.HandAmount[u]), 9) + unit;
-        out.heroSumScore[u] = amountText(st.TableTotal[u]) + unit;
+        out.cashCaptions[u] = decimalText(st.balance[u].gold) + unit;
+        lists.State[u + 4] << QStringLiteral("最终分：") + decimalText(st.HandAmount[u]) + unit;
+        out.heroGradeRows[u] = PadLeft(decimalText(st.HandAmount[u]), 9) + unit;
+        out.heroSumScore[u] = decimalText(st.TableTotal[u]) + unit;
         // A4: empty lines before the column's last separator bring "总分：" onto one row.
         for (int k = c[u] - 1; k <= M - 1; ++k)
             col(lists, i).insert(std::max(k, 0), Empty);

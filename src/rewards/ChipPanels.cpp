@@ -1,6 +1,7 @@
 #include "rewards/ChipPanels.h"
 
 #include "media/PictureLoad.h"
+#include "media/Utility.h"
 #include "media/XmlText.h"
 #include "rewards/Goods.h"
 #include "rewards/RewardSequence.h"
@@ -24,13 +25,6 @@ bool isNumber(const QString& text)
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(v);
-}
-// A number as the boxes show it: no separators, a whole number without a point.
-QString decimal(double v)
-{
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<long long>(v));
-    return QString::number(v, 'g', 15);
 }
 
 double price(const Rewards& r) { return GetGoodsPrice(r.goods, Cigarettes); }
@@ -57,8 +51,8 @@ void showSysMsg(Rewards& r, const QString& line)
 void captions(Rewards& r)
 {
     RewardsView& v = r.view;
-    v.Lb_buy_all->setCaption(QStringLiteral("合计：") + decimal(numeric(v.Txt_buy_num->text()) * price(r)));
-    v.Lb_buy_my->setCaption(QStringLiteral("可用金额：") + decimal(shownGold(r)) + QStringLiteral("金"));
+    v.Lb_buy_all->setCaption(QStringLiteral("合计：") + decimalText(numeric(v.Txt_buy_num->text()) * price(r)));
+    v.Lb_buy_my->setCaption(QStringLiteral("可用金额：") + decimalText(shownGold(r)) + QStringLiteral("金"));
 }
 
 void openPurchasePanel(Rewards& r, bool show)
@@ -97,17 +91,17 @@ void Txt_chip_Change(Rewards& r)
     kit::TextBox& box = chip(r);
     const std::int32_t have = owned(r);
     if (!box.text().isEmpty() && !isNumber(box.text()))
-        box.setText(decimal(numeric(box.text())));
+        box.setText(decimalText(numeric(box.text())));
     if (!box.text().isEmpty())
-        box.setText(decimal(whole(box.text())));
+        box.setText(decimalText(whole(box.text())));
     if (numeric(box.text()) < 0)
         box.setText(QStringLiteral("1"));
     roomChip(r);
     if (numeric(box.text()) > r.prize.RoomChipMax)
-        box.setText(decimal(r.prize.RoomChipMax));
+        box.setText(decimalText(r.prize.RoomChipMax));
     if (numeric(box.text()) >= have) {
         openPurchasePanel(r, price(r) > 0);
-        box.setText(decimal(have));
+        box.setText(decimalText(have));
     }
 }
 
@@ -116,14 +110,14 @@ void Img_add_bt_Click(Rewards& r)
     roomChip(r);
     const double v = numeric(chip(r).text());
     if (v <= r.prize.RoomChipMax)
-        chip(r).setText(decimal(v + 1));
+        chip(r).setText(decimalText(v + 1));
 }
 
 void Img_reduce_bt_Click(Rewards& r)
 {
     const double v = numeric(chip(r).text());
     if (v > 1)
-        chip(r).setText(decimal(v - 1));
+        chip(r).setText(decimalText(v - 1));
 }
 
 void Img_chip_bt_Click(Rewards& r)
@@ -165,21 +159,21 @@ void Txt_buy_num_Change(Rewards& r)
 {
     kit::TextBox& box = quantity(r);
     if (!isNumber(box.text()))
-        box.setText(decimal(numeric(box.text())));
-    box.setText(decimal(whole(box.text())));
+        box.setText(decimalText(numeric(box.text())));
+    box.setText(decimalText(whole(box.text())));
     const std::int32_t max = maximum(r);
     const CigaretteOrder& o = r.order;
     if (!o.g_start_buy_flg) {
         if (numeric(box.text()) <= 0)
             box.setText(QStringLiteral("1"));
         if (numeric(box.text()) > max)
-            box.setText(decimal(max));
+            box.setText(decimalText(max));
     } else {
         const double s = whole(box.text()) + o.g_buy_smoke_num;
         if (s <= 0)
             box.setText(QStringLiteral("1"));
         if (s > max)
-            box.setText(max - o.g_buy_smoke_num < 1 ? QStringLiteral("0") : decimal(max - o.g_buy_smoke_num));
+            box.setText(max - o.g_buy_smoke_num < 1 ? QStringLiteral("0") : decimalText(max - o.g_buy_smoke_num));
     }
     captions(r);
 }
@@ -191,17 +185,17 @@ void Img_buy_add_bt_Click(Rewards& r)
     c -= std::fmod(c, 100.0);
     const std::int32_t max = maximum(r);
     const CigaretteOrder& o = r.order;
-    box.setText(decimal(c));
+    box.setText(decimalText(c));
     if (!o.g_start_buy_flg) {
         if (numeric(box.text()) <= 0)
             box.setText(QStringLiteral("1"));
         if (numeric(box.text()) > max)
-            box.setText(decimal(max));
+            box.setText(decimalText(max));
     } else {
         if (c + o.g_buy_smoke_num <= 0)
             box.setText(QStringLiteral("1"));
         if (c + o.g_buy_smoke_num > max)
-            box.setText(max - o.g_buy_smoke_num <= 0 ? QStringLiteral("0") : decimal(max - o.g_buy_smoke_num));
+            box.setText(max - o.g_buy_smoke_num <= 0 ? QStringLiteral("0") : decimalText(max - o.g_buy_smoke_num));
     }
     captions(r);
 }
@@ -211,7 +205,7 @@ void Img_buy_reduce_bt_Click(Rewards& r)
     kit::TextBox& box = quantity(r);
     const double v = numeric(box.text());
     if (v >= 100) {
-        box.setText(decimal(v - 100));
+        box.setText(decimalText(v - 100));
         if (numeric(box.text()) <= 0)
             box.setText(QStringLiteral("1"));
     }
@@ -232,20 +226,20 @@ void Img_buy_buy_bt_Click(Rewards& r)
         if (whole(box.text()) <= 0)
             box.setText(QStringLiteral("1"));
         if (whole(box.text()) > max)
-            box.setText(decimal(max));
+            box.setText(decimalText(max));
         const double q = whole(box.text());
         if (q > 0 && q <= max) {
             Send93(r, 2, Cigarettes, static_cast<std::int32_t>(q));
             const double rest = spendable(r) - p * q;
             if (rest > 0)
-                r.view.Lb_buy_my->setCaption(QStringLiteral("可用金额：") + decimal(rest) + QStringLiteral("金"));
+                r.view.Lb_buy_my->setCaption(QStringLiteral("可用金额：") + decimalText(rest) + QStringLiteral("金"));
         }
         return;
     }
     if (whole(box.text()) + o.g_buy_smoke_num <= 0)
         box.setText(QStringLiteral("1"));
     if (whole(box.text()) + o.g_buy_smoke_num >= max)
-        box.setText(max - o.g_buy_smoke_num <= 0 ? QStringLiteral("0") : decimal(max - o.g_buy_smoke_num));
+        box.setText(max - o.g_buy_smoke_num <= 0 ? QStringLiteral("0") : decimalText(max - o.g_buy_smoke_num));
     const double total = whole(box.text()) + o.g_buy_smoke_num;
     o.g_buy_smoke_num = static_cast<std::int32_t>(std::clamp(total, -2147483648.0, 2147483647.0));
     if (numeric(box.text()) > 0 && o.g_buy_smoke_num > 0 && o.g_buy_smoke_num <= max && o.g_buy_smoke_num <= 1000) {

@@ -23,8 +23,9 @@ constexpr int PicClose = 1550, PicCloseLit = 1551;
 const double CellLeft[4] = {32, 94, 156, 217};
 const double CellTop[3] = {51, 123, 194};
 
-// "System colour 11", the inactive border: a fixed light grey.
-const QColor CountColour(0xD4, 0xD0, 0xC8);
+// The bag's texts (counts, name, page and description) lie on the cream of its art: a dark
+// brown that reads there (the classic light grey and white did not).
+const QColor BagText(0x5A, 0x32, 0x10);
 
 void gif(int id, kit::ImageItem& target) { LoadResGif(id, PictureResourceType, target); }
 
@@ -61,7 +62,7 @@ FrmGoods::FrmGoods(GoodsState& g) : kit::Window(QStringLiteral("FrmGoods"), kit:
         count.setAlignment(kit::Align::Center);
         count.setTransparent(true);
         count.setAutoSize(false);
-        count.setForeColor(CountColour);
+        count.setForeColor(BagText);
         if (k == 0) {
             cell.move(334, 63);
             count.setGeometry(293, 42, 130, 24);
@@ -111,7 +112,7 @@ FrmGoods::FrmGoods(GoodsState& g) : kit::Window(QStringLiteral("FrmGoods"), kit:
 
     LblshowPage = &create<kit::LabelItem>(QStringLiteral("LblshowPage"));
     LblshowPage->setFont(kit::FontSpec{QStringLiteral("MS Sans Serif"), 9.75, false});
-    LblshowPage->setForeColor(Qt::white);
+    LblshowPage->setForeColor(BagText);
     LblshowPage->setTransparent(true);
     LblshowPage->setAlignment(kit::Align::Center);
     LblshowPage->setAutoSize(true);
@@ -215,9 +216,9 @@ void FrmGoods::iPic1_Click(int index)
         d.setPlainText(g.des);
         QTextCursor all(d.document());
         all.select(QTextCursor::Document);
-        QTextCharFormat near;
-        near.setForeground(QColor(0xFE, 0xFF, 0xFF));
-        all.mergeCharFormat(near);
+        QTextCharFormat shown;
+        shown.setForeground(BagText);
+        all.mergeCharFormat(shown);
         QTextCursor start(d.document());
         start.movePosition(QTextCursor::Start);
         QTextCharFormat typed;

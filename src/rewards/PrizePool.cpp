@@ -3,6 +3,7 @@
 #include "connection/Rings.h"
 #include "connection/TransportState.h"
 #include "media/IniFile.h"
+#include "media/Utility.h"
 #include "rewards/RewardsView.h"
 
 #include <algorithm>
@@ -164,16 +165,9 @@ void queueItemBlock(TransportState& t, const Packet& block)
     t.SendIdleTicks = 0;
 }
 
-QString prizeDigits(double v)
-{
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<long long>(v));
-    return QString::number(v, 'g', 15);
-}
-
 void RollPrizePool(PrizeState& s, const PoolDigitLabels& labels, std::int64_t nowMs)
 {
-    const QString text = prizeDigits(s.NewPrizePool);
+    const QString text = decimalText(s.NewPrizePool);
     const int len = static_cast<int>(text.size());
     const int u = labels.count - 1;
     if (!s.PoolRolling) {

@@ -56,9 +56,6 @@ Packet PoolRequestBlock();
 // (the way the match channel sends 93 and 95).
 void queueItemBlock(TransportState& t, const Packet& block);
 
-// The digits of a number as the rolls write them: its plain decimal text.
-QString prizeDigits(double v);
-
 // The pool digits: the view of the twelve labels the roll writes.
 struct PoolDigitLabels {
     int count = 12; // labels 0..count-1

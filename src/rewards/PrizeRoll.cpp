@@ -1,6 +1,7 @@
 #include "rewards/PrizeRoll.h"
 
 #include "controls/Apng.h"
+#include "media/Utility.h"
 #include "rewards/RewardSequence.h"
 #include "rewards/Rewards.h"
 
@@ -113,7 +114,7 @@ void ShowMyPrizeAtOnce(Rewards& r)
         frame.bringToFront();
         spriteOf(frame).Start(-1, 200);
     }
-    writeDigitSprites(r.view.APNG_prizenum, r.view.APNG_prizenum.count(), prizeDigits(r.prize.NewMyPrize));
+    writeDigitSprites(r.view.APNG_prizenum, r.view.APNG_prizenum.count(), decimalText(r.prize.NewMyPrize));
 }
 
 void RollMyPrize(Rewards& r)
@@ -124,7 +125,7 @@ void RollMyPrize(Rewards& r)
         return;
     }
     auto& row = r.view.APNG_prizenum;
-    const QString text = prizeDigits(s.NewMyPrize);
+    const QString text = decimalText(s.NewMyPrize);
     const int len = static_cast<int>(text.size());
     const int u = row.count() - 1;
     // Only the last characters that have a sprite take part.

@@ -11,6 +11,21 @@ namespace {
 constexpr int PicCloseNormal = 550;
 constexpr int PicCloseHover = 551;
 const QString RulesFile = QStringLiteral("/rule.ini");
+// The window is laid out for this much text: a longer file shows its beginning, so a file
+// of many megabytes is neither read nor laid out in full.
+constexpr qint64 RulesMaxBytes = 32767;
+
+// The first RulesMaxBytes bytes of the rules file; nothing when it is absent or unreadable.
+std::optional<QByteArray> readRules(const QString& path)
+{
+    QFile f;
+    if (!openRegularFile(f, path))
+        return std::nullopt;
+    QByteArray bytes = f.read(RulesMaxBytes);
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
 
 } // namespace
 
@@ -51,7 +66,7 @@ FrmRule::FrmRule(IProgramFolder& folder) : kit::Window(QStringLiteral("FrmRule")
     LoadResGif(PicCloseNormal, PictureResourceType, *ImgClose);
     ImgClose->tag = QStringLiteral("0");
 
-    if (const std::optional<QByteArray> rules = readRegularFile(folder.file(RulesFile)))
+    if (const std::optional<QByteArray> rules = readRules(folder.file(RulesFile)))
         LblInfo->setCaption(DecodeRules(*rules));
 
     const auto hideMe = [this] { hide(); };

@@ -18,8 +18,8 @@ QString DecodeRules(const QByteArray& bytes);
 
 class FrmRule : public kit::Window {
 public:
-    // Builds the window and reads "rule.ini" of the program's folder; a missing file leaves
-    // the text empty.
+    // Builds the window and reads "rule.ini" of the program's folder, at most its first
+    // 32,767 bytes; a missing file leaves the text empty.
     explicit FrmRule(IProgramFolder& folder);
 
     kit::LabelItem* LblInfo = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/Information.h"
 
 #include "media/PictureLoad.h"
+#include "media/Utility.h"
 #include "platform/Error.h"
 #include "shell/Shell.h"
 
@@ -12,14 +13,6 @@ namespace {
 constexpr int ValueLeft = 110;
 constexpr int RowTops[9] = {32, 65, 97, 129, 163, 196, 229, 263, 296};
 const QColor CardText(52, 10, 2);
-
-// A number as decimal text, a fraction only when there is one.
-QString number(double v)
-{
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<long long>(v));
-    return QString::number(v, 'g', 15);
-}
 
 } // namespace
 
@@ -83,7 +76,7 @@ void Tou_MouseMove(Shell& s, int index)
     w.Inf(0).setCaption(d.username);
     w.Inf(1).setCaption(d.sex == 0 ? QStringLiteral("女") : QStringLiteral("男"));
     w.Inf(2).setCaption(d.area);
-    w.Inf(3).setCaption(number(d.points));
+    w.Inf(3).setCaption(decimalText(d.points));
     // A tier the table does not name empties the line (it would show the last card's).
     w.Inf(4).setCaption(TierName(d.viptier));
     w.Inf(5).setCaption(QString::number(d.logins));

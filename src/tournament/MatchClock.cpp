@@ -2,6 +2,7 @@
 // pass that the pump runs every tick, at most once a second.
 #include "controls/InodePic.h"
 #include "media/PictureLoad.h"
+#include "media/Utility.h"
 #include "platform/Error.h"
 #include "tournament/MatchClock.h"
 #include "tournament/MatchMessages.h"
@@ -63,7 +64,7 @@ void tickerPass(Tournament& t, std::int32_t now)
         std::int64_t r = running->Duration - (static_cast<std::int64_t>(s.ServerTime) - running->StratSecs);
         if (r <= 0)
             r = 1;
-        s.TickerTexts = {title, scoreText(running->MyScore) + QStringLiteral("积分"),
+        s.TickerTexts = {title, decimalText(running->MyScore) + QStringLiteral("积分"),
                          running->Place == 0 ? QStringLiteral("无排名") : QStringLiteral("第%1名").arg(running->Place),
                          QStringLiteral("剩%1分结束").arg(minutesUp(r)), QStringLiteral("点击查看排名")};
     } else if (signedUp) {

@@ -2,9 +2,10 @@
 // and another seat's gold, the announcement and the prize-pool, wealth and
 // broadcast texts.
 #include "controls/MoveWord.h"
+#include "media/Utility.h"
+#include "rewards/Bag.h"
 #include "rewards/Goods.h"
 #include "rewards/GoodsBag.h"
-#include "rewards/Bag.h"
 #include "rewards/RewardSequence.h"
 #include "tournament/MatchMessages.h"
 #include "tournament/MatchShared.h"
@@ -50,7 +51,7 @@ void addCoins(Tournament& t, int seat, double amount)
 {
     UserDetail& u = at(t.tableState.Detail, seat);
     u.gold = std::max(0.0, u.gold + amount);
-    t.tableView.Cash(seat).setCaption(scoreText(u.gold) + QStringLiteral("金币"));
+    t.tableView.Cash(seat).setCaption(decimalText(u.gold) + QStringLiteral("金币"));
 }
 
 // A block's text from `first` to byte 255.
@@ -105,7 +106,7 @@ void OnGoldChange(Tournament& t, const Message& m)
     addCoins(t, 0, amount);
     static const QRegularExpression placeholder(QStringLiteral("%d"), QRegularExpression::CaseInsensitiveOption);
     QString notice = blockText(m, 25);
-    notice.replace(placeholder, scoreText(std::fabs(amount)));
+    notice.replace(placeholder, decimalText(std::fabs(amount)));
     showSysMsg(t, notice);
 }
 

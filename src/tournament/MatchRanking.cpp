@@ -2,6 +2,7 @@
 // drawing of one page on the ranking panel, and the panel's own buttons.
 #include "controls/InodePic.h"
 #include "media/PictureLoad.h"
+#include "media/Utility.h"
 #include "platform/Error.h"
 #include "platform/kit/Fonts.h"
 #include "protocol/Blocks.h"
@@ -43,7 +44,6 @@ bool DrawSortList(Tournament& t, const std::vector<NamedValue>& list, QString& c
     const int n = list.empty() ? 0 : static_cast<int>(list.size()) - 1;
     if (n == 0) {
         pic.clearPainting();
-        s.SortDrawn.clear();
         pic.update();
         return false;
     }
@@ -58,7 +58,6 @@ bool DrawSortList(Tournament& t, const std::vector<NamedValue>& list, QString& c
     pageText = curPage + QLatin1Char('/') + totalPages;
 
     pic.clearPainting();
-    s.SortDrawn.clear();
     QImage layer(static_cast<int>(pic.scaleWidth()), static_cast<int>(pic.scaleHeight()), QImage::Format_ARGB32);
     layer.fill(Qt::transparent);
     QPainter p(&layer);
@@ -69,7 +68,6 @@ bool DrawSortList(Tournament& t, const std::vector<NamedValue>& list, QString& c
         p.setFont(kit::makeFont(f));
         p.setPen(windowsColour(colour));
         p.drawText(QPointF(x, y + QFontMetrics(p.font()).ascent()), text);
-        s.SortDrawn.push_back({x, y, text, colour});
     };
     const double x0 = s.SortLeft;
     const double x1 = s.SortLeft + s.SortColWidth[0];
@@ -245,7 +243,7 @@ void ImgShowSort_MouseDown(Tournament& t)
     MatchInstance& m = at(s.CurMatch, i);
     v.LblSortInfo(2).setCaption(m.RankList.size() < 2 || m.Place == 1
                                     ? QStringLiteral("0")
-                                    : scoreText(m.RankList[1].Value - m.MyScore));
+                                    : decimalText(m.RankList[1].Value - m.MyScore));
     const QString rules = m.DefIndex >= 1 && m.DefIndex < static_cast<int>(s.AllMatch.size())
                               ? at(s.AllMatch, m.DefIndex).rl
                               : QString();

@@ -2,6 +2,7 @@
 
 #include "controls/InodePic.h"
 #include "controls/MoveWord.h"
+#include "media/Utility.h"
 #include "media/XmlText.h"
 #include "platform/Error.h"
 #include "tournament/MatchPanel.h"
@@ -55,13 +56,6 @@ void addMarquee(Tournament& t, const QString& text)
         marquee->Add(text);
 }
 
-QString scoreText(double v)
-{
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<long long>(v));
-    return QString::number(v, 'g', 15);
-}
-
 void matchFeatureOff(Tournament& t)
 {
     t.state.MatchFileLoaded = false;
@@ -84,9 +78,9 @@ void ownResultLabels(Tournament& t, int i)
     MatchView& v = t.view;
     v.LblSortInfo(0).setCaption(m.Place == 0 ? QStringLiteral("无排名")
                                              : QStringLiteral("%1/%2").arg(m.Place).arg(m.SignNum));
-    v.LblSortInfo(1).setCaption(scoreText(m.MyScore));
+    v.LblSortInfo(1).setCaption(decimalText(m.MyScore));
     if (m.RankList.size() >= 2 && m.Place != 1)
-        v.LblSortInfo(2).setCaption(scoreText(m.RankList[1].Value - m.MyScore));
+        v.LblSortInfo(2).setCaption(decimalText(m.RankList[1].Value - m.MyScore));
     else
         v.LblSortInfo(2).setCaption(QStringLiteral("0"));
     for (int k = 0; k <= 2; ++k)

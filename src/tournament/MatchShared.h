@@ -24,8 +24,6 @@ QString startText(const Tournament& t, std::int32_t seconds);
 void showSysMsg(Tournament& t, const QString& line);
 // A text queued at the end of the table's marquee, in its default colours.
 void addMarquee(Tournament& t, const QString& text);
-// A decimal text of a score: whole numbers without a fraction.
-QString scoreText(double v);
 
 // The feature off as the instance branches switch it: the three switches and the buttons.
 void matchFeatureOff(Tournament& t);

@@ -85,15 +85,6 @@ struct TournamentState : MatchRecords {
     // The pointer's place inside a panel at the press that starts a drag (both panels).
     double DragX = 0;
     double DragY = 0;
-
-    // What the last drawing of the ranking put on its panel: place, colour and text.
-    struct SortText {
-        double x = 0;
-        double y = 0;
-        QString text;
-        std::int32_t colour = 0;
-    };
-    std::vector<SortText> SortDrawn;
 };
 
 } // namespace cpq

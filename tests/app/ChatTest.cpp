@@ -171,13 +171,29 @@ TEST(OnScreenChat, KeysThatTypeNothingLeaveTheHistory)
 TEST(ChatSend, ClosingWithTheFocusInTheChatBox)
 {
     // The window outlives the chat's owner: the focus leaving the box as it closes reaches
-    // nothing that is gone.
+    // nothing that is gone (were it to, the gone owner's input would be reached through a
+    // null pointer and the run would end here).
     auto t = std::make_unique<ChatTable>();
     t->f.show();
-    t->f.chat.Chat->edit()->setFocus();
+    t->f.surface()->activateWindow();
+    QLineEdit* e = t->f.chat.Chat->edit();
+    e->setFocus();
     QCoreApplication::processEvents();
+    ASSERT_TRUE(e->hasFocus()) << "the focus is in the box";
+    ASSERT_TRUE(t->chat.state.isChatFocused) << "and the chat heard it come";
+    bool focusLeft = false;
+    struct FocusOut : QObject {
+        bool& left;
+        explicit FocusOut(bool& l) : left(l) {}
+        bool eventFilter(QObject*, QEvent* ev) override
+        {
+            left = left || ev->type() == QEvent::FocusOut;
+            return false;
+        }
+    } watch(focusLeft);
+    e->installEventFilter(&watch);
     t.reset();
-    SUCCEED();
+    EXPECT_TRUE(focusLeft) << "the focus left the box as the window closed";
 }
 
 TEST(ChatSend, AWhisperToTheClickedAvatar)

@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <cstdlib>
+
 namespace cpq::test {
 namespace {
 
@@ -111,14 +113,38 @@ TEST_F(Dialog, NotInGameAndTheDispatcherHidesIt)
     EXPECT_FALSE(c.claims.state.isShowHandPending);
 }
 
+// The open dialog as drawn: each of the three triplets shows its tile, and only the marked
+// one shows the mark around it.
 TEST_F(Dialog, TheScreenshotOfTheOpenDialog)
 {
     open({0x21, 0x21, 0x21, 0x22, 0x22, 0x22, 0x23, 0x23, 0x23, 0x28, 0x29, 0x41, 0x42, 0x43});
     Image_pai_Click(c.claims, 1);
-    const QImage shot = w().surface()->grab().toImage();
+    const QImage shot = w().surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shot.size(), QSize(306, 219));
     if (!qEnvironmentVariableIsEmpty("CPQ_SHOT_DIR"))
         shot.save(qEnvironmentVariable("CPQ_SHOT_DIR") + "/frmAnDao.png");
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        // The middle of the tile, as its picture has it there.
+        const kit::ImageItem& tile = w().Image_pai(k);
+        const QImage face = tile.picture().image().scaled(int(tile.width()), int(tile.height()), Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation);
+        long off = 0, n = 0;
+        for (int y = face.height() / 5; y < face.height() * 4 / 5; ++y)
+            for (int x = face.width() / 5; x < face.width() * 4 / 5; ++x, ++n)
+                off += distance(shot.pixel(int(tile.left()) + x, int(tile.top()) + y), face.pixel(x, y));
+        EXPECT_LT(off / n, 12) << "the tile's face";
+        // The mark's rim at the middle of its left side.
+        const kit::ImageItem& mark = w().Image1(k);
+        const QImage rim = mark.picture().image();
+        const QPoint at(2, rim.height() / 2);
+        ASSERT_GT(qAlpha(rim.pixel(at)), 200);
+        const bool marked = distance(shot.pixel(int(mark.left()) + at.x(), int(mark.top()) + at.y()), rim.pixel(at)) < 30;
+        EXPECT_EQ(marked, k == 1);
+    }
 }
 
 } // namespace

@@ -364,5 +364,49 @@ TEST(MatchPanel, OpenPanelRender)
     }
 }
 
+// The panels' titles stand clear of the red server clocks drawn at (128, 16) and (344, 16):
+// no gold of a title lies where a clock of full length is drawn, and each title is there.
+TEST(MatchPanel, TheTitlesStandClearOfTheClocks)
+{
+    MatchFixture f;
+    f.loadConfig();
+    const QString clock = QStringLiteral("2023-11-14 20:00:00");
+    f.v.LblServerTime->setCaption(clock);
+    f.v.LblSortTime->setCaption(clock);
+    f.c.form.show();
+    struct Case {
+        kit::PictureBox* panel;
+        kit::LabelItem* clock;
+        const char* shot;
+    };
+    for (const Case& k : {Case{f.v.Pic_matchDetail, f.v.LblServerTime, "match-panel-title.png"},
+                          Case{f.v.Pic_sortDetail, f.v.LblSortTime, "ranking-panel-title.png"}}) {
+        SCOPED_TRACE(k.shot);
+        k.panel->show();
+        k.clock->show();
+        const QImage shot = k.panel->surface()->grab().toImage();
+        const auto gold = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 150 && qBlue(c) < 130; };
+        const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+        const QRect drawn(int(k.clock->left()), int(k.clock->top()), int(k.clock->width()), int(k.clock->height()));
+        int clockInk = 0, titleUnderClock = 0, titleElsewhere = 0;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 100; x < 585; ++x) {
+                const QRgb c = shot.pixel(x, y);
+                if (drawn.contains(x, y)) {
+                    clockInk += red(c);
+                    titleUnderClock += gold(c);
+                } else {
+                    titleElsewhere += gold(c);
+                }
+            }
+        EXPECT_GT(clockInk, 100);
+        EXPECT_EQ(titleUnderClock, 0);
+        EXPECT_GT(titleElsewhere, 100);
+        if (!qEnvironmentVariableIsEmpty("CPQ_SHOT_DIR"))
+            shot.save(qEnvironmentVariable("CPQ_SHOT_DIR") + QLatin1Char('/') + QLatin1String(k.shot));
+        k.panel->hide();
+    }
+}
+
 } // namespace
 } // namespace cpq::test

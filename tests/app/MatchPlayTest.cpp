@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace cpq::test {
 namespace {
 
@@ -250,20 +253,38 @@ TEST(MatchPlay, RankingPages)
     EXPECT_EQ(f.inst(1).RankList.size(), 13u);
     EXPECT_TRUE(f.v.ImgDownpage(1).isVisible());
     EXPECT_EQ(f.v.LblshowPage(1).caption(), "1/2");
-    // The header and the colours of places 1, 2, 3 and 4.
-    ASSERT_GE(f.s.SortDrawn.size(), 15u);
-    EXPECT_EQ(f.s.SortDrawn[0].text, QStringLiteral("名次"));
-    EXPECT_DOUBLE_EQ(f.s.SortDrawn[0].x, 25);
-    EXPECT_DOUBLE_EQ(f.s.SortDrawn[1].x, 80);
-    EXPECT_DOUBLE_EQ(f.s.SortDrawn[2].x, 240);
-    EXPECT_EQ(f.s.SortDrawn[0].colour, 0xFFFE00);
-    EXPECT_EQ(f.s.SortDrawn[3].colour, 0xE5FF);
-    EXPECT_EQ(f.s.SortDrawn[6].colour, 0xFF03);
-    EXPECT_EQ(f.s.SortDrawn[9].colour, 0xFFFE00);
-    EXPECT_EQ(f.s.SortDrawn[12].colour, 0xFFFFFF);
+    // What the panel shows: the header and each place in its colour (places 1, 2, 3, then
+    // white), one row each, the place, the name and the score in their columns.
+    const auto rowsOf = [&f](int column) {
+        const QImage shot = f.v.Pic_sortDetail->surface()->grab().toImage();
+        std::vector<QRgb> colours;
+        double x = f.s.SortLeft;
+        for (int c = 0; c < column; ++c)
+            x += f.s.SortColWidth[static_cast<std::size_t>(c)];
+        for (int row = 0; row <= 10; ++row) {
+            // The commonest saturated or light colour of the row's cell: its text.
+            std::map<QRgb, int> inks;
+            const int top = static_cast<int>(f.s.SortTop) + row * f.s.SortRowHeight;
+            for (int y = top; y < top + f.s.SortRowHeight; ++y)
+                for (int px = static_cast<int>(x); px < static_cast<int>(x) + 40; ++px) {
+                    const QRgb p = shot.pixel(px, y) & 0xFFFFFF;
+                    if (std::max({qRed(p), qGreen(p), qBlue(p)}) > 240)
+                        ++inks[p];
+                }
+            const auto most = std::max_element(inks.begin(), inks.end(), [](auto& a, auto& b) { return a.second < b.second; });
+            colours.push_back(most == inks.end() || most->second < 4 ? 0 : most->first);
+        }
+        return colours;
+    };
+    const QRgb head = qRgb(0, 0xFE, 0xFF) & 0xFFFFFF, first = qRgb(0xFF, 0xE5, 0) & 0xFFFFFF,
+               second = qRgb(3, 0xFF, 0) & 0xFFFFFF, white = 0xFFFFFF;
+    const std::vector<QRgb> page1{head, first, second, head, white, white, white, white, white, white, white};
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(rowsOf(column), page1) << "column " << column;
     ImgDownpage_Click(f.t, 1);
     EXPECT_EQ(f.v.LblshowPage(1).caption(), "2/2");
-    EXPECT_EQ(f.s.SortDrawn[3].text, "11");
+    // Places 11 and 12, white, and nothing under them.
+    EXPECT_EQ(rowsOf(0), (std::vector<QRgb>{head, white, white, 0, 0, 0, 0, 0, 0, 0, 0}));
     // Places 1-6 again cut the list to six.
     f.send(ranking79(257, Start, 1, six));
     EXPECT_EQ(f.inst(1).RankList.size(), 7u);

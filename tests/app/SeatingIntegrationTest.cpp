@@ -87,7 +87,7 @@ TEST(SeatingIntegrationTest, ThreePlayersTakeTheirSeats)
     EXPECT_EQ(v.Nid(2).caption(), QString::fromUtf8("[栎舟] 王五"));
     EXPECT_EQ(v.Cash(0).caption(), QString::fromUtf8("12000金币"));
     EXPECT_EQ(v.Cash(1).caption(), QString::fromUtf8("8800金币"));
-    EXPECT_EQ(v.Cash(2).caption(), QString::fromUtf8("1E+15金币"));
+    EXPECT_EQ(v.Cash(2).caption(), QString::fromUtf8("1000000000000000金币"));
     EXPECT_EQ(v.Tou(0).pictureId(), 193);
     EXPECT_EQ(v.Tou(1).pictureId(), 403);
     EXPECT_EQ(v.Tou(2).pictureId(), 197);

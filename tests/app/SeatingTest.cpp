@@ -1,16 +1,21 @@
 // Players arriving at the table: the player name messages (3) and the user-information
 // messages (20) through the dispatcher, on a laid-out main window.
 #include "app/StartupFixture.h"
+#include "dispatch/Handlers.h"
 #include "dispatch/Seating.h"
 #include "shell/MainFormEvents.h"
 #include "protocol/Blocks.h"
 #include "protocol/Commands.h"
 #include "support/Blocks.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace cpq::test {
 namespace {
@@ -319,7 +324,7 @@ TEST_F(SeatingTest, SeatPanels)
     EXPECT_EQ(v.Cash(2).caption(), "12000金币");
     EXPECT_EQ(v.Level(2).caption(), "新手");
     user({.seat = 2, .login = "li", .gold = 1000000000000000ULL});
-    EXPECT_EQ(v.Cash(2).caption(), "1E+15金币");
+    EXPECT_EQ(v.Cash(2).caption(), "1000000000000000金币");
 
     const QColor colours[] = {{128, 255, 255}, {112, 245, 137}, {2, 101, 237}, {255, 255, 0},
                               {235, 36, 36},   {181, 46, 238},  {255, 132, 0}};
@@ -350,6 +355,89 @@ TEST_F(SeatingTest, SeatPanels)
     user({.seat = 4, .login = "wang"});
     EXPECT_EQ(c.form.match.lbl_score(1).caption(), "340");
     EXPECT_EQ(c.form.match.lbl_sort(1).caption(), "2");
+}
+
+// The two multiplier badges read "财富加倍 ×" and "骰子加倍 ×": the gold words of the art end
+// in a × (the last glyph mirrors onto itself both ways), and the figure the table writes
+// beside the badge stands after it without touching the art's words.
+TEST_F(SeatingTest, TheBadgesFigureStandsAfterTheirTimesSign)
+{
+    c.table.state.custom[0].seat = 1;
+    d.state.SeatWealthMultipliers = {0, 0, 0, 0};
+    user({.seat = 15, .login = "abc", .wealth = 8});
+    OnHandStart(d, [] {
+        Message m;
+        m.raw = BlockBuilder(4).seat(1).values({3, 4, 2, 5}).byte(18, 1).packet();
+        m.info.cmd = 4;
+        m.info.seat = 1;
+        m.info.Value = {3, 4, 2, 5};
+        return m;
+    }());
+    struct Case {
+        kit::ImageItem* badge;
+        kit::LabelItem* figure;
+        const char* shot;
+    };
+    for (const Case& k : {Case{v.Imgwealth, v.lbwealth, "badge-wealth.png"},
+                          Case{v.imgBeishu, v.lblDifen, "badge-dice.png"}}) {
+        SCOPED_TRACE(k.shot);
+        ASSERT_TRUE(k.badge->isVisible() && k.figure->isVisible());
+        const QImage art = k.badge->picture().image().convertToFormat(QImage::Format_ARGB32);
+        const auto gold = [](QRgb p) { return qAlpha(p) > 128 && qRed(p) > 180 && qGreen(p) > 140 && qBlue(p) < 140; };
+        // The figure as the table paints it, in the badge's pixels.
+        QImage figure(art.size() + QSize(80, 0), QImage::Format_ARGB32);
+        figure.fill(Qt::transparent);
+        {
+            QPainter p(&figure);
+            p.translate(-k.badge->pixelRect().topLeft());
+            k.figure->paint(p);
+        }
+        int words = -1, figureFrom = figure.width(), overlaps = 0;
+        std::vector<bool> column(static_cast<std::size_t>(art.width()));
+        for (int x = 0; x < figure.width(); ++x)
+            for (int y = 0; y < art.height(); ++y) {
+                const bool f = qAlpha(figure.pixel(x, y)) > 128;
+                const bool w = x < art.width() && gold(art.pixel(x, y));
+                if (f)
+                    figureFrom = std::min(figureFrom, x);
+                if (w) {
+                    words = std::max(words, x);
+                    column[static_cast<std::size_t>(x)] = true;
+                }
+                overlaps += f && w;
+            }
+        EXPECT_EQ(overlaps, 0);
+        ASSERT_GE(words, 0);
+        EXPECT_LT(words, figureFrom);
+        // The last glyph: the columns of gold after the last empty column before `words`.
+        int from = words;
+        while (from > 0 && column[static_cast<std::size_t>(from - 1)])
+            --from;
+        int top = art.height(), bottom = -1;
+        for (int y = 0; y < art.height(); ++y)
+            for (int x = from; x <= words; ++x)
+                if (gold(art.pixel(x, y)))
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+        const QImage glyph = art.copy(from, top, words - from + 1, bottom - top + 1);
+        const auto sameShape = [&gold](const QImage& a, const QImage& b) {
+            int both = 0, either = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    both += gold(a.pixel(x, y)) && gold(b.pixel(x, y));
+                    either += gold(a.pixel(x, y)) || gold(b.pixel(x, y));
+                }
+            return either > 0 ? double(both) / either : 0.0;
+        };
+        EXPECT_GT(glyph.width(), 5);
+        EXPECT_GT(sameShape(glyph, glyph.mirrored(true, false)), 0.6);
+        EXPECT_GT(sameShape(glyph, glyph.mirrored(false, true)), 0.6);
+        EXPECT_GT(sameShape(glyph, glyph.transformed(QTransform().rotate(90))), 0.6);
+        if (!qEnvironmentVariableIsEmpty("CPQ_SHOT_DIR")) {
+            const QRect r = k.badge->pixelRect().toAlignedRect().adjusted(-4, -4, 60, 4);
+            c.form.show();
+            c.form.Pic1->surface()->grab(r).save(qEnvironmentVariable("CPQ_SHOT_DIR") + QLatin1Char('/') + QLatin1String(k.shot));
+        }
+    }
 }
 
 TEST_F(SeatingTest, WealthLabels)

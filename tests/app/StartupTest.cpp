@@ -256,6 +256,7 @@ TEST(StartupTest, WindowSizeFrameAndScaleFollowTheScreen)
         {800, 600, 12000, 9000, 0, 0, 12000, 9000, 0.78125f},
         {1024, 768, 15360, 11520, 0, 0, 15360, 11520, 1.0f},
         {1280, 1024, 15600, 11940, 120, 300, 15360, 11520, 1.0f},
+        {1280, 768, 15600, 11520, 120, 0, 15360, 11520, 1.0f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.w << " x " << k.h);
@@ -272,6 +273,21 @@ TEST(StartupTest, WindowSizeFrameAndScaleFollowTheScreen)
         EXPECT_EQ(t.f.Pic1->height(), k.picH);
         EXPECT_EQ(t.c.shell.state.ScaleX, k.scale);
         EXPECT_EQ(t.c.shell.state.ScaleY, k.scale);
+        if (k.picL == 0 && k.picT == 0)
+            continue;
+        // The frame as it shows, painted at the window's final size on every side the window
+        // is larger than the table, and its title bar placed for that size.
+        const QImage shot = t.f.surface()->grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(int(k.winW / 15), int(k.winH / 15)));
+        const int w = shot.width(), h = shot.height();
+        std::vector<QPoint> band{{3, h / 2}, {w - 4, h / 2}, {3, 3}, {w - 4, h - 4}, {w - 4, 3}};
+        if (k.picT > 0)
+            band.insert(band.end(), {{w / 2, 10}, {w / 2, h - 4}});
+        for (const QPoint& at : band)
+            EXPECT_NE(shot.pixelColor(at), QColor(0, 0, 0)) << at.x() << "," << at.y() << " is not painted";
+        EXPECT_DOUBLE_EQ(t.f.ImgClose(0).left(), k.winW - 310);
+        EXPECT_DOUBLE_EQ(t.f.ImgMin(0).left(), k.winW - 580);
+        EXPECT_DOUBLE_EQ(t.f.LbMove->width(), k.winW - 870);
     }
 }
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace cpq::test {
 namespace {
 
@@ -495,6 +497,66 @@ TEST(TableLifeTest, OwnCoinShortageTellsThePlayerAndClosesTheLink)
         t.c.connection.pump.TimerKeepAlive.setEnabled(true);
         t.run(Life::cont(3, 6));
         EXPECT_TRUE(t.c.connection.pump.TimerKeepAlive.enabled());
+    }
+}
+
+// The leave-table notice shows its longest texts whole, names of 16 GBK bytes included: the
+// ink of the notice on the window is all the ink its text makes when nothing cuts it.
+TEST(TableLifeTest, TheLeaveTableNoticeShowsItsLongestTextsWhole)
+{
+    const QString wide = QStringLiteral("WWWWWWWWWWWWWWWW"); // 16 bytes, as wide as a name gets
+    struct Case {
+        QString right, left;
+        BlockBuilder block;
+        std::optional<bool> designSize; // whether the notice keeps the design font
+        const char* shot;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("欧阳雀友天下无双"), QStringLiteral("司马李四王五赵六"), Life::cont(3, 0).value(1, 1), false,
+         "leave-table-notice.png"},
+        {wide, wide, Life::cont(3, 0).value(1, 1), false, nullptr},
+        {QStringLiteral("李四"), QStringLiteral("欧阳雀友天下无双"), Life::cont(1, 5), true, nullptr},
+        {QStringLiteral("李四"), wide, Life::cont(1, 5), std::nullopt, nullptr},
+        {QStringLiteral("王五"), QStringLiteral("李四"), Life::cont(3, 6).value(1, 0), true, nullptr},
+    };
+    for (const Case& k : cases) {
+        Life t;
+        t.c.table.state.Detail[1].username = k.right;
+        t.c.table.state.Detail[2].username = k.left;
+        t.run(k.block);
+        ASSERT_NE(t.notice(), nullptr);
+        const kit::LabelItem& label = *t.notice()->Label1;
+        SCOPED_TRACE(label.caption().toStdString());
+        if (k.designSize)
+            EXPECT_EQ(label.font().size == 14.25, *k.designSize) << label.font().size;
+        EXPECT_GE(label.font().size, 9);
+
+        const auto ink = [](const QImage& img, const QRect& r) {
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    n += qRed(img.pixel(x, y)) > 160 && qGreen(img.pixel(x, y)) > 160;
+            return n;
+        };
+        const QImage shot = t.notice()->surface()->grab().toImage();
+        // Down to the buttons: the text the window shows.
+        const int shown = ink(shot, QRect(int(label.left()), int(label.top()), int(label.width()), 120 - int(label.top())));
+        // The same label with room for any number of lines.
+        kit::Window free(QStringLiteral("free"), kit::Unit::Pixel);
+        free.setGeometry(0, 0, label.width() * 15, 400 * 15);
+        kit::LabelItem& whole = free.create<kit::LabelItem>(QStringLiteral("whole"));
+        whole.setGeometry(0, 0, label.width(), 400);
+        whole.setFont(label.font());
+        whole.setForeColor(label.foreColor());
+        whole.setAlignment(kit::Align::Center);
+        whole.setBackColor(QColor(92, 52, 26));
+        whole.setCaption(label.caption());
+        const QImage all = free.surface()->grab().toImage();
+        const int needed = ink(all, all.rect());
+        EXPECT_GT(needed, 0);
+        EXPECT_NEAR(shown, needed, needed / 50);
+        if (k.shot && !qEnvironmentVariableIsEmpty("CPQ_SHOT_DIR"))
+            shot.save(qEnvironmentVariable("CPQ_SHOT_DIR") + QLatin1Char('/') + QLatin1String(k.shot));
     }
 }
 

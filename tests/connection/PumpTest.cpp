@@ -158,10 +158,13 @@ TEST_F(PumpTest, BlocksSplitOrJoinedInArrivalsDecodeWhole)
     EXPECT_EQ(host.delivered.size(), 3u); // each block once, in order
 }
 
+// Each tick asks the host once, before the block of that tick is delivered: with two blocks
+// waiting, every delivery follows a question of its own tick.
 TEST_F(PumpTest, EveryTickAsksTheHostBeforeItsReceiveStep)
 {
-    tick(3);
-    EXPECT_EQ(host.beforeReceiveCalls, 3);
+    sock.arrive(serverBlock(5) + serverBlock(3));
+    tick(4);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"before", "before", "5", "before", "3", "before"}));
 }
 
 TEST_F(PumpTest, KeepAliveQueuesCommand24WithTheOwnSeatAndEchoStamp)

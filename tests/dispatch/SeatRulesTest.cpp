@@ -32,14 +32,8 @@ TEST(SeatRulesTest, AvatarIndexes)
         EXPECT_EQ(avatarIndex(QString::fromLatin1(c.code)), c.index) << c.code;
 }
 
-TEST(SeatRulesTest, CoinsAndColours)
+TEST(SeatRulesTest, NameColours)
 {
-    EXPECT_EQ(formatCoins(12000), "12000");
-    EXPECT_EQ(formatCoins(0), "0");
-    EXPECT_EQ(formatCoins(999999999999999.0), "999999999999999");
-    EXPECT_EQ(formatCoins(1e15), "1E+15");
-    EXPECT_EQ(formatCoins(18446744073709551615.0), "1.84467440737096E+19");
-
     const std::uint32_t colours[] = {0x80FFFF, 0x70F589, 0x0265ED, 0xFFFF00, 0xEB2424, 0xB52EEE, 0xFF8400};
     for (int level = 0; level <= 6; ++level)
         EXPECT_EQ(vipNameColour(level), colours[level]);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 using namespace cpq;
 
@@ -108,4 +109,30 @@ TEST(Utility, WaitsGoThroughTheSeams)
     fp.waits.processCalls = 0;
     DelaySeconds(fp.clock, fp.waits, 0.002f);
     EXPECT_EQ(fp.waits.processCalls, 3);
+}
+
+TEST(Utility, NumbersPrintAsPlainDigitsAtAnySize)
+{
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {12000, "12000"},
+        {-350, "-350"},
+        {999999999999999.0, "999999999999999"},
+        {1e15, "1000000000000000"},
+        {-2e15, "-2000000000000000"},
+        {18446744073709551616.0, "18446744073709551616"},
+        {2.5, "2.5"},
+        {-0.125, "-0.125"},
+        {0.1, "0.1"},
+        {1e-7, "0.0000001"},
+        {123456.789, "123456.789"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {std::numeric_limits<double>::infinity(), "0"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(decimalText(k.v), QString::fromLatin1(k.text)) << k.text;
 }

@@ -535,6 +535,37 @@ TEST(KitListBox, LinesAreCheckedAndShortOnesCostLittleMemory)
     EXPECT_EQ(list.itemText(Lines - 1), QStringLiteral("    16383金币"));
 }
 
+// A line wider than its list box is cut at the box's edge as the classic list box cut it:
+// the right end of a row of "=" shows "=" (its two bars), not the view's "…" (dots low
+// on the line).
+TEST(KitListBox, ALineWiderThanTheBoxIsCutNotElided)
+{
+    Window form("form", Unit::Pixel);
+    form.setGeometry(0, 0, 200 * 15, 60 * 15);
+    ListBox& list = form.create<ListBox>("State");
+    list.setGeometry(0, 0, 120, 40);
+    list.setFont(FontSpec{"宋体", 9});
+    list.setForeColor(Qt::black);
+    list.setBackColor(Qt::white);
+    list.addItem(QString(60, u'='));
+    form.show();
+    const QImage shot = test::render(list.widget());
+    // The rows that hold ink between the columns [from, to).
+    const auto inkRows = [&shot](int from, int to) {
+        std::vector<int> rows;
+        for (int y = 0; y < 20; ++y)
+            for (int x = from; x < to; ++x)
+                if (qGray(shot.pixel(x, y)) < 128) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    const std::vector<int> left = inkRows(4, 40);
+    ASSERT_GE(left.size(), 2u);
+    EXPECT_EQ(inkRows(shot.width() - 30, shot.width() - 2), left);
+}
+
 TEST(KitLabel, SizedToContentFollowsTextAndFont)
 {
     Window form("form", Unit::Twip);

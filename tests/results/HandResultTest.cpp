@@ -78,6 +78,4 @@ TEST(HandResultTable, AmountsAndTitle)
     row[32] = 0xB8;
     row[33] = 0;
     EXPECT_EQ(rowLevelTitle(row), QStringLiteral("雀"));
-    EXPECT_EQ(amountText(-350), QStringLiteral("-350"));
-    EXPECT_EQ(amountText(2.5), QStringLiteral("2.5"));
 }

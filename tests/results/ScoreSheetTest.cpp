@@ -177,3 +177,20 @@ TEST(ScoreSheetLines, ZeroAmountCountsByScoreChange)
     appendScoreSheet(fy.lists, fy.in, fy.st);
     EXPECT_EQ(fy.st.balance[2].losses, 1);
 }
+
+TEST(ScoreSheetLines, AmountsOfAQuadrillionPrintAsPlainDigits)
+{
+    Fixture fx;
+    auto& r0 = fx.in.rows[0];
+    r0[20] = 1;
+    r0[7] = 1;
+    r0[5] = 1;
+    setAmount(r0, 22, 30, 1e15);
+    setAmount(r0, 92, 89, 1e15);
+    fx.st.balance[0].gold = 1e15;
+    const SheetOutput out = appendScoreSheet(fx.lists, fx.in, fx.st);
+    EXPECT_EQ(fx.lists.State[4], QStringList{QStringLiteral("最终分：1000000000000000金币")});
+    EXPECT_TRUE(fx.lists.State[0].contains(QStringLiteral("胡牌小计：1000000000000000金币"))) << fx.lists.State[0].join('|').toStdString();
+    EXPECT_EQ(out.cashCaptions[0], QStringLiteral("2000000000000000金币"));
+    EXPECT_EQ(out.heroSumScore[0], QStringLiteral("1000000000000000金币"));
+}

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 using namespace cpq;
 
 namespace {
@@ -170,7 +174,7 @@ TEST(GoodsBag, Selection)
     EXPECT_EQ(b.w.iPic1(0).pictureId(), 786);
     QTextCursor c(b.w.description().document());
     c.movePosition(QTextCursor::End);
-    EXPECT_EQ(c.charFormat().foreground().color(), QColor(0xFE, 0xFF, 0xFF));
+    EXPECT_EQ(c.charFormat().foreground().color(), b.w.LblNum(1).foreColor()) << "the bag's one text colour";
 
     // The second stack of the same goods only moves the frame; the text keeps its scrolling.
     b.w.description().verticalScrollBar()->setValue(3);
@@ -229,3 +233,53 @@ TEST(GoodsBag, HoversCloseAndTheExchangeLink)
 }
 
 } // namespace
+
+// The bag's texts read on its cream art: the counts, the selected goods' name, the page
+// and the description each stand out from the ground they lie on as print on paper does
+// (a contrast of 4.5 or more).
+TEST(GoodsBag, TextsReadOnTheArt)
+{
+    Bag b;
+    for (GoodsItem& it : b.g.GoodsList)
+        if (it.id == 3)
+            it.des = QStringLiteral("很重很重很重很重很重很重");
+    b.fill({{3, 123456}, {2, 5}});
+    b.show("1");
+    b.w.show();
+    const QImage shot = b.w.surface()->grab().toImage();
+    if (!qEnvironmentVariableIsEmpty("CPQ_SHOT_DIR"))
+        shot.save(qEnvironmentVariable("CPQ_SHOT_DIR") + "/goods-bag.png");
+    const auto luminance = [](QRgb c) {
+        const auto lin = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+    };
+    // The contrast between the ground of a text's box (its commonest colour) and the pixel
+    // that differs from it most.
+    const auto contrast = [&](const QRectF& box) {
+        const QRect r = box.toAlignedRect().intersected(shot.rect());
+        std::map<QRgb, int> counts;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ++counts[shot.pixel(x, y)];
+        const QRgb ground =
+            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& c) { return a.second < c.second; })->first;
+        const double lg = luminance(ground);
+        double best = 1;
+        for (const auto& [colour, n] : counts) {
+            const double l = luminance(colour);
+            best = std::max(best, (std::max(l, lg) + 0.05) / (std::min(l, lg) + 0.05));
+        }
+        return best;
+    };
+    const auto rect = [](const cpq::kit::Control& c) { return QRectF(c.left(), c.top(), c.width(), c.height()); };
+    ASSERT_EQ(b.w.LblNum(1).caption(), "123456");
+    EXPECT_GE(contrast(rect(b.w.LblNum(1))), 4.5) << "count";
+    ASSERT_FALSE(b.w.LblNum(0).caption().isEmpty());
+    EXPECT_GE(contrast(rect(b.w.LblNum(0))), 4.5) << "name";
+    ASSERT_EQ(b.w.LblshowPage->caption(), "1/1");
+    EXPECT_GE(contrast(rect(*b.w.LblshowPage)), 4.5) << "page";
+    EXPECT_GE(contrast(QRectF(296, 112, 121, 40)), 4.5) << "description";
+}

@@ -15,36 +15,24 @@ namespace {
 struct Framed {
     MainForm form;
     ShellState shell;
-    std::vector<QSizeF> runs; // the window's size at each painting
 
+    // As start-up does it: the frame once, at the final size, when the window is larger
+    // than the table in some direction.
     explicit Framed(QSize screen)
     {
-        applyScreenScaling(form, shell, screen, [this] {
-            runs.emplace_back(form.width(), form.height());
+        bool wanted = false;
+        applyScreenScaling(form, shell, screen, [&wanted] { wanted = true; });
+        if (wanted)
             DrawSkinFrame(form);
-        });
     }
 };
 
 } // namespace
 
-TEST(Frame, PaintedOncePerEnlargedDirectionAndTheTitleBarPlacedForTheLastSize)
+// The title bar of a window larger than the table: its buttons, drag strip, caption and
+// icon. (Where and when start-up paints the frame is shown on the started client.)
+TEST(Frame, TheTitleBarIsPlacedForTheWindowsSize)
 {
-    struct Case {
-        QSize screen;
-        std::vector<QSizeF> runs;
-    };
-    const Case cases[] = {
-        {{1280, 1024}, {{15360, 11940}, {15600, 11940}}},
-        {{1280, 768}, {{15600, 11520}}},
-        {{1024, 768}, {}},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.screen.width());
-        Framed t(k.screen);
-        EXPECT_EQ(t.runs, k.runs);
-    }
-
     Framed t({1280, 1024});
     MainForm& f = t.form;
     EXPECT_DOUBLE_EQ(f.ImgClose(0).left(), 15290);
@@ -115,6 +103,28 @@ TEST(RulesWindow, ReadsTheFileOnceAndAClickHidesIt)
     test::FakePlatform empty;
     FrmRule none(empty.folder);
     EXPECT_TRUE(none.LblInfo->caption().isEmpty());
+}
+
+// A rules file of many megabytes: the window reads and shows its first 32,767 bytes, the
+// size it is laid out for, and a pair cut at that end is dropped.
+TEST(RulesWindow, ShowsAtMostTheFirst32767BytesOfAHugeFile)
+{
+    test::FakePlatform fp;
+    const QByteArray line = QByteArray("\xB9\xE6\xD4\xF2 12\r\n", 9); // 规则 12
+    QByteArray bytes(6, 'a');
+    while (bytes.size() < 4 * 1024 * 1024)
+        bytes += line;
+    QFile rules(fp.folder.file(QStringLiteral("/rule.ini")));
+    ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
+    rules.write(bytes);
+    rules.close();
+
+    FrmRule w(fp.folder);
+    // Byte 32,766 is the lead byte of a pair whose trail lies beyond the bound.
+    ASSERT_GE(static_cast<unsigned char>(bytes[32766]), 0x80);
+    ASSERT_LT(static_cast<unsigned char>(bytes[32765]), 0x80);
+    EXPECT_EQ(w.LblInfo->caption(), DecodeRules(bytes.left(32766)));
+    EXPECT_EQ(w.LblInfo->caption().size(), DecodeRules(bytes.left(32767)).size());
 }
 
 TEST(RulesWindow, ShowsTheDemosRules)

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,8 @@ inline const QString kLobbyTitle = QStringLiteral("栎舟山庄");
 class RecordingHost : public ConnectionHost {
 public:
     std::vector<Message> delivered;
-    int beforeReceiveCalls = 0;
+    // In order: "before" for each call of beforeReceive, the command of each delivered block.
+    std::vector<std::string> calls;
     std::vector<std::pair<int, QString>> linesShown; // lists, line
     std::vector<bool> linkChanges;
     std::vector<bool> leaveRequests; // closeQuery of each
@@ -39,10 +41,11 @@ public:
     void deliver(const Message& m) override
     {
         delivered.push_back(m);
+        calls.push_back(std::to_string(m.info.cmd));
         if (onDeliver)
             onDeliver(m);
     }
-    void beforeReceive() override { ++beforeReceiveCalls; }
+    void beforeReceive() override { calls.emplace_back("before"); }
     void chatBlock(Message& m) override
     {
         if (onChat)

@@ -1430,7 +1430,13 @@ QImage panel(int w, int h, int style, const QString& title)
     p.setPen(QPen(QColor(0, 0, 0, 90), 1));
     p.setBrush(QColor(30, 70, 52));
     p.drawRoundedRect(inner, 8, 8);
-    fitText(p, QRectF(10, 4, w - 20, 30), title, kGold, 22, true, QColor(50, 20, 0));
+    // The title across the top, clear of what the client draws there: on the match panel
+    // its tab at the left, the server clock from x 128 (to about 306) and the match name
+    // from x 377; on the ranking panel the clock from x 344.
+    const QRectF titleBox = style == 2   ? QRectF(310, 6, 66, 26)
+                            : style == 5 ? QRectF(20, 4, 310, 30)
+                                         : QRectF(10, 4, w - 20, 30);
+    fitText(p, titleBox, title, kGold, 22, true, QColor(50, 20, 0));
     if (style == 2) {
         // Match panel: the list on the left, the detail on the right.
         p.setPen(QPen(QColor(255, 255, 255, 50), 1));
@@ -1672,13 +1678,21 @@ QImage shuffle(int w, int h)
     return img;
 }
 
+// A multiplier badge ("骰子加倍 ×"): the words in two rows of two characters, then a large
+// ×, all left of x 50; the client writes the figure from x 52 on, right after the ×.
 QImage multiplierPlate(int w, int h, const QString& text)
 {
     QImage img = blank(w, h);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     roundPlate(p, QRectF(0, 0, w, h), 6, QColor(50, 40, 30, 220), QColor(20, 14, 8, 220), kGoldDark, 1);
-    fitText(p, QRectF(4, 2, w * 0.62, h - 4), text, kGold, h * 0.6);
+    const QString words = text.section(QLatin1Char(' '), 0, 0);
+    const QString mark = text.section(QLatin1Char(' '), 1);
+    const int half = static_cast<int>(words.size() + 1) / 2;
+    const double row = (h - 4) / 2.0;
+    fitText(p, QRectF(3, 2, 27, row), words.left(half), kGold, row);
+    fitText(p, QRectF(3, 2 + row, 27, row), words.mid(half), kGold, row);
+    fitText(p, QRectF(30, 1, 19, h - 2), mark, kGold, h * 0.8);
     return img;
 }
 

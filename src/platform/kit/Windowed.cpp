@@ -417,6 +417,8 @@ QWidget* ListBox::makeWidget()
     view->setModel(lines_.get());
     view->setFrameShape(QFrame::NoFrame);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A line wider than the box is cut at its right edge, with no "…" in its place.
+    view->setTextElideMode(Qt::ElideNone);
     view->setVerticalScrollBarPolicy(scrollBar_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     view->setUniformItemSizes(true);
