@@ -69,7 +69,10 @@ inline bool showsOnScreen(XInput& input, const kit::ImageItem& item)
             same += std::abs(qRed(got) - qRed(want)) < 40 && std::abs(qGreen(got) - qGreen(want)) < 40 &&
                     std::abs(qBlue(got) - qBlue(want)) < 40;
         }
-    return seen >= 10 && same * 4 >= seen * 3;
+    const bool shows = seen >= 10 && same * 4 >= seen * 3;
+    if (!shows && qEnvironmentVariableIsSet("CPQ_SCREENSHOT_DIR"))
+        shot.save(qEnvironmentVariable("CPQ_SCREENSHOT_DIR") + QStringLiteral("/not-shown-%1-%2.png").arg(item.name()).arg(item.index()));
+    return shows;
 }
 
 } // namespace cpq::test
