@@ -147,8 +147,7 @@ void Client::wireRewards()
     h.mainWindowOwner = [this] { return form.surface(); };
     h.propUserName = [this] { return plugin.state.Prop_UserName; };
     h.propUserCode = [this] { return plugin.state.Prop_UserCode; };
-    for (int i = 0; i < 3; ++i)
-        form.table.img_vip(i).mouse.click = [this, i] { img_vip_Click(rewards, i); };
+    form.table.img_vip.events().click = [this](int i) { img_vip_Click(rewards, i); };
 
     // The bag button.
     rewards.Bank = form.props.Bank;

@@ -341,9 +341,7 @@ namespace cpq {
 
 void WireAvatarClicks(Chat& c)
 {
-    for (int i = 0; i < 3; ++i)
-        if (c.table.view.Tou.exists(i))
-            c.table.view.Tou(i).mouse.click = [&c, i] { c.input().Tou_Click(i); };
+    c.table.view.Tou.events().click = [&c](int i) { c.input().Tou_Click(i); };
 }
 
 } // namespace cpq

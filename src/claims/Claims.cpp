@@ -24,8 +24,7 @@ void Claims::hideTip()
 
 void Claims::showTip()
 {
-    table.view.img_tip->bringToFront();
-    table.view.img_tip->show();
+    table.view.img_tip->showInFront();
     state.isTipShown = true;
 }
 

@@ -85,8 +85,7 @@ FrmAnDao& LoadFrmAnDao(Claims& c)
         w->imgOK->setHeight(30);
         w->imgCancel->setWidth(70);
         w->imgCancel->setHeight(30);
-        for (int i = 0; i <= 5; ++i)
-            w->Image_pai(i).mouse.click = [&c, i] { Image_pai_Click(c, i); };
+        w->Image_pai.events().click = [&c](int i) { Image_pai_Click(c, i); };
         w->imgOK->mouse.click = [&c] { imgOK_Click(c); };
         w->imgCancel->mouse.click = [&c] { imgCancel_Click(c); };
         c.frmAnDao = w;

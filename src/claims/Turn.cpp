@@ -81,10 +81,8 @@ void showCountdown(Claims& c)
     TableView& v = c.table.view;
     v.Number->setCaption(QString::number(c.link.pump.CountdownSeconds));
     v.Number->setForeColor(kGreen);
-    v.Number->show();
-    v.Time_Img->show();
-    v.Time_Img->bringToFront();
-    v.Number->bringToFront();
+    v.Time_Img->showInFront();
+    v.Number->showInFront();
 }
 
 void placeClock(Claims& c, double left, double top)
@@ -240,8 +238,7 @@ void OperationPrompt(Claims& c, const Message& m)
         const bool winOrKong = s.canDa[4] == 2 || s.canDa[2] == 2;
         for (int i = 1; i <= 5; ++i)
             if (!c.state.isShowHandChoosing || winOrKong) {
-                op(c, i).show();
-                op(c, i).bringToFront();
+                op(c, i).showInFront();
             }
         if (isOwnTurn(r))
             c.state.isDiscardAllowed = true;
@@ -538,8 +535,7 @@ void OfferKongOptions(Claims& c)
         g.setWidth(ts.TileWidth[0] * 0.8);
         g.setTop(op(c, 0).top() - static_cast<double>(k) * 0.8 * h);
         g.setLeft(op(c, 3).left());
-        g.show();
-        g.bringToFront();
+        g.showInFront();
         g.setEnabled(true);
     }
     c.link.pump.CountdownSeconds = static_cast<std::int16_t>(c.countdownStart() / 2);
@@ -572,19 +568,11 @@ bool FindConcealedTriplets(Claims& c)
 void WireTurnControls(Claims& c)
 {
     TableView& v = c.table.view;
-    for (kit::ImageItem* img : v.MJ_Image.all()) {
-        const int i = img->index();
-        img->mouse.move = [&c, i](const kit::MouseEvent&) { MJ_Image_MouseMove(c, i); };
-        img->mouse.down = [&c, i](const kit::MouseEvent& e) { MJ_Image_MouseDown(c, i, e.button); };
-    }
-    for (kit::ImageItem* img : v.Operation.all()) {
-        const int i = img->index();
-        img->mouse.click = [&c, i] { Operation_Click(c, i); };
-    }
-    for (kit::ImageItem* img : v.Gang.all()) {
-        const int i = img->index();
-        img->mouse.click = [&c, i] { Gang_Click(c, i); };
-    }
+    // On the arrays: the tiles and buttons loaded by the layout answer them too.
+    v.MJ_Image.events().move = [&c](int i, const kit::MouseEvent&) { MJ_Image_MouseMove(c, i); };
+    v.MJ_Image.events().down = [&c](int i, const kit::MouseEvent& e) { MJ_Image_MouseDown(c, i, e.button); };
+    v.Operation.events().click = [&c](int i) { Operation_Click(c, i); };
+    v.Gang.events().click = [&c](int i) { Gang_Click(c, i); };
     v.imgPiao->mouse.click = [&c] { imgPiao_Click(c); };
     v.imgNoPiao->mouse.click = [&c] { imgNoPiao_Click(c); };
 }
@@ -633,9 +621,10 @@ void PiaoMessage(Claims& c, const Message& m)
 
     if (m.info.Value[1] == 1) {
         t.InputState = 4;
-        v.imgPiao->show();
+        // Over the wall that stands at the hand's start.
+        v.imgPiao->showInFront();
         v.imgPiao->setEnabled(true);
-        v.imgNoPiao->show();
+        v.imgNoPiao->showInFront();
         v.imgNoPiao->setEnabled(true);
         const int seconds = blocks::u8(m.raw, 100);
         c.link.pump.CountdownSeconds = static_cast<std::int16_t>(c.isBossKey() ? 1 : seconds <= 2 ? 8 : seconds);
@@ -661,8 +650,7 @@ void PiaoMessage(Claims& c, const Message& m)
         cv.tsSpeak(q - 1).hide();
         cv.Words->hide();
     }
-    v.Piaoimg(p).show();
-    v.Piaoimg(p).bringToFront();
+    v.Piaoimg(p).showInFront();
 }
 
 void ShowHandPromptMessage(Claims& c, const Message& m)
@@ -707,13 +695,11 @@ void ShowHandPromptMessage(Claims& c, const Message& m)
         for (int i = 1; i <= 5; ++i) {
             plainPicture(c, i);
             op(c, i).setEnabled(false);
-            op(c, i).show();
-            op(c, i).bringToFront();
+            op(c, i).showInFront();
         }
         op(c, 5).setEnabled(true);
         LoadResGif(c.ids.OperationPicIds[16], PictureResourceType, op(c, 5));
-        op(c, 5).show();
-        op(c, 5).bringToFront();
+        op(c, 5).showInFront();
         t.isOwnCountdown = true;
         placeClock(c, 752, 430);
         showCountdown(c);

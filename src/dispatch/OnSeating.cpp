@@ -171,8 +171,7 @@ void OnUserInfo(Dispatcher& d, const Message& m)
     if (fills)
         at(t.custom, pos).name = account;
     if (blocks::u8(raw, 208) == 1) {
-        v.OK(pos).show();
-        v.OK(pos).bringToFront();
+        v.OK(pos).showInFront();
     }
     if (fills)
         ParseUserDetail(at(t.Detail, pos), raw);

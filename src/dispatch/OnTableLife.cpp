@@ -450,10 +450,8 @@ void OnUserLeft(Dispatcher& d, const Message& m)
             d.link.pump.CountdownSeconds = seconds;
             TableView& v = d.table.view;
             v.Number->setCaption(QString::number(seconds));
-            v.Number->show();
-            v.Time_Img->show();
-            v.Time_Img->bringToFront();
-            v.Number->bringToFront();
+            v.Time_Img->showInFront();
+            v.Number->showInFront();
         }
     }
     s.isContinueDue = true;
@@ -501,8 +499,7 @@ void OnReady(Dispatcher& d, const Message& m)
     if (blocks::u8(m.raw, 15) == 1) {
         for (int k = 0; k <= 2; ++k) {
             if (at(d.table.state.custom, k).name == name && !v.Nid(k).caption().isEmpty()) {
-                v.OK(k).show();
-                v.OK(k).bringToFront();
+                v.OK(k).showInFront();
             }
         }
     }

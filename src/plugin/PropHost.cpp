@@ -114,12 +114,6 @@ void bindSlots(PluginState& s)
 
 kit::ImageItem& box(Plugin& p, int index) { return p.view.ImgProp(index); }
 
-// A click on a box picture chooses that box. Every element of the array carries it: the
-// further elements are copies that start without handlers.
-void wireBox(Plugin& p, kit::ImageItem& b, int index)
-{
-    b.mouse.click = [&p, index] { ImgProp_Click(p, index); };
-}
 
 void hideBoxes(Plugin& p, int from)
 {
@@ -147,8 +141,8 @@ void placeClosedBox(Plugin& p, int j, bool enabled)
 Plugin::Plugin(PropView& v, Platform& p, Connection& l, SystemLines& ln) : view(v), platform(p), link(l), lines(ln)
 {
     view.TimerProp.setTick([this] { TimerProp_Timer(*this); });
-    if (view.ImgProp.exists(0))
-        wireBox(*this, view.ImgProp(0), 0);
+    // A click on a box picture chooses that box, the boxes loaded later too.
+    view.ImgProp.events().click = [this](int index) { ImgProp_Click(*this, index); };
 }
 
 // --- Life at a table ---
@@ -212,7 +206,6 @@ bool InitPropPlugin(Plugin& p)
         const int last = std::max(0, s.bao.boxCount - 1);
         for (int i = 1; i <= last; ++i) {
             kit::ImageItem& b = p.view.ImgProp.exists(i) ? box(p, i) : p.view.ImgProp.load(i);
-            wireBox(p, b, i);
             b.hide();
             b.setEnabled(false);
         }

@@ -26,7 +26,6 @@ HeroWindow::HeroWindow() : ResultWindow(QStringLiteral("Hero"))
         auto& t = create<kit::ImageItem>(QStringLiteral("Tou"));
         t.setStretch(true);
         t.setGeometry(touLeft[i], 525, 615, 615);
-        t.mouse.down = [this](const kit::MouseEvent&) { dragWindow(); };
         Tou.set(i, t);
         auto& id = create<kit::LabelItem>(QStringLiteral("ID"));
         id.setGeometry(idLeft[i], 1170, 2100, 210);
@@ -35,7 +34,6 @@ HeroWindow::HeroWindow() : ResultWindow(QStringLiteral("Hero"))
         id.setForeColor(NameColor);
         id.setAlignment(kit::Align::Center);
         id.setTransparent(true);
-        id.mouse.down = [this](const kit::MouseEvent&) { dragWindow(); };
         ID.set(i, id);
         auto& s = create<kit::LabelItem>(QStringLiteral("sumScore"));
         s.setGeometry(sumLeft[i], 6120, 1935, 375);
@@ -43,9 +41,11 @@ HeroWindow::HeroWindow() : ResultWindow(QStringLiteral("Hero"))
         s.setForeColor(TotalColor);
         s.setAlignment(kit::Align::Center);
         s.setTransparent(true);
-        s.mouse.down = [](const kit::MouseEvent&) {}; // a press on a total does not drag
         sumScore.set(i, s);
     }
+    Tou.events().down = [this](int, const kit::MouseEvent&) { dragWindow(); };
+    ID.events().down = [this](int, const kit::MouseEvent&) { dragWindow(); };
+    sumScore.events().down = [](int, const kit::MouseEvent&) {}; // a press on a total does not drag
     Label1 = &create<kit::LabelItem>(QStringLiteral("Label1"));
     Label1->setGeometry(240, 240, 1350, 210);
     Label1->setFont(boldFont(10.5));
@@ -67,10 +67,10 @@ HeroWindow::HeroWindow() : ResultWindow(QStringLiteral("Hero"))
         g.setGeometry(gradeLeft[i], 1545, 2040, 4200);
         g.setFont(boldFont(10.5));
         g.setBackColor(ListBack);
-        g.mouse.down = [this, i](const kit::MouseEvent&) { Grade_MouseDown(i); };
-        g.mouse.dblClick = [this, i] { List_DblClick(i); };
         Grade.set(i, g);
     }
+    Grade.events().down = [this](int i, const kit::MouseEvent&) { Grade_MouseDown(i); };
+    Grade.events().dblClick = [this](int i) { List_DblClick(i); };
     loadButtons(7800, 8160);
     mouse.down = [this](const kit::MouseEvent&) { dragWindow(); };
 }

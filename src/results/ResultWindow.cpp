@@ -34,9 +34,9 @@ void ResultWindow::loadButtons(double left0, double left1)
         b.setMousePointer(kit::Pointer::Custom);
         LoadResGif(977 + 2 * i, PictureResourceType, b);
         b.tag = QStringLiteral("0");
-        b.mouse.move = [this, i](const kit::MouseEvent&) { Image1_MouseMove(i); };
-        b.mouse.click = [this, i] { Image1_Click(i); };
     }
+    Image1.events().move = [this](int i, const kit::MouseEvent&) { Image1_MouseMove(i); };
+    Image1.events().click = [this](int i) { Image1_Click(i); };
 }
 
 void ResultWindow::showOwned()

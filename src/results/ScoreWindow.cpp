@@ -46,9 +46,9 @@ ScoreWindow::ScoreWindow() : ResultWindow(QStringLiteral("Score"))
         s.setBackColor(ListBack);
         if (i >= 4)
             s.setForeColorValue(FinalLinesColor);
-        s.scroll = [this, i] { State_Scroll(i); };
         State.set(i, s);
     }
+    State.events().scroll = [this](int i) { State_Scroll(i); };
     loadButtons(6720, 7080);
     mouse.down = [this](const kit::MouseEvent&) { dragWindow(); };
 }

@@ -72,9 +72,9 @@ FrmGoods::FrmGoods(GoodsState& g) : kit::Window(QStringLiteral("FrmGoods"), kit:
             cell.move(left, top);
             count.setGeometry(left, top + 48, 49, 14);
         }
-        cell.mouse.click = [this, k] { iPic1_Click(k); };
-        count.mouse.click = [this, k] { iPic1_Click(k); };
     }
+    iPic1.events().click = [this](int k) { iPic1_Click(k); };
+    LblNum.events().click = [this](int k) { iPic1_Click(k); };
 
     RTBGoodsDes = &create<kit::HostBox>(QStringLiteral("RTBGoodsDes"), QStringLiteral("RichTextBox"));
     auto* text = new QTextEdit;
@@ -106,9 +106,9 @@ FrmGoods::FrmGoods(GoodsState& g) : kit::Window(QStringLiteral("FrmGoods"), kit:
         gif(PicPageBack + 2 * i, b);
         b.tag = QStringLiteral("0");
         b.hide();
-        b.mouse.click = [this, i] { ImgPage_Click(i); };
-        b.mouse.move = [this, i](const kit::MouseEvent&) { ImgPage_MouseMove(i); };
     }
+    ImgPage.events().click = [this](int i) { ImgPage_Click(i); };
+    ImgPage.events().move = [this](int i, const kit::MouseEvent&) { ImgPage_MouseMove(i); };
 
     LblshowPage = &create<kit::LabelItem>(QStringLiteral("LblshowPage"));
     LblshowPage->setFont(kit::FontSpec{QStringLiteral("MS Sans Serif"), 9.75, false});

@@ -141,8 +141,7 @@ void wireShopHover(Rewards& r, PageOpener open)
 {
     RewardsView& v = r.view;
     v.Pic_prize->ownMouse().move = [&r](const kit::MouseEvent& e) { Pic_prize_MouseMove(r, e.x, e.y); };
-    for (kit::LabelItem* l : v.Lb_prize.all())
-        l->mouse.move = [&r](const kit::MouseEvent&) { Lb_prize_MouseMove(r); };
+    v.Lb_prize.events().move = [&r](int, const kit::MouseEvent&) { Lb_prize_MouseMove(r); };
     v.Img_yan->mouse.click = [&r] { Img_yan_Click(r); };
     v.Pic_buy->ownMouse().move = [&r](const kit::MouseEvent&) { Pic_buy_MouseMove(r); };
     const auto onMove = [](kit::ImageItem* b, std::function<void()> f) {
@@ -158,11 +157,8 @@ void wireShopHover(Rewards& r, PageOpener open)
     onMove(v.Img_buy_reduce_bt, [&r] { Img_buy_reduce_bt_MouseMove(r); });
     onMove(v.Img_buy_close_bt, [&r] { Img_buy_close_bt_MouseMove(r); });
     onMove(v.bt_prizesort, [&r] { bt_prizesort_MouseMove(r); });
-    for (int i = 1; i <= 2; ++i)
-        if (v.img_chzhi.exists(i)) {
-            onMove(&v.img_chzhi(i), [&r, i] { img_chzhi_MouseMove(r, i); });
-            v.img_chzhi(i).mouse.click = [&r, i, open] { img_chzhi_Click(r, i, open); };
-        }
+    v.img_chzhi.events().move = [&r](int i, const kit::MouseEvent&) { img_chzhi_MouseMove(r, i); };
+    v.img_chzhi.events().click = [&r, open](int i) { img_chzhi_Click(r, i, open); };
 }
 
 } // namespace cpq

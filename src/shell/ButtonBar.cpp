@@ -317,13 +317,8 @@ void AutoStartCountdownStep(Shell& s)
 
 void WireButtonBar(Shell& s)
 {
-    for (int i = 0; i <= 8; ++i) {
-        if (!s.form.AnNiu.exists(i))
-            continue;
-        kit::ImageItem& b = s.form.AnNiu(i);
-        b.mouse.click = [&s, i] { AnNiu_Click(s, i); };
-        b.mouse.move = [&s, i](const kit::MouseEvent&) { AnNiu_MouseMove(s, i); };
-    }
+    s.form.AnNiu.events().click = [&s](int i) { AnNiu_Click(s, i); };
+    s.form.AnNiu.events().move = [&s](int i, const kit::MouseEvent&) { AnNiu_MouseMove(s, i); };
 }
 
 } // namespace cpq

@@ -147,13 +147,13 @@ void WireTitleBar(Shell& s)
 {
     MainForm& f = s.form;
     for (kit::ControlArray<kit::ImageItem>* button : {&f.ImgClose, &f.ImgMin}) {
-        kit::ImageItem& b = (*button)(0);
-        b.mouse.move = [&s, button](const kit::MouseEvent&) { TitleButton_MouseMove(s, *button); };
-        b.mouse.down = [button](const kit::MouseEvent&) { showButton(*button, Pressed); };
-        b.mouse.up = [button](const kit::MouseEvent&) { showButton(*button, Hover); };
+        kit::ArrayEvents& b = button->events();
+        b.move = [&s, button](int, const kit::MouseEvent&) { TitleButton_MouseMove(s, *button); };
+        b.down = [button](int, const kit::MouseEvent&) { showButton(*button, Pressed); };
+        b.up = [button](int, const kit::MouseEvent&) { showButton(*button, Hover); };
     }
-    f.ImgClose(0).mouse.click = [&s] { ImgClose_Click(s, 0); };
-    f.ImgMin(0).mouse.click = [&s] { ImgMin_Click(s, 0); };
+    f.ImgClose.events().click = [&s](int i) { ImgClose_Click(s, i); };
+    f.ImgMin.events().click = [&s](int i) { ImgMin_Click(s, i); };
     f.LbMove->mouse.down = [&s](const kit::MouseEvent& e) { LbMove_MouseDown(s, e.button); };
     f.LbMove->mouse.move = [&s](const kit::MouseEvent&) {
         // The moves of a drag belong to the move itself, as the system's own move would

@@ -116,14 +116,10 @@ void WirePlayerCard(Shell& s)
 {
     TableView& v = s.game.table.view;
     // The seat's avatar and its name, coin and level labels (the labels forward to the avatar's).
-    for (int i = 0; i <= 2; ++i) {
-        const auto seat = [&s, i](const kit::MouseEvent&) { Tou_MouseMove(s, i); };
-        if (v.Tou.exists(i))
-            v.Tou(i).mouse.move = seat;
-        for (kit::ControlArray<kit::LabelItem>* a : {&v.Nid, &v.Cash, &v.Level})
-            if (a->exists(i))
-                (*a)(i).mouse.move = seat;
-    }
+    const auto seat = [&s](int i, const kit::MouseEvent&) { Tou_MouseMove(s, i); };
+    v.Tou.events().move = seat;
+    for (kit::ControlArray<kit::LabelItem>* a : {&v.Nid, &v.Cash, &v.Level})
+        a->events().move = seat;
     s.form.imgDinglan->mouse.move = [&s](const kit::MouseEvent&) { imgDinglan_MouseMove(s); };
     v.imgBeishu->mouse.move = [&s](const kit::MouseEvent&) { imgBeishu_MouseMove(s); };
     v.lblDifen->mouse.move = [&s](const kit::MouseEvent&) { imgBeishu_MouseMove(s); };

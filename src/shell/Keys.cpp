@@ -367,11 +367,9 @@ void WireKeys(Shell& s)
         }
         ++panel;
     }
-    for (int i = 0; i <= 1; ++i) {
-        if (f.Sysmsg.exists(i))
-            f.Sysmsg(i).whenMade(
-                [&s, i](QWidget& w) { relayKeys(&w, [&s, i](int k, int sh) { Sysmsg_KeyDown(s, i, k, sh); }); });
-    }
+    f.Sysmsg.whenMade([&s](int i, QWidget& w) {
+        relayKeys(&w, [&s, i](int k, int sh) { Sysmsg_KeyDown(s, i, k, sh); });
+    });
     RewardsView& r = f.rewards;
     if (r.Pic_buy)
         relayKeys(r.Pic_buy->widget(), [&s](int k, int sh) { Pic_buy_KeyDown(s, k, sh); });

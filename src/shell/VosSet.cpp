@@ -57,8 +57,7 @@ void VosSet::load()
     setPicture(ok, PicOk);
     cancel.setGeometry(ok.left() + 1.4 * ok.width(), ok.top(), kButtonWidth, kButtonHeight);
     setPicture(cancel, PicCancel);
-    ok.mouse.click = [this] { Command1_Click(0); };
-    cancel.mouse.click = [this] { Command1_Click(1); };
+    Command1.events().click = [this](int i) { Command1_Click(i); };
 
     for (int i = 1; i <= 3; ++i)
         Command2.load(i).show();
@@ -68,8 +67,8 @@ void VosSet::load()
         kit::ImageItem& t = Command2(i);
         const kit::ImageItem& plate = Image1(i);
         t.setGeometry(plate.left() + plate.width() + 20, plate.top() + 3, kButtonWidth, kButtonHeight);
-        t.mouse.click = [this, i] { Command2_Click(i); };
     }
+    Command2.events().click = [this](int i) { Command2_Click(i); };
     // Each toggle shows the setting as it stands now.
     showSetting(0, sound_.isMusicOn);
     showSetting(1, sound_.isSysSoundOn);

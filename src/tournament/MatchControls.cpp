@@ -212,17 +212,15 @@ void wireMatchControls(Tournament& t)
     TournamentState& s = t.state;
     t.showMatch->events.mouseDown = [&t](const kit::MouseEvent&) { ImgShowMatch_MouseDown(t); };
     t.showSort->events.mouseDown = [&t](const kit::MouseEvent&) { ImgShowSort_MouseDown(t); };
-    for (int i = 0; i <= 1; ++i) {
-        v.ImgCloseList(i).mouse.click = [&t, i] { ImgCloseList_Click(t, i); };
-        v.ImgCloseList(i).mouse.move = [&v, i](const kit::MouseEvent&) { hover(v.ImgCloseList(i), 1515); };
-        v.ImgUppage(i).mouse.click = [&t, i] { ImgUppage_Click(t, i); };
-        v.ImgUppage(i).mouse.move = [&v, i](const kit::MouseEvent&) {
-            if (v.ImgUppage(i).isVisible())
-                hover(v.ImgUppage(i), (1 - i) * 6 + 1530);
-        };
-        v.ImgDownpage(i).mouse.click = [&t, i] { ImgDownpage_Click(t, i); };
-        v.ImgDownpage(i).mouse.move = [&v, i](const kit::MouseEvent&) { hover(v.ImgDownpage(i), (1 - i) * 6 + 1533); };
-    }
+    v.ImgCloseList.events().click = [&t](int i) { ImgCloseList_Click(t, i); };
+    v.ImgCloseList.events().move = [&v](int i, const kit::MouseEvent&) { hover(v.ImgCloseList(i), 1515); };
+    v.ImgUppage.events().click = [&t](int i) { ImgUppage_Click(t, i); };
+    v.ImgUppage.events().move = [&v](int i, const kit::MouseEvent&) {
+        if (v.ImgUppage(i).isVisible())
+            hover(v.ImgUppage(i), (1 - i) * 6 + 1530);
+    };
+    v.ImgDownpage.events().click = [&t](int i) { ImgDownpage_Click(t, i); };
+    v.ImgDownpage.events().move = [&v](int i, const kit::MouseEvent&) { hover(v.ImgDownpage(i), (1 - i) * 6 + 1533); };
     v.ImgSign->mouse.click = [&t] { ImgSign_Click(t); };
     v.ImgSign->mouse.move = [&v](const kit::MouseEvent&) { hover(*v.ImgSign, 1528); };
     v.ImgRefresh->mouse.click = [&t] { ImgRefresh_Click(t); };
@@ -273,26 +271,16 @@ void wireMatchControls(Tournament& t)
             drag(t, *v.Pic_sortDetail, v.Pic_sortDetail->tag, e, true);
     };
 
-    // Row clicks and hovers.
-    for (int r = 0; r < v.ImgMatch.count(); ++r)
-        wireMatchRow(t, r);
-}
-
-void wireMatchRow(Tournament& t, int r)
-{
-    MatchView& v = t.view;
-    if (!v.ImgMatch.exists(r))
-        return;
-    v.ImgMatch(r).mouse.click = [&t, r] { LblMathStart_Click(t, r); };
-    v.ImgMatch(r).mouse.move = [&v, r](const kit::MouseEvent&) {
+    // Row clicks and hovers, for the rows there and those the panel loads.
+    v.ImgMatch.events().click = [&t](int r) { LblMathStart_Click(t, r); };
+    v.ImgMatch.events().move = [&v](int r, const kit::MouseEvent&) {
         if (tagNumber(v.ImgMatch(r).tag) != 1) {
             v.ImgMatch(r).tag = QStringLiteral("1");
             gif(1523, v.ImgMatch(r));
         }
     };
     for (auto* a : {&v.LblMathName, &v.LblMathStart, &v.LblMathLeft, &v.LblMathNum})
-        if (a->exists(r))
-            (*a)(r).mouse.click = [&t, r] { LblMathStart_Click(t, r); };
+        a->events().click = [&t](int r) { LblMathStart_Click(t, r); };
 }
 
 } // namespace cpq

@@ -18,8 +18,7 @@ void ImgJadeExch_MouseUp(Tournament& t);
 void Pic_matchDetail_MouseMove(Tournament& t);
 void Pic_sortDetail_MouseMove(Tournament& t);
 
-// Connects the handlers to the controls; rows are wired as they are created.
+// Connects the handlers to the controls.
 void wireMatchControls(Tournament& t);
-void wireMatchRow(Tournament& t, int row);
 
 } // namespace cpq

@@ -171,7 +171,6 @@ void phaseOne(Tournament& t)
         left.setWidth(left0.width());
         left.move(left0.left(), v.LblMathLeft(i - 1).top() + 65);
         num.move(v.LblMathNum(0).left(), v.LblMathNum(i - 1).top() + 65);
-        wireMatchRow(t, i);
     }
 
     // 9.-11. The detail's four field lines.

@@ -200,7 +200,7 @@ TEST(ChatSend, AWhisperToTheClickedAvatar)
 {
     ChatTable t;
     t.type(QStringLiteral("abc"));
-    t.f.table.Tou(1).mouse.click();
+    t.f.table.Tou(1).raiseClick();
     EXPECT_EQ(t.f.chat.Chat->text(), QStringLiteral("你对牌友说: abc"));
     t.enter();
     auto s = t.sent();

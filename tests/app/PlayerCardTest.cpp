@@ -61,8 +61,8 @@ TEST(PlayerCard, ShowsTheSeatsFactsAndStaysUntilSomethingHidesIt)
     d.wins = 12;
     d.losses = 9;
     // The name label forwards to the avatar of its seat.
-    ASSERT_TRUE(t.c.table.view.Nid(2).mouse.move);
-    t.c.table.view.Nid(2).mouse.move({});
+    ASSERT_TRUE(t.c.table.view.Nid(2).answers(kit::Event::Move));
+    t.c.table.view.Nid(2).raiseMove({});
     Information& w = *t.card();
     const QStringList shown{w.Inf(0).caption(), w.Inf(1).caption(), w.Inf(2).caption(),
                             w.Inf(3).caption(), w.Inf(4).caption(), w.Inf(5).caption(),

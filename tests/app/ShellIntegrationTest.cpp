@@ -89,7 +89,7 @@ TEST(ShellIntegrationTest, CardBossKeyAndLeavingAtTheScriptedServer)
     ASSERT_EQ(c.connection.pump.CountdownStart, 6);
 
     // The pointer on the left seat's name: the card with the server's values.
-    c.form.table.Nid(1).mouse.move(kit::MouseEvent{});
+    c.form.table.Nid(1).raiseMove(kit::MouseEvent{});
     ASSERT_TRUE(c.shell.information);
     Information& card = *c.shell.information;
     EXPECT_TRUE(card.isVisible());
@@ -115,7 +115,7 @@ TEST(ShellIntegrationTest, CardBossKeyAndLeavingAtTheScriptedServer)
     // whisper carrying that seat's bit.
     c.form.chat.Chat->setText(QStringLiteral("你好"));
     AnNiu_Click(c.shell, 0);
-    c.form.table.Tou(2).mouse.click();
+    c.form.table.Tou(2).raiseClick();
     c.form.chat.Chat->setText(c.form.chat.Chat->text() + QStringLiteral("再见"));
     c.chat.state.canSendChat = true;
     AnNiu_Click(c.shell, 0);

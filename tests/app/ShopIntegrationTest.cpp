@@ -145,7 +145,7 @@ TEST(ShopIntegration, StakeCigarettesWinnersAndTheVipWindow)
 
     // The own badge: the VIP window at level 3.
     ASSERT_TRUE(c.table.view.img_vip(0).isVisible());
-    c.table.view.img_vip(0).mouse.click();
+    c.table.view.img_vip(0).raiseClick();
     ASSERT_TRUE(r.windows.frmVip);
     EXPECT_TRUE(r.windows.frmVip->isVisible());
     EXPECT_EQ(r.windows.frmVip->pictureId(), 527);

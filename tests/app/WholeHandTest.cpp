@@ -19,6 +19,7 @@
 #include "support/QueuedSocket.h"
 #include "table/TileCode.h"
 
+#include "Presses.h"
 #include "TableServer.h"
 
 #include <QCoreApplication>
@@ -333,12 +334,15 @@ QByteArray promptAnswered(const Session& s, const QByteArray& answer)
 // kongs and the client is offered one); each claim carries the offering prompt's sequence
 // byte and echo stamp, the server broadcasts the meld for the client's seat (a kong with its
 // replacement draw), and the client lays the pung down. CPQ_CLAIM_SEED picks another seed.
-TEST(WholeHands, TheClientClaimsThroughItsButtonsAtATableThatPlaysKongsAndPiao)
+TEST(OnScreenWholeHands, TheClientClaimsThroughItsButtonsAtATableThatPlaysKongsAndPiao)
 {
     Session s;
+    Presser hand;
+    CPQ_NEEDS_SCREEN(hand.input);
     const int seed = qEnvironmentVariableIsSet("CPQ_CLAIM_SEED") ? qEnvironmentVariableIntValue("CPQ_CLAIM_SEED") : 90;
     ASSERT_TRUE(s.begin(Seating + QStringLiteral("play 1 seed=%1 me=2 turn=3 pace=0 draws=14 wait=20000 kongs=1 piao=1\n").arg(seed)));
     Client& c = s.c;
+    ASSERT_TRUE(exposed(c.form));
     const PlayerRecord& own = c.table.state.custom[0];
     int pungsPressed = 0, kongsPressed = 0, piaoClicked = 0, thrown = 0;
     bool discardNext = false, ownPiaoShown = false;
@@ -352,20 +356,24 @@ TEST(WholeHands, TheClientClaimsThroughItsButtonsAtATableThatPlaysKongsAndPiao)
     };
     s.everyTick = [&] {
         ClaimsState& cs = c.claims.state;
-        if (c.dispatcher.state.isPiaoPrompt && c.form.table.imgPiao->isVisible()) {
-            imgPiao_Click(c.claims);
+        // The player's presses on the shown table.
+        TableView& v = c.form.table;
+        if (c.dispatcher.state.isPiaoPrompt && v.imgPiao->isVisible()) {
+            hand.press(*v.imgPiao);
             ++piaoClicked;
-        } else if (cs.canDa[2] == 2 && c.form.table.Operation(2).isVisible()) {
-            Operation_Click(c.claims, 2);
+        } else if (cs.canDa[2] == 2 && v.Operation(2).isVisible()) {
+            hand.press(v.Operation(2));
             ++kongsPressed;
-        } else if (cs.canDa[1] == 2 && c.form.table.Operation(1).isVisible()) {
-            Operation_Click(c.claims, 1);
+        } else if (v.Gang(0).isVisible()) {
+            hand.press(v.Gang(0)); // the first of the kongs offered
+        } else if (cs.canDa[1] == 2 && v.Operation(1).isVisible()) {
+            hand.press(v.Operation(1));
             ++pungsPressed;
             discardNext = true;
-        } else if (discardNext && cs.isDiscardAllowed && c.form.table.Operation(5).isVisible()) {
+        } else if (discardNext && cs.isDiscardAllowed && v.Operation(5).isVisible()) {
             discardNext = false;
             const TileSlot& last = own.tileSlots.at(static_cast<std::size_t>(own.firstConcealed + own.sum - 1));
-            MJ_Image_MouseDown(c.claims, last.image, kit::LeftButton);
+            hand.press(v.MJ_Image(last.image));
             ++thrown;
         }
         // The picture: the own pung meld and another seat's kong with its replacement.
@@ -466,21 +474,29 @@ TEST(WholeHands, TheClientClaimsThroughItsButtonsAtATableThatPlaysKongsAndPiao)
 // server keeps the triplet covered (command 11 kind 2, a new list), and the countdown's expiry
 // throws the list's first tile, which the server broadcasts as the client's show-hand discard.
 // CPQ_SHOW_SEED picks another seed.
-TEST(WholeHands, TheClientShowsItsHandThroughItsButtonAndTheTripletDialog)
+TEST(OnScreenWholeHands, TheClientShowsItsHandThroughItsButtonAndTheTripletDialog)
 {
     Session s;
+    Presser hand;
+    CPQ_NEEDS_SCREEN(hand.input);
     const int seed = qEnvironmentVariableIsSet("CPQ_SHOW_SEED") ? qEnvironmentVariableIntValue("CPQ_SHOW_SEED") : 39;
     ASSERT_TRUE(s.begin(Seating + QStringLiteral("play 1 seed=%1 me=2 turn=3 pace=0 draws=16 wait=20000 showhand=1\n").arg(seed)));
     Client& c = s.c;
+    ASSERT_TRUE(exposed(c.form));
     int pressed = 0, confirmed = 0, shotAt = -1;
     bool modeAtShot = false;
     s.everyTick = [&] {
-        if (c.claims.state.canDa[3] == 2 && c.form.table.Operation(3).isVisible()) {
-            Operation_Click(c.claims, 3);
+        if (c.claims.state.canDa[3] == 2 && c.form.table.Operation(3).isVisible() && c.table.turn.InputState == 0) {
+            hand.press(c.form.table.Operation(3));
             ++pressed;
-        } else if (isFrmAnDaoVisible(c.claims)) {
-            Image_pai_Click(c.claims, 0);
-            imgOK_Click(c.claims);
+        } else if (isFrmAnDaoVisible(c.claims) && exposed(*c.claims.frmAnDao)) {
+            // The first triplet ticked, then OK (a single triplet goes at its tick).
+            const std::shared_ptr<FrmAnDao> w = c.claims.frmAnDao;
+            hand.press(w->Image_pai(0));
+            if (isFrmAnDaoVisible(c.claims)) {
+                EXPECT_TRUE(w->Image1(0).isVisible()) << "the tick";
+                hand.press(*w->imgOK);
+            }
             ++confirmed;
         }
         if (shotAt < 0 && c.table.state.isHandShown[0] == 1)
@@ -538,6 +554,69 @@ TEST(WholeHands, TheClientShowsItsHandThroughItsButtonAndTheTripletDialog)
     EXPECT_TRUE(modeAtShot);
     expectAnswered(s);
     EXPECT_EQ(s.handledHandBlocks(), s.server->played());
+}
+
+// Whole hands at the demo table played by the player's presses only: a press on a chosen slot
+// every own turn, every claim offered taken by its button (the first of several kongs), the
+// other prompts passed by 过, piao chosen by 漂 and the next hand asked for by its button. The
+// server never has to play a turn for the client, and counts the claims the client made.
+TEST(OnScreenWholeHands, HandsAtTheDemoTablePlayedByPressesOnly)
+{
+    Session s;
+    Presser hand;
+    CPQ_NEEDS_SCREEN(hand.input);
+    ASSERT_TRUE(s.begin(Seating + "play 2 seed=11 me=2 turn=3 pace=0 draws=40 wait=20000 kongs=1 showhand=1 piao=1\n"));
+    Client& c = s.c;
+    ASSERT_TRUE(exposed(c.form));
+    int discards = 0, claims = 0, passes = 0, piao = 0, turns = 0;
+    std::int16_t newGameFor = 0;
+    s.everyTick = [&] {
+        TableView& v = c.form.table;
+        const ClaimsState& cs = c.claims.state;
+        const DispatchState& d = c.dispatcher.state;
+        const PlayerRecord& own = c.table.state.custom[0];
+        const bool prompt = c.table.turn.InputState == 0;
+        if (d.isPiaoPrompt && v.imgPiao->isVisible()) {
+            hand.press(*v.imgPiao);
+            ++piao;
+        } else if (v.Gang(0).isVisible()) {
+            hand.press(v.Gang(0));
+        } else if (prompt && cs.canDa[4] == 2 && v.Operation(4).isVisible()) {
+            hand.press(v.Operation(4));
+            ++claims;
+        } else if (prompt && cs.canDa[2] == 2 && v.Operation(2).isVisible()) {
+            hand.press(v.Operation(2));
+            ++claims;
+        } else if (prompt && cs.canDa[1] == 2 && v.Operation(1).isVisible()) {
+            hand.press(v.Operation(1));
+            ++claims;
+        } else if (cs.isDiscardAllowed && v.Operation(5).isVisible() && own.sum > 0) {
+            // A slot chosen by the turn's number, the newest tile among them now and then.
+            const int slot = 1 + (5 * turns++) % own.sum;
+            hand.press(v.MJ_Image(own.tileSlots.at(static_cast<std::size_t>(own.firstConcealed + slot - 1)).image));
+            ++discards;
+        } else if (prompt && v.Operation(5).isVisible() && v.Operation(5).isEnabled()) {
+            hand.press(v.Operation(5));
+            ++passes;
+        } else if (!d.AnNiuLocked[2] && !d.isPlaying && d.HandNumber > newGameFor && c.form.AnNiu(2).isVisible()) {
+            newGameFor = d.HandNumber;
+            hand.press(c.form.AnNiu(2));
+        }
+    };
+    ASSERT_TRUE(s.playThrough(2, false)) << s.server->failure().toStdString();
+    int serverDiscards = 0, serverClaims = 0;
+    for (const HandSummary& h : s.server->hands()) {
+        std::printf("%s\n", qPrintable(h.text()));
+        EXPECT_EQ(h.clientTimeouts, 0);
+        EXPECT_EQ(h.seqMismatches, 0);
+        serverDiscards += h.clientDiscards;
+        serverClaims += h.clientClaims;
+    }
+    EXPECT_TRUE(s.server->hands()[0].continued) << "the new-game button asked for the next hand";
+    EXPECT_GT(discards, 10);
+    EXPECT_EQ(serverDiscards, discards);
+    EXPECT_EQ(serverClaims, claims);
+    EXPECT_EQ(piao, 2);
 }
 
 // Another seat shows its hand with a discard: the client marks the seat's hand shown, keeps

@@ -338,6 +338,7 @@ struct MouseLog {
         h.up = [this, who](const MouseEvent& e) { log(who + " up", e); };
         h.move = [this, who](const MouseEvent& e) { log(who + " move", e); };
         h.click = [this, who] { events.push_back(who + " click"); };
+        h.dblClick = [this, who] { events.push_back(who + " dblclick"); };
     }
     void log(const std::string& what, const MouseEvent& e)
     {
@@ -408,6 +409,32 @@ TEST_F(KitMouse, MovesArriveWithoutAButtonAndAPressedItemKeepsTheMouse)
                                                     "form up 1 300,150"}));
 }
 
+TEST_F(KitMouse, TheSecondPressOfADoubleClickRaisesDownDoubleClickAndUpButNoClick)
+{
+    // On an item, on the window's own ground, and inside a picture box.
+    PictureBox& box = form.create<PictureBox>("box", Unit::Pixel);
+    box.setGeometry(0, 60 * 15, 200 * 15, 40 * 15);
+    log.watch(box.mouse, "box");
+    const std::pair<QWidget*, QPointF> places[] = {{s(), {60, 10}}, {s(), {150, 40}}, {box.surface(), {5, 5}}};
+    for (const auto& [w, at] : places) {
+        log.events.clear();
+        test::press(w, at);
+        test::release(w, at);
+        test::sendMouse(w, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        test::release(w, at);
+        std::vector<std::string> clicks, order;
+        for (const std::string& e : log.events)
+            order.push_back(e.substr(e.find(' ') + 1, e.find(' ', e.find(' ') + 1) - e.find(' ') - 1));
+        EXPECT_EQ(order, (std::vector<std::string>{"down", "up", "click", "down", "dblclick", "up"}))
+            << ::testing::PrintToString(log.events);
+    }
+    // A press after it is a click again.
+    log.events.clear();
+    test::press(s(), {60, 10});
+    test::release(s(), {60, 10});
+    EXPECT_EQ(log.events.back(), "over click");
+}
+
 TEST_F(KitMouse, EventTakenInsideAPictureBoxNeverReachesTheWindow)
 {
     PictureBox& box = form.create<PictureBox>("box", Unit::Pixel);
@@ -465,6 +492,57 @@ TEST(KitArrays, FurtherElementsCopyElementZeroHiddenAndStackInCreationOrder)
     EXPECT_THROW(tiles.load(2), InternalError);
     ControlArray<ImageItem> empty("none");
     EXPECT_THROW(empty.load(1), InternalError);
+}
+
+// The array's events belong to the array: the elements there when it was wired and those
+// loaded after, each with its own Index; its element's own handlers only where it has none.
+TEST(KitArrays, EveryElementRaisesTheArraysEventsWithItsIndexWheneverItWasLoaded)
+{
+    Window form("form", Unit::Pixel);
+    form.setGeometry(0, 0, 200 * 15, 100 * 15);
+    ControlArray<ImageItem> tiles("MJ_Image");
+    ImageItem& first = form.create<ImageItem>("MJ_Image");
+    first.setGeometry(0, 0, 20, 20);
+    tiles.set(0, first);
+    tiles.load(1).setGeometry(20, 0, 20, 20);
+    std::vector<std::string> log;
+    tiles.events().down = [&](int i, const MouseEvent& e) { log.push_back("down " + std::to_string(i) + " " + std::to_string(int(e.x))); };
+    tiles.events().click = [&](int i) { log.push_back("click " + std::to_string(i)); };
+    tiles.load(2).setGeometry(40, 0, 20, 20);
+    first.mouse.move = [&](const MouseEvent&) { log.push_back("own move"); };
+    form.show();
+    for (int i = 0; i <= 2; ++i) {
+        tiles(i).show();
+        test::press(form.surface(), {20.0 * i + 5, 5});
+        test::release(form.surface(), {20.0 * i + 5, 5});
+        test::hover(form.surface(), {20.0 * i + 6, 5});
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"down 0 5", "click 0", "own move", "down 1 5", "click 1", "down 2 5",
+                                             "click 2"}));
+    for (int i = 0; i <= 2; ++i) {
+        EXPECT_TRUE(tiles(i).answers(Event::Click));
+        EXPECT_FALSE(tiles(i).answers(Event::Up));
+    }
+
+    // A list box array: its scroll and the hooks on its widgets, for a box loaded later too.
+    ControlArray<ListBox> lists("State");
+    ListBox& list0 = form.create<ListBox>("State");
+    list0.setGeometry(0, 40, 60, 30);
+    lists.set(0, list0);
+    std::vector<int> scrolled, made;
+    lists.events().scroll = [&](int i) { scrolled.push_back(i); };
+    lists.whenMade([&](int i, QWidget&) { made.push_back(i); });
+    ListBox& list1 = lists.load(1);
+    list1.setGeometry(80, 40, 60, 30);
+    for (ListBox* l : {&list0, &list1}) {
+        l->show();
+        for (int k = 0; k < 20; ++k)
+            l->addItem(QString::number(k));
+        l->setTopIndex(5);
+    }
+    EXPECT_EQ(made, (std::vector<int>{0, 1}));
+    EXPECT_EQ(scrolled, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(list1.answers(Event::Scroll));
 }
 
 TEST(KitArrays, CopiedLabelsAndListBoxesKeepTheirLook)

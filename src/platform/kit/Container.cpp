@@ -77,6 +77,9 @@ protected:
         return QWidget::event(e);
     }
 
+public:
+    Container& owner() const { return owner_; }
+
 private:
     static int shift(const QMouseEvent* e)
     {
@@ -102,6 +105,7 @@ Container::~Container()
     captured_ = pressed_ = nullptr;
     pointerItem_ = nullptr;
     capturing_ = false;
+    doubleClicked_ = false;
     auto owned = std::move(owned_);
     owned.clear();
     delete surface_;
@@ -114,6 +118,21 @@ void Container::setUnit(Unit unit)
 }
 
 QWidget* Container::surface() const { return surface_; }
+
+std::vector<Control*> Container::controls() const
+{
+    std::vector<Control*> out;
+    out.reserve(owned_.size());
+    for (const auto& c : owned_)
+        out.push_back(c.get());
+    return out;
+}
+
+Container* Container::of(QWidget* widget)
+{
+    auto* s = dynamic_cast<Surface*>(widget);
+    return s ? &s->owner() : nullptr;
+}
 
 void Container::setBackColor(const QColor& c)
 {
@@ -341,10 +360,7 @@ void Container::mouseDown(int button, int shift, QPointF pixels)
     captured_ = pressed_ = item;
     capturing_ = true;
     updateCursor(item);
-    const MouseEvent e = relative(button, shift, pixels, item);
-    auto& handler = item ? item->mouse.down : ownMouse().down;
-    if (handler)
-        handler(e);
+    raise(item, Event::Down, relative(button, shift, pixels, item));
 }
 
 void Container::mouseMove(int buttons, int shift, QPointF pixels)
@@ -355,10 +371,7 @@ void Container::mouseMove(int buttons, int shift, QPointF pixels)
         capturing_ = false;
     Item* item = capturing_ ? captured_ : hit(pixels);
     updateCursor(item);
-    const MouseEvent e = relative(buttons, shift, pixels, item);
-    auto& handler = item ? item->mouse.move : ownMouse().move;
-    if (handler)
-        handler(e);
+    raise(item, Event::Move, relative(buttons, shift, pixels, item));
 }
 
 void Container::mouseUp(int button, int shift, QPointF pixels)
@@ -366,32 +379,77 @@ void Container::mouseUp(int button, int shift, QPointF pixels)
     Item* item = capturing_ ? captured_ : hit(pixels);
     Item* pressed = pressed_;
     const bool wasPressed = capturing_;
+    const bool clickPress = !doubleClicked_;
     captured_ = pressed_ = nullptr;
     capturing_ = false;
-    const MouseEvent e = relative(button, shift, pixels, item);
-    auto& handler = item ? item->mouse.up : ownMouse().up;
-    if (handler)
-        handler(e);
-    // A click is a press and a release of the left button over the same control.
-    if (button != LeftButton || !wasPressed || hit(pixels) != item || pressed != item)
+    doubleClicked_ = false;
+    raise(item, Event::Up, relative(button, shift, pixels, item));
+    // A click is a press and a release of the left button over the same control (the
+    // second press of a double click is no press for a click).
+    if (button != LeftButton || !wasPressed || !clickPress || hit(pixels) != item || pressed != item)
         return;
-    auto& click = item ? item->mouse.click : ownMouse().click;
-    if (click)
-        click();
+    raise(item, Event::Click, {});
 }
 
+// The second press of a double click: down and double-click now, up at the release, and no
+// second click.
 void Container::mouseDoubleClick(int button, int shift, QPointF pixels)
 {
     Item* item = hit(pixels);
     captured_ = pressed_ = item;
     capturing_ = true;
-    const MouseEvent e = relative(button, shift, pixels, item);
-    auto& down = item ? item->mouse.down : ownMouse().down;
-    if (down)
-        down(e);
-    auto& dbl = item ? item->mouse.dblClick : ownMouse().dblClick;
-    if (button == LeftButton && dbl)
-        dbl();
+    doubleClicked_ = true;
+    updateCursor(item);
+    raise(item, Event::Down, relative(button, shift, pixels, item));
+    if (button == LeftButton)
+        raise(item, Event::DblClick, {});
+}
+
+void Container::raise(Item* item, Event event, const MouseEvent& e)
+{
+    // The container's own events are those of the control it is, when it is one.
+    if (Control* target = item ? static_cast<Control*>(item) : ownControl()) {
+        switch (event) {
+        case Event::Down:
+            return target->raiseDown(e);
+        case Event::Up:
+            return target->raiseUp(e);
+        case Event::Move:
+            return target->raiseMove(e);
+        case Event::Click:
+            return target->raiseClick();
+        case Event::DblClick:
+            return target->raiseDblClick();
+        case Event::Scroll:
+            return;
+        }
+        return;
+    }
+    MouseHandlers& own = ownMouse();
+    switch (event) {
+    case Event::Down:
+        if (own.down)
+            own.down(e);
+        return;
+    case Event::Up:
+        if (own.up)
+            own.up(e);
+        return;
+    case Event::Move:
+        if (own.move)
+            own.move(e);
+        return;
+    case Event::Click:
+        if (own.click)
+            own.click();
+        return;
+    case Event::DblClick:
+        if (own.dblClick)
+            own.dblClick();
+        return;
+    case Event::Scroll:
+        return;
+    }
 }
 
 QString Container::toolTipAt(QPointF pixels) const

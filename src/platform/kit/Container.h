@@ -6,7 +6,8 @@
 // visible items, and hands mouse events to the topmost visible, enabled item under the
 // pointer; only when no item takes an event does the container's own handler see it. A
 // button pressed on an item (or on the container itself) keeps sending it the moves and the
-// release. Mouse moves arrive with no button pressed as well.
+// release. Mouse moves arrive with no button pressed as well. A double click raises down, up,
+// click, then down, double-click, up: one click.
 #include "platform/kit/Control.h"
 #include "platform/kit/Fonts.h"
 #include "platform/kit/Picture.h"
@@ -52,6 +53,11 @@ public:
         return ref;
     }
 
+    // Every control made in this container, in the order made.
+    std::vector<Control*> controls() const;
+    // The container whose surface `widget` is; null for any other widget.
+    static Container* of(QWidget* widget);
+
     // Items in drawing order, bottom first.
     const std::vector<Item*>& items() const { return items_; }
     // Windowed controls in stacking order, bottom first (also those whose widget is not
@@ -76,6 +82,9 @@ public:
     FontSpec font;
     // The container's own mouse events: those that no item took.
     virtual MouseHandlers& ownMouse() = 0;
+    // The control this container is (a picture box), which raises its own events; null for
+    // a window.
+    virtual Control* ownControl() { return nullptr; }
     // The colour the inside is filled with before the picture; none when invalid.
     QColor backColor() const { return backColor_; }
     void setBackColor(const QColor& c);
@@ -117,6 +126,8 @@ protected:
 
 private:
     Item* hit(QPointF pixels) const;
+    // Raises an event on an item, or on the container itself when there is none.
+    void raise(Item* item, Event event, const MouseEvent& e);
     MouseEvent relative(int button, int shift, QPointF pixels, const Item* item) const;
     void updateCursor(const Item* item);
 
@@ -139,6 +150,7 @@ private:
     Item* pressed_ = nullptr;
     const Item* pointerItem_ = nullptr; // the item whose pointer the surface shows
     bool capturing_ = false; // a button went down here and is still held
+    bool doubleClicked_ = false; // the press held is the second one of a double click
 };
 
 } // namespace cpq::kit

@@ -114,6 +114,66 @@ void showPointer(QWidget& widget, const Control* control)
     }
 }
 
+void Control::raiseDown(const MouseEvent& e)
+{
+    if (array_ && array_->down)
+        array_->down(index_, e);
+    else if (mouse.down)
+        mouse.down(e);
+}
+
+void Control::raiseUp(const MouseEvent& e)
+{
+    if (array_ && array_->up)
+        array_->up(index_, e);
+    else if (mouse.up)
+        mouse.up(e);
+}
+
+void Control::raiseMove(const MouseEvent& e)
+{
+    if (array_ && array_->move)
+        array_->move(index_, e);
+    else if (mouse.move)
+        mouse.move(e);
+}
+
+void Control::raiseClick()
+{
+    if (array_ && array_->click)
+        array_->click(index_);
+    else if (mouse.click)
+        mouse.click();
+}
+
+void Control::raiseDblClick()
+{
+    if (array_ && array_->dblClick)
+        array_->dblClick(index_);
+    else if (mouse.dblClick)
+        mouse.dblClick();
+}
+
+bool Control::answers(Event event) const
+{
+    const ArrayEvents* a = array_.get();
+    switch (event) {
+    case Event::Down:
+        return (a && a->down) || mouse.down;
+    case Event::Up:
+        return (a && a->up) || mouse.up;
+    case Event::Move:
+        return (a && a->move) || mouse.move;
+    case Event::Click:
+        return (a && a->click) || mouse.click;
+    case Event::DblClick:
+        return (a && a->dblClick) || mouse.dblClick;
+    case Event::Scroll:
+        return a && a->scroll;
+    }
+    return false;
+}
+
 void Control::copyCommonTo(Control& other) const
 {
     other.rect_ = rect_;

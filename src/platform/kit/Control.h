@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -47,6 +48,21 @@ struct MouseHandlers {
     std::function<void()> dblClick;
 };
 
+// The events of an array of controls. They belong to the array, not to its elements: every
+// element raises them with its own Index, whether it came from the window description or was
+// loaded later, before or after the array was wired.
+struct ArrayEvents {
+    std::function<void(int index, const MouseEvent&)> down;
+    std::function<void(int index, const MouseEvent&)> up;
+    std::function<void(int index, const MouseEvent&)> move;
+    std::function<void(int index)> click;
+    std::function<void(int index)> dblClick;
+    std::function<void(int index)> scroll; // list boxes
+};
+
+// The events the kit raises on a control.
+enum class Event { Down, Up, Move, Click, DblClick, Scroll };
+
 class Control {
 public:
     Control(Container* container, QString name);
@@ -77,6 +93,12 @@ public:
     bool isVisible() const { return visible_; }
     void setVisible(bool on);
     void show() { setVisible(true); }
+    // Shows the control on top of its siblings: how a prompt shows a control over the table.
+    void showInFront()
+    {
+        bringToFront();
+        show();
+    }
     void hide() { setVisible(false); }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -95,7 +117,23 @@ public:
     bool ownCursor() const { return pointer_ == Pointer::Hand; }
     void setOwnCursor(bool on) { setMousePointer(on ? Pointer::Hand : Pointer::Default); }
 
+    // The control's own handlers. An element of an array raises the array's handler for an
+    // event where the array has one, and its own only where the array has none.
     MouseHandlers mouse;
+
+    // Joins an array whose events are `events` (ControlArray does this for every element).
+    void joinArray(std::shared_ptr<const ArrayEvents> events) { array_ = std::move(events); }
+    // The events of the array the control is an element of; null for a single control.
+    const ArrayEvents* arrayEvents() const { return array_.get(); }
+    // Raises an event on the control: the array's handler with the control's Index, else
+    // the control's own. What the kit calls when the player acts on the control.
+    void raiseDown(const MouseEvent& e);
+    void raiseUp(const MouseEvent& e);
+    void raiseMove(const MouseEvent& e);
+    void raiseClick();
+    void raiseDblClick();
+    // Whether raising `event` reaches a handler.
+    virtual bool answers(Event event) const;
 
     // Raised to the top of the drawing order among its siblings of the same kind
     // (items among items, windowed controls among windowed controls), or sent to the bottom.
@@ -122,6 +160,7 @@ private:
     Pointer pointer_ = Pointer::Default;
     std::optional<QCursor> icon_;
     QString toolTip_;
+    std::shared_ptr<const ArrayEvents> array_;
 };
 
 // Shows a control's pointer on a widget; without a control, or for Default, the widget

@@ -5,11 +5,19 @@
 // the lowest element present (element 0 in every array that has one), starts hidden and
 // lies above everything created before it, so creation order gives the stacking order.
 // Reaching an element that does not exist throws InternalError.
+//
+// The array's events belong to the array: wired once on it, they are raised by every
+// element with its own Index, the elements there when it was wired and those loaded later
+// alike. So are the hooks that run on a windowed element's widget once it is made (keys).
 #include "platform/Error.h"
 #include "platform/kit/Control.h"
+#include "platform/kit/Windowed.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace cpq::kit {
@@ -24,11 +32,31 @@ public:
 
     const QString& name() const { return name_; }
 
+    // The array's events, raised by every element with its Index.
+    ArrayEvents& events() { return *events_; }
+    const ArrayEvents& events() const { return *events_; }
+
+    // Runs `hook` on every element's widget once it is made (now for a made one), for the
+    // elements there and those loaded later: how keys are wired on an array of windowed
+    // controls.
+    void whenMade(std::function<void(int index, QWidget&)> hook)
+        requires std::is_base_of_v<Windowed, T>
+    {
+        for (const auto& [i, c] : elements_)
+            attach(*c, hook);
+        whenMade_.push_back(std::move(hook));
+    }
+
     // Puts an element from the description in place.
     void set(int index, T& control)
     {
         control.setIndex(index);
+        control.joinArray(events_);
         elements_[index] = &control;
+        if constexpr (std::is_base_of_v<Windowed, T>) {
+            for (const auto& hook : whenMade_)
+                attach(control, hook);
+        }
     }
 
     bool exists(int index) const { return elements_.count(index) != 0; }
@@ -67,8 +95,15 @@ public:
     }
 
 private:
+    static void attach(T& control, const std::function<void(int, QWidget&)>& hook)
+    {
+        control.whenMade([hook, i = control.index()](QWidget& w) { hook(i, w); });
+    }
+
     QString name_;
     std::map<int, T*> elements_;
+    std::shared_ptr<ArrayEvents> events_ = std::make_shared<ArrayEvents>();
+    std::vector<std::function<void(int, QWidget&)>> whenMade_;
 };
 
 } // namespace cpq::kit

@@ -391,10 +391,9 @@ public:
                 // The line under the pointer is selected before the press is reported.
                 if (const QModelIndex it = box_.list()->indexAt(p.toPoint()); it.isValid())
                     box_.setListIndex(it.row());
-                if (box_.mouse.down)
-                    box_.mouse.down(MouseEvent{button, 0, p.x(), p.y()});
-            } else if (box_.mouse.dblClick) {
-                box_.mouse.dblClick();
+                box_.raiseDown(MouseEvent{button, 0, p.x(), p.y()});
+            } else {
+                box_.raiseDblClick();
             }
             return true;
         }
@@ -430,14 +429,8 @@ QWidget* ListBox::makeWidget()
     events_ = new Events(*this);
     view->viewport()->installEventFilter(events_);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, events_,
-                     [this](const QModelIndex&, const QModelIndex&) {
-                         if (mouse.click)
-                             mouse.click();
-                     });
-    QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, events_, [this](int) {
-        if (scroll)
-            scroll();
-    });
+                     [this](const QModelIndex&, const QModelIndex&) { raiseClick(); });
+    QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, events_, [this](int) { raiseScroll(); });
     return view;
 }
 
@@ -446,6 +439,19 @@ ListBox::~ListBox()
     // The view goes before the lines it shows.
     delete madeWidget();
     delete events_;
+}
+
+void ListBox::raiseScroll()
+{
+    if (const ArrayEvents* a = arrayEvents(); a && a->scroll)
+        a->scroll(index());
+    else if (scroll)
+        scroll();
+}
+
+bool ListBox::answers(Event event) const
+{
+    return Control::answers(event) || (event == Event::Scroll && scroll);
 }
 
 QListView* ListBox::list() const { return static_cast<QListView*>(widget()); }
@@ -479,8 +485,7 @@ void ListBox::removeItem(int index)
         // before, else none, raising the click before the line goes.
         if (selected_ == index) {
             selected_ = index + 1 < listCount() ? index + 1 : index - 1;
-            if (mouse.click)
-                mouse.click();
+            raiseClick();
         }
         if (selected_ > index)
             --selected_;
@@ -528,8 +533,7 @@ void ListBox::setListIndex(int index)
                                                 QItemSelectionModel::ClearAndSelect);
     } else if (index != selected_) {
         selected_ = index;
-        if (mouse.click)
-            mouse.click();
+        raiseClick();
     }
 }
 

@@ -82,6 +82,7 @@ public:
     void setAutoSize(bool on);
     // The events that none of its items took.
     MouseHandlers& ownMouse() override { return Control::mouse; }
+    Control* ownControl() override { return this; }
 
     Control* cloneHidden() const override;
 
@@ -188,6 +189,7 @@ public:
     bool scrollBar() const { return scrollBar_; }
     void setScrollBar(bool on);
     Control* cloneHidden() const override;
+    bool answers(Event event) const override;
 
     // Scrolls so that the last line is the first one shown (as far as the list allows).
     void showLastLine();
@@ -199,6 +201,7 @@ private:
     class Events;
     class Lines;
     QListView* madeList() const;
+    void raiseScroll();
 
     std::unique_ptr<Lines> lines_;
     // The selected line while there is no view.

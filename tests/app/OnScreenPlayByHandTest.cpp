@@ -1,0 +1,455 @@
+// The player plays by hand: real presses through the X server on the shown table, at 1024 ×
+// 768 and at 800 × 600, against the scripted table server over loopback. Each case checks the
+// blocks the server reads and what the screen shows: the tile under the pointer is the one
+// that goes, the claim buttons and the kong choices send what they say, the piao choice stands
+// over the wall, and a right press on the felt or the lower panel passes once.
+#include "PlayedTableFixture.h"
+
+#include "chat/Chat.h"
+#include "chat/ChatWindows.h"
+#include "claims/ClaimOps.h"
+#include "claims/FrmAnDao.h"
+#include "claims/Turn.h"
+#include "Presses.h"
+
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace cpq::test {
+namespace {
+
+using P = PlayedTable;
+
+const QSize Screens[] = {{1024, 768}, {800, 600}};
+
+// A played table whose window is shown on the X display, with the player's hand on it.
+struct HandTable : PlayedTable {
+    Presser hand;
+    XInput& input = hand.input;
+    explicit HandTable(QSize screen) { fp.screen.size = screen; }
+
+    bool shown() { return exposed(c.form); }
+
+    // The player's press (and release) in the middle of a control, or at a point of a container.
+    void press(const kit::Item& item, int button = kit::LeftButton) { hand.press(item, button); }
+    void pressAt(kit::Container& where, QPoint at, int button) { hand.pressAt(where.surface(), at, button); }
+    void hover(const kit::Item& item)
+    {
+        input.moveTo(surfaceOf(item), middleOf(item) + QPoint(0, 12));
+        input.settle();
+    }
+    bool showsOnScreen(const kit::ImageItem& item) { return test::showsOnScreen(input, item); }
+
+    // A point of a container where no control lies: its own ground.
+    static QPoint groundOf(kit::Container& where)
+    {
+        QWidget* s = where.surface();
+        for (int y = s->height() / 3; y < s->height() - 4; y += 7)
+            for (int x = s->width() / 4; x < s->width() - 4; x += 7)
+                if (!where.itemAt(kit::fromPixels(x, where.unit()), kit::fromPixels(y, where.unit())) &&
+                    !s->childAt(x, y))
+                    return {x, y};
+        ADD_FAILURE() << "no free ground";
+        return {};
+    }
+
+    // The picture of the tile in slot `slot` (1 the leftmost) of the own concealed run.
+    int imageOfSlot(int slot)
+    {
+        const PlayerRecord& r = st().custom[0];
+        return r.tileSlots.at(static_cast<std::size_t>(r.firstConcealed + slot - 1)).image;
+    }
+    int codeOfSlot(int slot)
+    {
+        const PlayerRecord& r = st().custom[0];
+        return r.tileSlots.at(static_cast<std::size_t>(r.firstConcealed + slot - 1)).code;
+    }
+
+    // The blocks of a command the server read, oldest first.
+    std::vector<QByteArray> received(int cmd) const
+    {
+        std::vector<QByteArray> out;
+        for (const auto& b : server->blocks())
+            if (b.command() == cmd)
+                out.push_back(b.bytes);
+        return out;
+    }
+    // Runs the client until the server has read `n` blocks of a command.
+    bool receivedUntil(int cmd, std::size_t n)
+    {
+        return tickUntil([&] { return received(cmd).size() >= n; });
+    }
+    // Waits until the own prompt shows its buttons.
+    bool promptShown(int button = 5)
+    {
+        return tickUntil([&] { return c.form.table.Operation(button).isVisible() && c.table.turn.InputState == 0; });
+    }
+};
+
+// The own hand after the deal: the own seat deals and throws &H88, the two others play, and the
+// own seat draws &H23: fourteen tiles, the drawn one last.
+QStringList ownTurn(const std::array<int, 13>& hand = {0x21, 0x22, 0x25, 0x25, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43,
+                                                        0x44, 0x45, 0x46},
+                    int drawn = 0x23)
+{
+    QStringList script = P::seating();
+    script << "pause 300" << P::deal(hand, 0x88);
+    script << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_DRAW, 4)
+           << P::line(CMD_DISCARD, 4, {0, 0, 0, 0x12}) << P::line(CMD_DRAW, 1)
+           << P::line(CMD_DISCARD, 1, {0, 0, 0, 0x13}) << P::line(CMD_DRAW, 2, {0, 0, 0, drawn});
+    return script;
+}
+
+TEST(OnScreenPlayByHand, APressOnASlotDiscardsThatTileAndHoverLiftsOnlyTheTileUnderThePointer)
+{
+    for (QSize screen : Screens)
+        for (int slot : {1, 7, 14}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 slot %3").arg(screen.width()).arg(screen.height()).arg(slot).toStdString());
+            HandTable t(screen);
+            CPQ_NEEDS_SCREEN(t.input);
+            QStringList script = ownTurn();
+            script << "send 6 seat=2 seq=0x37 v=1,0,0,0 at=100:0F at=260:5A,A5"
+                   << "expect 7 timeout=20000"
+                   << "expect 2 timeout=20000"
+                   << "pause 300";
+            t.fp.random.values = {0.5};
+            t.begin(script);
+            ASSERT_TRUE(t.shown());
+            ASSERT_TRUE(t.promptShown()) << t.server->failure().toStdString();
+            const PlayerRecord& own = t.st().custom[0];
+            ASSERT_EQ(own.sum, 14);
+            const int image = t.imageOfSlot(slot);
+            const int code = t.codeOfSlot(slot);
+            ASSERT_EQ(slot == 14, image == t.st().DrawnTileImage);
+
+            // Hovering: the slot's tile rises, and when the pointer goes on to its neighbour it
+            // goes down and the neighbour rises.
+            const int neighbour = t.imageOfSlot(slot == 14 ? 13 : slot + 1);
+            t.hover(t.img(image));
+            ASSERT_TRUE(XInput::waitUntil([&] { return t.img(image).top() == own.handTop - 10; }));
+            EXPECT_TRUE(t.showsOnScreen(t.img(image)));
+            t.hover(t.img(neighbour));
+            ASSERT_TRUE(XInput::waitUntil([&] { return t.img(neighbour).top() == own.handTop - 10; }));
+            EXPECT_EQ(t.img(image).top(), own.handTop);
+            int lifted = 0;
+            for (int k = 1; k <= 14; ++k)
+                lifted += t.img(t.imageOfSlot(k)).top() != own.handTop;
+            EXPECT_EQ(lifted, 1);
+            EXPECT_TRUE(t.showsOnScreen(t.img(neighbour)));
+
+            // The press: the unanswered prompt's pass, then that tile, Value(1) 0 only for the
+            // tile just drawn.
+            t.press(t.img(image));
+            ASSERT_TRUE(t.receivedUntil(CMD_DISCARD, 1)) << t.server->failure().toStdString();
+            const std::vector<QByteArray> passes = t.received(CMD_OPERATION);
+            ASSERT_EQ(passes.size(), 1u);
+            EXPECT_EQ(passes[0].mid(2, 14).toHex(' '), "00 07 00 00 02 37 00 01 00 00 00 00 00 00");
+            const QByteArray discard = t.received(CMD_DISCARD)[0];
+            EXPECT_EQ(static_cast<unsigned char>(discard[15]), code);
+            EXPECT_EQ(static_cast<unsigned char>(discard[14]), 0x40 | ((code >> 8) & 0x0F));
+            EXPECT_EQ(static_cast<unsigned char>(discard[11]), slot == 14 ? 0 : 1);
+            const auto order = t.server->commands();
+            EXPECT_LT(std::find(order.begin(), order.end(), CMD_OPERATION) - order.begin(),
+                      std::find(order.begin(), order.end(), CMD_DISCARD) - order.begin());
+            // The tile leaves the hand for the middle of the table, and the hand holds 13.
+            EXPECT_EQ(own.sum, 13);
+            EXPECT_LT(t.img(image).top(), own.handTop - 10);
+            ASSERT_TRUE(t.tickUntil([&] { return t.server->finished(); })) << t.server->failure().toStdString();
+            EXPECT_EQ(t.received(CMD_DISCARD).size(), 1u);
+        }
+}
+
+// The claims: 碰 with the claimed tile, 过 and a right press on the felt and on the lower
+// panel each one pass, 胡 the win.
+TEST(OnScreenPlayByHand, TheClaimButtonsAndTheRightPressesSendWhatThePlayerChose)
+{
+    for (QSize screen : Screens) {
+        SCOPED_TRACE(screen.width());
+        HandTable t(screen);
+        CPQ_NEEDS_SCREEN(t.input);
+        QStringList script = P::seating();
+        script << "pause 300"
+               << P::deal({0x25, 0x25, 0x17, 0x11, 0x12, 0x13, 0x21, 0x22, 0x41, 0x42, 0x43, 0x44, 0x88}, 0x47);
+        script << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_DRAW, 4)
+               << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x25})
+               // 碰
+               << "send 6 seat=2 seq=0x38 v=9,0,0,0 at=100:0F at=260:5A,B1"
+               << "expect 7 timeout=20000" << P::line(CMD_OPERATION, 2, {8, 0x25, 0x25, 0x25})
+               << "send 6 seat=2 seq=0x39 v=1,0,0,0 at=100:0F at=260:5A,B2"
+               << "expect 2 timeout=20000" << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x17})
+               // 过, then a right press on the felt, then one on the lower panel
+               << P::line(CMD_DRAW, 4) << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x12})
+               << "send 6 seat=2 seq=0x3A v=1,0,0,0 at=100:0F at=260:5A,B3"
+               << "expect 7 timeout=20000"
+               << P::line(CMD_DRAW, 1) << P::line(CMD_DISCARD, 1, {0, 1, 0, 0x13})
+               << "send 6 seat=2 seq=0x3B v=1,0,0,0 at=100:0F at=260:5A,B4"
+               << "expect 7 timeout=20000"
+               << P::line(CMD_DRAW, 4) << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x14})
+               << "send 6 seat=2 seq=0x3C v=1,0,0,0 at=100:0F at=260:5A,B5"
+               << "expect 7 timeout=20000"
+               // 胡
+               << P::line(CMD_DRAW, 1) << P::line(CMD_DISCARD, 1, {0, 1, 0, 0x15})
+               << "send 6 seat=2 seq=0x3D v=0x81,0,0,0 at=100:0F at=260:5A,B6"
+               << "expect 7 timeout=20000"
+               << "pause 300";
+        t.fp.random.values = {0.3};
+        t.begin(script);
+        ASSERT_TRUE(t.shown());
+        Client& c = t.c;
+        TableView& v = c.form.table;
+        const auto lastOperation = [&] { return t.received(CMD_OPERATION).back().mid(2, 14).toHex(' '); };
+
+        // 碰: on screen over the table, pressed, the pung of &H25.
+        ASSERT_TRUE(t.promptShown(1)) << t.server->failure().toStdString();
+        EXPECT_TRUE(t.showsOnScreen(v.Operation(1)));
+        t.press(v.Operation(1));
+        ASSERT_TRUE(t.receivedUntil(CMD_OPERATION, 1)) << t.server->failure().toStdString();
+        EXPECT_EQ(lastOperation(), "00 07 00 00 02 38 00 08 20 25 20 25 20 25");
+        // The own turn after it: a press on the &H17 throws it.
+        ASSERT_TRUE(t.tickUntil([&] { return c.claims.state.isDiscardAllowed && v.Operation(5).isVisible(); }));
+        int slot17 = 0;
+        for (int k = 1; k <= t.st().custom[0].sum; ++k)
+            if (t.codeOfSlot(k) == 0x17)
+                slot17 = k;
+        ASSERT_GT(slot17, 0);
+        t.press(t.img(t.imageOfSlot(slot17)));
+        ASSERT_TRUE(t.receivedUntil(CMD_DISCARD, 1)) << t.server->failure().toStdString();
+        EXPECT_EQ(t.received(CMD_DISCARD)[0].mid(14, 2).toHex(' '), "40 17");
+        const std::size_t afterTurn = t.received(CMD_OPERATION).size();
+
+        // 过, and right presses on the felt and the lower panel: one pass each.
+        struct Pass {
+            const char* how;
+            const char* block;
+        };
+        const Pass passes[] = {{"过", "00 07 00 00 02 3a 00 01 00 00 00 00 00 00"},
+                               {"felt", "00 07 00 00 02 3b 00 01 00 00 00 00 00 00"},
+                               {"lower panel", "00 07 00 00 02 3c 00 01 00 00 00 00 00 00"}};
+        std::size_t sent = afterTurn;
+        for (const Pass& p : passes) {
+            SCOPED_TRACE(p.how);
+            ASSERT_TRUE(t.promptShown()) << t.server->failure().toStdString();
+            EXPECT_TRUE(t.showsOnScreen(v.Operation(5)));
+            if (p.how == passes[0].how)
+                t.press(v.Operation(5));
+            else if (p.how == passes[1].how)
+                t.pressAt(*c.form.Pic1, HandTable::groundOf(*c.form.Pic1), kit::RightButton);
+            else
+                t.pressAt(*c.form.Pic2, HandTable::groundOf(*c.form.Pic2), kit::RightButton);
+            ASSERT_TRUE(t.receivedUntil(CMD_OPERATION, sent + 1)) << t.server->failure().toStdString();
+            EXPECT_EQ(lastOperation(), p.block);
+            ++sent;
+        }
+
+        // 胡
+        ASSERT_TRUE(t.promptShown(4)) << t.server->failure().toStdString();
+        EXPECT_TRUE(t.showsOnScreen(v.Operation(4)));
+        t.press(v.Operation(4));
+        ASSERT_TRUE(t.receivedUntil(CMD_OPERATION, sent + 1)) << t.server->failure().toStdString();
+        EXPECT_EQ(lastOperation(), "00 07 00 00 02 3d 00 80 00 00 00 00 00 00");
+        ASSERT_TRUE(t.tickUntil([&] { return t.server->finished(); })) << t.server->failure().toStdString();
+        t.run(500);
+        // One block for each prompt.
+        std::map<int, int> perPrompt;
+        for (const QByteArray& b : t.received(CMD_OPERATION))
+            ++perPrompt[static_cast<unsigned char>(b[7])];
+        EXPECT_EQ(perPrompt, (std::map<int, int>{{0x38, 1}, {0x39, 1}, {0x3A, 1}, {0x3B, 1}, {0x3C, 1}, {0x3D, 1}}));
+    }
+}
+
+// 杠 with one kong sends it at once; with two it shows the choice images over the table and a
+// press on each sends that kong.
+TEST(OnScreenPlayByHand, TheKongButtonSendsTheOneKongOrShowsTheChoicesThatEachSendTheirs)
+{
+    for (QSize screen : Screens) {
+        SCOPED_TRACE(screen.width());
+        {
+            // One kong: the right seat throws &H25, of which the hand holds three.
+            HandTable t(screen);
+            CPQ_NEEDS_SCREEN(t.input);
+            QStringList script = P::seating();
+            script << "pause 300"
+                   << P::deal({0x25, 0x25, 0x25, 0x11, 0x12, 0x13, 0x21, 0x22, 0x41, 0x42, 0x43, 0x44, 0x88}, 0x47);
+            script << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_DRAW, 4)
+                   << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x25})
+                   << "send 6 seat=2 seq=0x38 v=0x19,0,0,0 at=100:0F at=260:5A,B1"
+                   << "expect 7 timeout=20000"
+                   << "pause 300";
+            t.fp.random.values = {0.3};
+            t.begin(script);
+            ASSERT_TRUE(t.shown());
+            TableView& v = t.c.form.table;
+            ASSERT_TRUE(t.promptShown(2)) << t.server->failure().toStdString();
+            EXPECT_TRUE(t.showsOnScreen(v.Operation(2)));
+            t.press(v.Operation(2));
+            ASSERT_TRUE(t.receivedUntil(CMD_OPERATION, 1)) << t.server->failure().toStdString();
+            const QByteArray b = t.received(CMD_OPERATION)[0];
+            EXPECT_EQ(static_cast<unsigned char>(b[7]), 0x38);
+            EXPECT_EQ(b.mid(8, 2).toHex(' '), "00 10");
+            EXPECT_EQ(static_cast<unsigned char>(b[11]), 0x25);
+            EXPECT_FALSE(v.Gang(0).isVisible());
+            ASSERT_TRUE(t.tickUntil([&] { return t.server->finished(); })) << t.server->failure().toStdString();
+            EXPECT_EQ(t.received(CMD_OPERATION).size(), 1u);
+        }
+        for (int choice : {0, 1}) {
+            // Two concealed kongs, &H11 and &H21, offered at the own turn.
+            SCOPED_TRACE(choice);
+            HandTable t(screen);
+            QStringList script = ownTurn({0x11, 0x11, 0x11, 0x11, 0x21, 0x21, 0x21, 0x21, 0x41, 0x42, 0x43, 0x44, 0x45});
+            script << "send 6 seat=2 seq=0x37 v=0x21,2,0,0 at=13:11,21 at=100:0F at=260:5A,A5"
+                   << "expect 7 timeout=20000"
+                   << "pause 300";
+            t.fp.random.values = {0.5};
+            t.begin(script);
+            ASSERT_TRUE(t.shown());
+            TableView& v = t.c.form.table;
+            ASSERT_TRUE(t.promptShown(2)) << t.server->failure().toStdString();
+            t.press(v.Operation(2));
+            ASSERT_TRUE(XInput::waitUntil([&] { return v.Gang(0).isVisible() && v.Gang(1).isVisible(); }));
+            EXPECT_TRUE(t.received(CMD_OPERATION).empty()) << "nothing sent before the choice";
+            EXPECT_TRUE(t.showsOnScreen(v.Gang(0)));
+            EXPECT_TRUE(t.showsOnScreen(v.Gang(1)));
+            t.press(v.Gang(choice));
+            ASSERT_TRUE(t.receivedUntil(CMD_OPERATION, 1)) << t.server->failure().toStdString();
+            const QByteArray b = t.received(CMD_OPERATION)[0];
+            const int code = choice == 0 ? 0x11 : 0x21;
+            EXPECT_EQ(b.mid(8, 2).toHex(' '), "00 20");
+            EXPECT_TRUE(static_cast<unsigned char>(b[11]) == code || static_cast<unsigned char>(b[15]) == code)
+                << b.mid(8, 8).toHex(' ').toStdString();
+            EXPECT_FALSE(v.Gang(0).isVisible());
+            ASSERT_TRUE(t.tickUntil([&] { return t.server->finished(); })) << t.server->failure().toStdString();
+            EXPECT_EQ(t.received(CMD_OPERATION).size(), 1u);
+        }
+    }
+}
+
+// 亮倒 without a concealed triplet sends the declaration; with triplets it opens the dialog,
+// where presses tick the triplets and OK sends them.
+TEST(OnScreenPlayByHand, TheShowHandButtonDeclaresOrOpensTheTripletDialog)
+{
+    for (QSize screen : Screens)
+        for (bool triplets : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(screen.width()).arg(triplets).toStdString());
+            HandTable t(screen);
+            CPQ_NEEDS_SCREEN(t.input);
+            QStringList script =
+                triplets ? ownTurn({0x11, 0x11, 0x11, 0x21, 0x21, 0x21, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x45})
+                         : ownTurn();
+            script << "send 6 seat=2 seq=0x37 v=1,0,0,0 at=16:01 at=20:23,45 at=100:0F at=260:5A,A5"
+                   << "expect 7 timeout=20000"
+                   << "pause 300";
+            t.fp.random.values = {0.5};
+            t.begin(script);
+            ASSERT_TRUE(t.shown());
+            Client& c = t.c;
+            TableView& v = c.form.table;
+            ASSERT_TRUE(t.promptShown(3)) << t.server->failure().toStdString();
+            EXPECT_TRUE(t.showsOnScreen(v.Operation(3)));
+            t.press(v.Operation(3));
+            if (triplets) {
+                ASSERT_TRUE(XInput::waitUntil([&] { return isFrmAnDaoVisible(c.claims); }));
+                const std::shared_ptr<FrmAnDao> w = c.claims.frmAnDao;
+                ASSERT_TRUE(exposed(*w));
+                EXPECT_TRUE(t.received(CMD_OPERATION).empty());
+                for (int k = 0; k < 2; ++k) {
+                    ASSERT_TRUE(w->Image_pai(k).isVisible());
+                    EXPECT_TRUE(t.showsOnScreen(w->Image_pai(k)));
+                    t.press(w->Image_pai(k));
+                    EXPECT_TRUE(w->Image1(k).isVisible()) << "ticked";
+                }
+                t.press(*w->imgOK);
+            }
+            ASSERT_TRUE(t.receivedUntil(CMD_OPERATION, 1)) << t.server->failure().toStdString();
+            const QByteArray d = t.received(CMD_OPERATION)[0];
+            EXPECT_EQ(d.mid(2, 14).toHex(' '), "00 07 00 00 02 37 00 00 00 00 00 00 00 00");
+            if (triplets) {
+                EXPECT_EQ(static_cast<unsigned char>(d[16]), 1);
+                EXPECT_EQ(static_cast<unsigned char>(d[17]), 2);
+                const std::set<int> ticked{static_cast<unsigned char>(d[20]), static_cast<unsigned char>(d[21])};
+                EXPECT_EQ(ticked, (std::set<int>{0x11, 0x21}));
+                EXPECT_FALSE(isFrmAnDaoVisible(c.claims));
+            }
+            ASSERT_TRUE(t.tickUntil([&] { return t.server->finished(); })) << t.server->failure().toStdString();
+            EXPECT_EQ(t.received(CMD_OPERATION).size(), 1u);
+        }
+}
+
+// The piao question comes while the whole wall stands: 漂 and 不漂 show over it and each sends
+// its choice.
+TEST(OnScreenPlayByHand, PiaoAndNoPiaoStandOverTheWallAndSendTheirChoice)
+{
+    for (QSize screen : Screens)
+        for (int choice : {1, 0}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(screen.width()).arg(choice).toStdString());
+            HandTable t(screen);
+            CPQ_NEEDS_SCREEN(t.input);
+            QStringList script = P::seating();
+            script << "pause 300" << P::line(CMD_HAND_START, 2, {3, 4, 2, 5}) << "pause 300"
+                   << "send 8 seat=2 v=0,1,0,0 at=100:1E"
+                   << "expect 8 timeout=20000"
+                   << "pause 300";
+            t.begin(script);
+            ASSERT_TRUE(t.shown());
+            TableView& v = t.c.form.table;
+            ASSERT_TRUE(t.tickUntil([&] { return v.imgPiao->isVisible(); })) << t.server->failure().toStdString();
+            t.run(1000);
+            // The wall stands where the two lie.
+            int under = 0;
+            for (kit::ImageItem* tile : v.MJ_Image.all())
+                under += tile->isVisible() && (tile->geometry().intersects(v.imgPiao->geometry()) ||
+                                               tile->geometry().intersects(v.imgNoPiao->geometry()));
+            EXPECT_GT(under, 0) << "no wall tile under the choice";
+            EXPECT_TRUE(t.showsOnScreen(*v.imgPiao));
+            EXPECT_TRUE(t.showsOnScreen(*v.imgNoPiao));
+
+            t.press(choice == 1 ? *v.imgPiao : *v.imgNoPiao);
+            ASSERT_TRUE(t.receivedUntil(CMD_PIAO, 1)) << t.server->failure().toStdString();
+            const QByteArray b = t.received(CMD_PIAO)[0];
+            EXPECT_EQ(static_cast<unsigned char>(b[6]), 2);
+            EXPECT_EQ(b.mid(8, 8).toHex(' '), QStringLiteral("00 00 00 0%1 00 00 00 01").arg(choice).toLatin1());
+            EXPECT_FALSE(v.imgPiao->isVisible());
+            EXPECT_FALSE(v.imgNoPiao->isVisible());
+            t.run(500);
+            EXPECT_EQ(t.received(CMD_PIAO).size(), 1u);
+        }
+}
+
+// A double click is one click: on 表情 the picker ends open, on the picker's next-page button
+// it turns one page.
+TEST(OnScreenPlayByHand, ADoubleClickIsOneClick)
+{
+    for (QSize screen : Screens) {
+        SCOPED_TRACE(screen.width());
+        HandTable t(screen);
+        CPQ_NEEDS_SCREEN(t.input);
+        t.load(t.playerLine());
+        ASSERT_TRUE(t.shown());
+        const auto doubleClick = [&](const kit::Item& item) {
+            t.input.moveTo(surfaceOf(item), middleOf(item));
+            for (int k = 0; k < 2; ++k) {
+                t.input.press();
+                t.input.release();
+            }
+            t.input.settle();
+        };
+        kit::ImageItem& emoticons = *t.c.form.chat.imgword1;
+        ASSERT_TRUE(emoticons.isVisible());
+        doubleClick(emoticons);
+        BiaoqingForm& picker = FrmBiaoqing(t.c.chat);
+        ASSERT_TRUE(XInput::waitUntil([&] { return picker.isVisible(); }));
+        t.input.settle();
+        EXPECT_TRUE(picker.isVisible()) << "the picker ends open";
+        ASSERT_TRUE(XInput::waitExposed(picker.surface()));
+        ASSERT_EQ(t.c.chat.state.curpage, 1);
+        doubleClick(*picker.Cmd_Dnp);
+        ASSERT_TRUE(XInput::waitUntil([&] { return t.c.chat.state.curpage != 1; }));
+        t.input.settle();
+        EXPECT_EQ(t.c.chat.state.curpage, 2) << "one page on";
+        EXPECT_EQ(picker.Lbl_Dcp->caption(), "2");
+    }
+}
+
+} // namespace
+} // namespace cpq::test
