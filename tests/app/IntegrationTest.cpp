@@ -339,6 +339,18 @@ protected:
         c.connection.commandLine.ProxyUser = "usr";
         c.connection.commandLine.ProxyPassword = "secret";
     }
+    // Starts the client through the scripted proxy to the game server at 127.0.0.1:8000.
+    void connectThrough(const TableServer& proxy)
+    {
+        c.connection.commandLine.ProxyPort = proxy.port();
+        c.connection.commandLine.ServerPort = 8000;
+        ConnectAtStartup(c.connection);
+    }
+    // The whole handshake the proxy gets for that connection.
+    static QByteArray handshake()
+    {
+        return ProxyGreeting() + ProxyAuthRequest("usr", "secret") + QByteArray::fromHex("050100017f0000011f40");
+    }
 };
 
 TEST_F(ProxyIntegrationTest, ScriptedProxyAnsweringByteByByte)
@@ -358,14 +370,11 @@ TEST_F(ProxyIntegrationTest, ScriptedProxyAnsweringByteByByte)
         mode blocks
         expect 18 timeout=5000
     )");
-    c.connection.commandLine.ProxyPort = server->port();
-    c.connection.commandLine.ServerPort = 8000;
-    ConnectAtStartup(c.connection);
+    connectThrough(*server);
     ASSERT_TRUE(stepUntil([&] { return c.connection.transport.isProxyDone; }));
     ASSERT_TRUE(server->waitFinished(5000)) << server->failure().toStdString();
     const QByteArray raw = server->rawReceived();
-    EXPECT_EQ(raw, ProxyGreeting() + ProxyAuthRequest("usr", "secret") +
-                       QByteArray::fromHex("050100017f0000011f40"));
+    EXPECT_EQ(raw, handshake());
     EXPECT_EQ(raw.size(), 4 + 12 + 10);
     EXPECT_EQ(countOf(*server, 18), 1);
 
@@ -391,15 +400,12 @@ TEST_F(ProxyIntegrationTest, BytesAfterTheMethodAndAuthenticationRepliesAreDropp
         mode blocks
         expect 18 timeout=5000
     )");
-    c.connection.commandLine.ProxyPort = server->port();
-    c.connection.commandLine.ServerPort = 8000;
-    ConnectAtStartup(c.connection);
+    connectThrough(*server);
     ASSERT_TRUE(stepUntil([&] { return c.connection.transport.isProxyDone || !fp.messageBox.shown.empty(); }));
     EXPECT_TRUE(fp.messageBox.shown.empty()) << fp.messageBox.shown[0].text.toStdString();
     EXPECT_TRUE(c.connection.transport.isProxyDone);
     ASSERT_TRUE(server->waitFinished(5000)) << server->failure().toStdString();
-    EXPECT_EQ(server->rawReceived(), ProxyGreeting() + ProxyAuthRequest("usr", "secret") +
-                                         QByteArray::fromHex("050100017f0000011f40"));
+    EXPECT_EQ(server->rawReceived(), handshake());
     EXPECT_EQ(countOf(*server, 18), 1) << "the login block";
 }
 

@@ -718,6 +718,7 @@ TEST_F(ProgramTest, AnIconFileHoldingAHugePictureIsNeitherDecodedNorStored)
     const qint64 peak = peakMemoryKiB(program.processId());
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 60 * 1024) << "KiB at the most";
+    std::printf("the client's resident memory peaked at %lld KiB\n", peak);
     EXPECT_EQ(program.state(), QProcess::Running);
     program.kill();
     program.waitForFinished(5000);

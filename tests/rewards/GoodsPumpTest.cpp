@@ -98,6 +98,33 @@ struct Pump {
     bool stored(const QString& icon) const { return QFile::exists(base() + "/res/" + icon + ".gif"); }
 };
 
+// A picture the host serves, and whether the pump keeps it.
+struct Served {
+    QString icon;
+    QByteArray bytes;
+    bool kept;
+};
+
+// Serves the pictures as goods 1, 2, ... of the catalogue, lets the pump fetch them all and
+// checks which it kept; returns the catalogue's goods.
+std::vector<std::pair<int, QString>> fetchAll(Pump& p, const std::vector<Served>& served)
+{
+    std::vector<std::pair<int, QString>> items;
+    for (const Served& c : served) {
+        EXPECT_FALSE(c.bytes.isEmpty()) << c.icon.toStdString() << " cannot be written here";
+        p.web.route(QStringLiteral("/p/%1.gif").arg(c.icon), 200, c.bytes);
+        items.emplace_back(int(items.size()) + 1, c.icon);
+    }
+    p.load(items);
+    p.run();
+    EXPECT_EQ(p.web.requests.size(), int(served.size()));
+    for (std::size_t k = 0; k < served.size(); ++k) {
+        EXPECT_EQ(p.stored(served[k].icon), served[k].kept) << served[k].icon.toStdString();
+        EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, served[k].kept) << served[k].icon.toStdString();
+    }
+    return items;
+}
+
 TEST(GoodsPump, MissingPicturesComeOneAtATimeAndStay)
 {
     Pump p;
@@ -173,18 +200,10 @@ TEST(GoodsPump, PicturesLargerThanAnyGoodsPictureAreNeitherStoredNorKept)
         {"tall", 16, 129, false}, {"huge", 5600, 5600, false},
     };
     Pump p;
-    std::vector<std::pair<int, QString>> items;
-    for (const auto& c : cases) {
-        p.web.route(QStringLiteral("/p/%1.gif").arg(c.icon), 200, whitePng(c.w, c.h));
-        items.emplace_back(int(items.size()) + 1, QString::fromLatin1(c.icon));
-    }
-    p.load(items);
-    p.run();
-    ASSERT_EQ(p.web.requests.size(), int(std::size(cases)));
-    for (std::size_t k = 0; k < std::size(cases); ++k) {
-        EXPECT_EQ(p.stored(cases[k].icon), cases[k].kept) << cases[k].icon;
-        EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, cases[k].kept) << cases[k].icon;
-    }
+    std::vector<Served> served;
+    for (const auto& c : cases)
+        served.push_back({QString::fromLatin1(c.icon), whitePng(c.w, c.h), c.kept});
+    const auto items = fetchAll(p, served);
 
     // Stored by hand or by an earlier client: the next start does not decode it, removes
     // the file and fetches the picture again.
@@ -217,32 +236,15 @@ TEST(GoodsPump, OnlyPicturesWhoseHeaderGivesTheirDecodedSizeAreStored)
         img.save(&buf, format);
         return bytes;
     };
-    const struct {
-        const char* icon;
-        QByteArray bytes;
-        bool kept;
-    } cases[] = {
-        {"png", encoded("PNG"), true},
-        {"gif", encoded("GIF"), true},
-        {"jpeg", encoded("JPEG"), true},
-        {"bmp", encoded("BMP"), true},
-        {"smallicon", iconHolding(whitePng(16, 16)), false},
-        {"hugeicon", iconHolding(whitePng(5600, 5600, true)), false},
-    };
     Pump p;
-    std::vector<std::pair<int, QString>> items;
-    for (const auto& c : cases) {
-        ASSERT_FALSE(c.bytes.isEmpty()) << c.icon << " cannot be written here";
-        p.web.route(QStringLiteral("/p/%1.gif").arg(c.icon), 200, c.bytes);
-        items.emplace_back(int(items.size()) + 1, QString::fromLatin1(c.icon));
-    }
-    p.load(items);
-    p.run();
-    ASSERT_EQ(p.web.requests.size(), int(std::size(cases)));
-    for (std::size_t k = 0; k < std::size(cases); ++k) {
-        EXPECT_EQ(p.stored(cases[k].icon), cases[k].kept) << cases[k].icon;
-        EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, cases[k].kept) << cases[k].icon;
-    }
+    fetchAll(p, {
+                    {"png", encoded("PNG"), true},
+                    {"gif", encoded("GIF"), true},
+                    {"jpeg", encoded("JPEG"), true},
+                    {"bmp", encoded("BMP"), true},
+                    {"smallicon", iconHolding(whitePng(16, 16)), false},
+                    {"hugeicon", iconHolding(whitePng(5600, 5600, true)), false},
+                });
 }
 
 // A host that sends a picture a byte at a time is never silent long enough for a time-out
