@@ -25,8 +25,10 @@ QString number(double v)
 
 Information& LoadInformation(Shell& s)
 {
-    if (!s.information)
+    if (!s.information) {
         s.information = std::make_unique<Information>(s.state.ScaleX, s.state.ScaleY);
+        s.information->setOwner(s.form.surface());
+    }
     return *s.information;
 }
 
