@@ -52,6 +52,21 @@ XServer wantedServer(int argc, char** argv)
     return server;
 }
 
+// A program the tests start, ended and waited for with its owner.
+struct ChildProcess {
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess()
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t pid = -1;
+};
+
 // A private X server, started before the application connects and ended after it has gone.
 class PrivateXvfb {
 public:
@@ -60,10 +75,10 @@ public:
         int fds[2];
         if (pipe(fds) != 0)
             return false;
-        pid_ = fork();
-        if (pid_ < 0)
+        child_.pid = fork();
+        if (child_.pid < 0)
             return false;
-        if (pid_ == 0) {
+        if (child_.pid == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
@@ -82,16 +97,8 @@ public:
         setenv("DISPLAY", (":" + number).c_str(), 1);
         return true;
     }
-    ~PrivateXvfb()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
 private:
-    pid_t pid_ = -1;
+    ChildProcess child_;
 };
 
 // Openbox on the private server, with the project's own settings (no key of its own, so
@@ -101,10 +108,10 @@ class WindowManager {
 public:
     bool start()
     {
-        pid_ = fork();
-        if (pid_ < 0)
+        child_.pid = fork();
+        if (child_.pid < 0)
             return false;
-        if (pid_ == 0) {
+        if (child_.pid == 0) {
             const std::string rc = cpq::test::sourceDir().toStdString() + "/tests/support/openbox.xml";
             // Its messages stay out of the test's output.
             const int null = open("/dev/null", O_WRONLY);
@@ -121,8 +128,8 @@ public:
         bool up = false;
         // Up to 20 s: a loaded machine runs many of these at once.
         for (int i = 0; i < 2000 && !up; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1; // it ended: no window manager
+            if (waitpid(child_.pid, nullptr, WNOHANG) == child_.pid) {
+                child_.pid = -1; // it ended: no window manager
                 break;
             }
             up = managing(d);
@@ -132,14 +139,6 @@ public:
         XCloseDisplay(d);
         return up;
     }
-    ~WindowManager()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
 private:
     // EWMH: the root names a check window, and that window names itself. Openbox sets both
     // once it holds the screen's substructure redirection.
@@ -171,7 +170,7 @@ private:
         return value;
     }
 
-    pid_t pid_ = -1;
+    ChildProcess child_;
 };
 
 } // namespace
