@@ -23,6 +23,8 @@ PACKAGES=(
   # the X11 lobby-link test and the demo (Xvfb, xdpyinfo), GIFs made at test time and the
   # demo's screenshot (ImageMagick), a real SOCKS5 proxy with user name and password
   xvfb x11-utils imagemagick
+  # tests: the window manager of the on-desktop tests, which moves, stacks and owns windows
+  openbox
   microsocks
 )
 

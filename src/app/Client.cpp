@@ -9,6 +9,7 @@
 #include "shell/GameEvents.h"
 #include "claims/Turn.h"
 #include "dispatch/Countdowns.h"
+#include "dispatch/FrmOtherExit.h"
 #include "dispatch/TableResets.h"
 #include "media/PictureLoad.h"
 #include "media/Utility.h"
@@ -208,6 +209,8 @@ void Client::wireResults()
 {
     ResultWindows& w = results.windows;
     w.owner = form.surface();
+    // The leave-table notice stays in front of the result windows shown after it.
+    w.shown = [this] { RaiseFrmOtherExit(dispatcher); };
     w.scaleX = [this] { return shell.state.ScaleX; };
     w.scaleY = [this] { return shell.state.ScaleY; };
     w.heroCreated = [this](HeroWindow& hero) {
@@ -242,6 +245,7 @@ void Client::wireChat()
     h.isSpeakBoxOn = [this] { return dispatcher.state.isSpeakBoxOn; };
     h.isBlinkOn = [this] { return table.state.isBlinkOn; };
     h.place = [this] { return ChatPlaceOf(shell); };
+    h.mainWindowOwner = [this] { return form.surface(); };
     h.historyButtonPicture = [this](int entry) {
         LoadResGif(at(resourceIds.AnNiuPicIds, entry), PictureResourceType, form.AnNiu(1));
     };

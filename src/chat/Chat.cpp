@@ -236,6 +236,9 @@ TalkForm& Talk(Chat& c)
         });
         c.windows.Talk = std::move(w);
     }
+    // Owned by the main window: kept above the table, with no taskbar entry of its own.
+    if (c.hooks.mainWindowOwner)
+        c.windows.Talk->setOwner(c.hooks.mainWindowOwner());
     return *c.windows.Talk;
 }
 

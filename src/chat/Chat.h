@@ -52,6 +52,7 @@ struct ChatHooks {
     std::function<bool()> isSpeakBoxOn;          // bubbles may show (a hand has started)
     std::function<bool()> isBlinkOn;             // the 400 ms table blink runs
     std::function<ChatPlace()> place;
+    std::function<QWidget*()> mainWindowOwner;   // the window the chat windows are owned by
     std::function<void(int entry)> historyButtonPicture; // AnNiu(1): entry 2 normal, 3 lit
 };
 

@@ -72,15 +72,14 @@ FrmOtherExit& ShowFrmOtherExit(Dispatcher& d, const QString& text)
     }
     FrmOtherExit& w = *d.state.frmOtherExit;
     w.setNotice(text);
-    QWidget* owner = d.hooks.mainWindowSurface ? d.hooks.mainWindowSurface() : nullptr;
-    if (w.setOwner(owner)) {
-        const QRectF r = owner->geometry();
-        w.centreOver(QRectF(r.x() * kit::TwipsPerPixel, r.y() * kit::TwipsPerPixel, r.width() * kit::TwipsPerPixel,
-                            r.height() * kit::TwipsPerPixel));
-    }
-    w.show();
-    w.surface()->raise();
+    w.showOwnedBy(d.hooks.mainWindowSurface ? d.hooks.mainWindowSurface() : nullptr);
     return w;
+}
+
+void RaiseFrmOtherExit(Dispatcher& d)
+{
+    if (d.state.frmOtherExit && d.state.frmOtherExit->isVisible())
+        d.state.frmOtherExit->surface()->raise();
 }
 
 void UnloadFrmOtherExit(Dispatcher& d)

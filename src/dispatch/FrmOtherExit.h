@@ -28,6 +28,8 @@ FrmOtherExit* FindFrmOtherExit(Dispatcher& d);
 // Loads the window when needed, puts the text into Label1 and shows it without blocking,
 // owned by the main window and centred over it.
 FrmOtherExit& ShowFrmOtherExit(Dispatcher& d, const QString& text);
+// Brings the shown window to the front again, over windows shown after it.
+void RaiseFrmOtherExit(Dispatcher& d);
 // Hides and unloads the window; the next showing loads it afresh.
 void UnloadFrmOtherExit(Dispatcher& d);
 

@@ -41,9 +41,9 @@ void ResultWindow::loadButtons(double left0, double left1)
 
 void ResultWindow::showOwned()
 {
-    setOwner(owner);
-    show();
-    surface()->raise();
+    showOwnedBy(owner);
+    if (shown)
+        shown();
 }
 
 void ResultWindow::dragWindow()

@@ -19,10 +19,13 @@ public:
 
     // The owner the window is shown above (the main window); set once by whoever builds it.
     QPointer<QWidget> owner;
+    // Runs after the window was shown: what must stay in front of it is raised again.
+    std::function<void()> shown;
     // Starts dragging the window; by default the window system moves it like a title bar.
     std::function<void()> startDrag;
 
-    // Shows the window without blocking, owned by `owner`, and makes it visible.
+    // Shows the window without blocking, owned by `owner`, and makes it visible: the first
+    // time centred over the owner, later where the player left it.
     void showOwned();
     void dragWindow();
 

@@ -7,6 +7,7 @@ ScoreWindow& ResultWindows::Score()
     if (!score_) {
         score_ = std::make_unique<ScoreWindow>();
         score_->owner = owner;
+        score_->shown = shown;
         score_->Form_Load(scaleX ? scaleX() : 1.0f, scaleY ? scaleY() : 1.0f);
     }
     return *score_;
@@ -17,6 +18,7 @@ HeroWindow& ResultWindows::Hero()
     if (!hero_) {
         hero_ = std::make_unique<HeroWindow>();
         hero_->owner = owner;
+        hero_->shown = shown;
         if (heroCreated)
             heroCreated(*hero_);
         hero_->Form_Load(scaleX ? scaleX() : 1.0f, scaleY ? scaleY() : 1.0f);

@@ -17,6 +17,8 @@ struct ResultWindows {
     QPointer<QWidget> owner;
     std::function<float()> scaleX;
     std::function<float()> scaleY;
+    // Runs after either window was shown (what must stay in front of them is raised again).
+    std::function<void()> shown;
     // Runs when Hero is created, to connect its double-click.
     std::function<void(HeroWindow&)> heroCreated;
 

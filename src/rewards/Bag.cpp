@@ -46,10 +46,7 @@ void Bank_Click(Rewards& r, PluginState& plugin)
         w.ShowGoodsPage(page);
         // Owned by the main window, so that it stays above the table; its first showing
         // opens it over the table's middle, later ones where the player left it.
-        if (w.setOwner(r.hooks.mainWindowOwner ? r.hooks.mainWindowOwner() : nullptr) && r.hooks.mainWindowRect)
-            w.centreOver(r.hooks.mainWindowRect());
-        w.show();
-        w.surface()->raise();
+        w.showOwnedBy(r.hooks.mainWindowOwner ? r.hooks.mainWindowOwner() : nullptr);
     }
     if (plugin.PropState > 0 && plugin.setbankstate)
         plugin.setbankstate(0);
@@ -68,6 +65,7 @@ void toggleExchangeFrm(Rewards& r, const QRectF& mainWindow)
         };
         w->operatorSite = [&r] { return r.hooks.operatorSite ? r.hooks.operatorSite() : QString(); };
         w->openVip = [&r] { openVipLink(r); };
+        w->setOwner(r.hooks.mainWindowOwner ? r.hooks.mainWindowOwner() : nullptr);
     }
     w->toggle(mainWindow);
 }

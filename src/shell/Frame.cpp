@@ -172,8 +172,10 @@ void WireTitleBar(Shell& s)
 
 FrmRule& LoadFrmRule(Shell& s)
 {
-    if (!s.frmRule)
+    if (!s.frmRule) {
         s.frmRule = std::make_unique<FrmRule>(*s.platform.folder);
+        s.frmRule->setOwner(s.form.surface());
+    }
     return *s.frmRule;
 }
 
@@ -187,8 +189,10 @@ FrmRule& ShowFrmRule(Shell& s)
 
 VosSet& LoadVosSet(Shell& s)
 {
-    if (!s.vosSet)
+    if (!s.vosSet) {
         s.vosSet = std::make_unique<VosSet>(s.sound, s.platform.sound, *s.platform.folder, s.vosSetHooks);
+        s.vosSet->window().setOwner(s.form.surface());
+    }
     return *s.vosSet;
 }
 

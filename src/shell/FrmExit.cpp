@@ -85,6 +85,7 @@ FrmExit& LoadFrmExit(Shell& c)
         w->pbCancel->mouse.click = [&c] { FrmExit_pbCancel_Click(c); };
         w->pbCloseMe->mouse.click = [&c] { FrmExit_pbCloseMe_Click(c); };
         c.state.frmExit = w;
+        w->setOwner(c.form.surface());
         loadDialog(c, *w);
     }
     return *c.state.frmExit;

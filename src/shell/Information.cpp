@@ -18,8 +18,10 @@ const QColor CardText(52, 10, 2);
 
 Information& LoadInformation(Shell& s)
 {
-    if (!s.information)
+    if (!s.information) {
         s.information = std::make_unique<Information>(s.state.ScaleX, s.state.ScaleY);
+        s.information->setOwner(s.form.surface());
+    }
     return *s.information;
 }
 

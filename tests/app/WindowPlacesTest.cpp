@@ -1,7 +1,7 @@
-// Where the side windows open, with real clicks on the shown table: the goods bag is owned by
-// the main window (kept above it, no taskbar entry of its own) and opens over the table's
-// middle; the exit dialog and the rules window open centred over the main window. A picture
-// of the screen with each of them is written beside the test's output.
+// Where the side windows open, with real clicks on the shown table under a window manager:
+// the goods bag is owned by the main window (kept above it, no taskbar entry of its own) and
+// opens over the table's middle; the exit dialog and the rules window open centred over the
+// main window. A picture of the screen with each of them is written beside the test's output.
 #include "ShellFixture.h"
 
 #include "rewards/Bag.h"
@@ -35,7 +35,7 @@ void expectCentredOver(const QWidget* w, const QWidget* main)
 
 QPoint centreOf(const kit::Control& c) { return c.geometry().center().toPoint(); }
 
-TEST(OnScreenWindows, TheBagTheExitDialogAndTheRulesOpenOverTheTable)
+TEST(OnDesktopWindows, TheBagTheExitDialogAndTheRulesOpenOverTheTable)
 {
     XInput input;
     CPQ_NEEDS_SCREEN(input);

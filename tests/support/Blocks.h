@@ -72,6 +72,17 @@ public:
     BlockBuilder& stamp(int hi, int lo) { return byte(packet::EchoStamp, hi).byte(packet::EchoStamp + 1, lo); }
 
     Packet packet() const { return p_; }
+    // The block as the decoder hands it on: its bytes and the header's record.
+    Message message() const
+    {
+        Message m;
+        m.raw = p_;
+        m.info.cmd = static_cast<std::int16_t>(p_[packet::CmdLow]);
+        m.info.seat = static_cast<std::uint8_t>(p_[packet::Seat] & 0x0F);
+        for (int i = 0; i < 4; ++i)
+            m.info.Value[static_cast<std::size_t>(i)] = p_[static_cast<std::size_t>(packet::Values + 1 + 2 * i)];
+        return m;
+    }
     QByteArray data() const { return QByteArray(reinterpret_cast<const char*>(p_.data()), PacketSize); }
     // The table server's script line that sends this block: the command, and every byte up
     // to the last one that is not zero laid over it from offset 0.

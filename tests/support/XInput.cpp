@@ -145,6 +145,67 @@ XInput::Pointer XInput::pointer()
     return p;
 }
 
+namespace {
+
+// The window of `w`'s top-level widget, or its frame's: the ancestor that is a child of the
+// root window.
+::Window frameOf(Display* d, ::Window w)
+{
+    for (;;) {
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return w;
+        w = parent;
+    }
+}
+
+::Window windowOf(const QWidget* w) { return ::Window(w->window()->winId()); }
+
+} // namespace
+
+QPoint XInput::placeOf(const QWidget* w)
+{
+    if (!display_)
+        return {};
+    settle();
+    Display* d = dpy(display_);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(d, windowOf(w), DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+bool XInput::isAbove(const QWidget* upper, const QWidget* lower)
+{
+    if (!display_)
+        return false;
+    settle();
+    Display* d = dpy(display_);
+    const ::Window a = frameOf(d, windowOf(upper)), b = frameOf(d, windowOf(lower));
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return false;
+    // Bottom first: the later of the two is above.
+    int ia = -1, ib = -1;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (children[i] == a)
+            ia = int(i);
+        if (children[i] == b)
+            ib = int(i);
+    }
+    if (children)
+        XFree(children);
+    return ia >= 0 && ib >= 0 && ia > ib;
+}
+
 unsigned long XInput::transientFor(const QWidget* w)
 {
     ::Window owner = 0;

@@ -5,7 +5,8 @@
 // screen shows of a window, read back from the server.
 //
 // Tests of suites named `OnScreen…` run in a process of their own on the xcb platform under
-// a private Xvfb (tests/support/main.cpp starts it), so their windows are real X windows.
+// a private Xvfb (tests/support/main.cpp starts it), so their windows are real X windows;
+// those of suites named `OnDesktop…` the same with a window manager (openbox) on it.
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -62,6 +63,13 @@ public:
         int hotY = 0;
     };
     Pointer pointer();
+    // Where the server shows the top-level window of `w`: its inside's top-left corner on the
+    // screen, wherever a window manager's frame put it.
+    QPoint placeOf(const QWidget* w);
+    // Whether the server stacks the top-level window of `upper` above that of `lower` (their
+    // frames, under a window manager).
+    bool isAbove(const QWidget* upper, const QWidget* lower);
+
     // The window that the top-level window of `w` is kept above by (its WM_TRANSIENT_FOR, set
     // for an owned window), 0 for none.
     unsigned long transientFor(const QWidget* w);
@@ -83,4 +91,4 @@ private:
 // filter); CTest always runs these cases on their own display.
 #define CPQ_NEEDS_SCREEN(input)                                                                   \
     if (!(input).ok())                                                                           \
-    GTEST_SKIP() << "runs on a display of its own: under CTest, or with --gtest_filter=OnScreen…"
+    GTEST_SKIP() << "runs on a display of its own: under CTest, or with --gtest_filter=OnScreen… or OnDesktop…"

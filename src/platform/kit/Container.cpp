@@ -5,6 +5,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -25,6 +26,11 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override { owner_.surfaceShown(); }
+    void moveEvent(QMoveEvent*) override
+    {
+        if (isWindow())
+            owner_.surfaceMoved();
+    }
     void paintEvent(QPaintEvent* e) override
     {
         QPainter p(this);

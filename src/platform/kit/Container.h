@@ -108,6 +108,8 @@ public:
     void lowerWindowed(Windowed* control);
     // The surface was shown: windowed controls that are visible get their widgets.
     void surfaceShown();
+    // The surface, a window of its own, was moved: by the code or by the window system.
+    virtual void surfaceMoved() {}
     // Paints the surface; items wholly outside `area` (pixels; null: everything) are skipped.
     void paintSurface(QPainter& painter, const QRect& area = QRect());
     void mouseDown(int button, int shift, QPointF pixels);

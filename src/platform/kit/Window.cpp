@@ -64,9 +64,34 @@ bool Window::setOwner(QWidget* owner)
     Qt::WindowFlags flags = Qt::Tool;
     if (w->windowFlags() & Qt::FramelessWindowHint)
         flags |= Qt::FramelessWindowHint;
+    // The widget's moves while it changes parent say nothing about where the window is.
+    const QRectF kept = rect_;
     w->setParent(owner, flags);
+    rect_ = kept;
     apply();
     return true;
+}
+
+void Window::showOwnedBy(QWidget* owner)
+{
+    if (setOwner(owner)) {
+        const QRect r = owner->geometry();
+        centreOver(QRectF(r.x() * TwipsPerPixel, r.y() * TwipsPerPixel, r.width() * TwipsPerPixel,
+                          r.height() * TwipsPerPixel));
+    }
+    show();
+    surface()->raise();
+}
+
+void Window::surfaceMoved()
+{
+    // Only a place that differs from the whole pixels of the kept one is taken over, so the
+    // fractions of what the code set survive its own moves.
+    const QPoint at = surface()->geometry().topLeft();
+    if (at.x() != wholePixels(rect_.x(), Unit::Twip))
+        rect_.moveLeft(at.x() * TwipsPerPixel);
+    if (at.y() != wholePixels(rect_.y(), Unit::Twip))
+        rect_.moveTop(at.y() * TwipsPerPixel);
 }
 
 void Window::apply()

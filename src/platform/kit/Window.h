@@ -18,7 +18,8 @@ public:
     void setIcon(const QIcon& icon);
     void setBorderless(bool on);
 
-    // Screen twips.
+    // Screen twips. The place is the window's real one: where the window manager (or a drag
+    // the window system runs) moved the shown window, there it is, whatever was last set.
     double left() const { return rect_.x(); }
     double top() const { return rect_.y(); }
     double width() const { return rect_.width(); }
@@ -36,6 +37,9 @@ public:
     // own. Its place and size stay. True when the owner changed (the window's first showing
     // over it, for one that is placed then).
     bool setOwner(QWidget* owner);
+    // Shows the window in front, owned by `owner`: its first showing over that owner opens it
+    // centred over the owner, later ones where the player left it.
+    void showOwnedBy(QWidget* owner);
 
     bool isVisible() const;
     void show();
@@ -55,6 +59,7 @@ public:
 
     MouseHandlers mouse;
     MouseHandlers& ownMouse() override { return mouse; }
+    void surfaceMoved() override;
 
 private:
     void apply();
