@@ -1,5 +1,6 @@
 // The transport against real sockets on 127.0.0.1: the scripted table server, a scripted
 // proxy and microsocks. Every wait is bounded.
+#include "support/Names.h"
 #include "connection/Encoder.h"
 #include "connection/Lobby.h"
 #include "connection/Pump.h"
@@ -66,7 +67,7 @@ protected:
         lobbyWin = lobby.addWindow("栎舟山庄");
         c.connection.commandLine.LobbyTitle = "栎舟山庄";
         c.connection.commandLine.ServerHost = "127.0.0.1";
-        c.connection.commandLine.ownName = "abc";
+        c.connection.commandLine.ownName = nameOf(QuYou);
         c.connection.commandLine.loginTicket = "T1CKET";
         c.table.state.custom[0].seat = 1;
         c.dispatcher.hooks.seen = [this](const Message& m) { seen.push_back(m); };

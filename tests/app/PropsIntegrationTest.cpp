@@ -3,6 +3,7 @@
 // the scripted table server, the blocks meant for it reach it and never the chat, and the
 // end of a hand waits for its results and runs the treasure boxes before the score sheet.
 // The render of the boxes and their label is written beside the test's output.
+#include "support/Names.h"
 #include "OperatorFor.h"
 #include "app/StartupFixture.h"
 #include "chat/Chat.h"
@@ -144,7 +145,7 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
     ASSERT_NE(own, plug.calls.end());
     EXPECT_NE(own->find("|0|"), std::string::npos) << *own << ": the own user at position 0";
     // The host goes on with the name the plug-in wrote: the VIP link signs it.
-    EXPECT_EQ(c.plugin.state.Prop_UserName, QStringLiteral("quyou_vip"));
+    EXPECT_EQ(c.plugin.state.Prop_UserName.text(), QStringLiteral("quyou_vip"));
     {
         OperatorSettings settings = Operator();
         settings.OperatorSite = QStringLiteral("http://op.example");
@@ -152,7 +153,7 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
         const OperatorFor op(settings);
         openVipLink(c.rewards);
         EXPECT_EQ(t.fp.urls.opened,
-                  std::vector<QString>{signedVipAddress(QStringLiteral("http://op.example"), QStringLiteral("quyou_vip"),
+                  std::vector<QString>{signedVipAddress(QStringLiteral("http://op.example"), nameOf(QStringLiteral("quyou_vip")),
                                                         QStringLiteral("code-1"), QStringLiteral("12345678"))});
         ASSERT_FALSE(t.fp.urls.opened.empty());
         EXPECT_TRUE(t.fp.urls.opened[0].contains(QStringLiteral("l=quyou_vip&z=code-1&")));
