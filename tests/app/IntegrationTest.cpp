@@ -128,7 +128,7 @@ TEST_F(IntegrationTest, DirectConnectionToTheScriptedServer)
     QByteArray login;
     ASSERT_TRUE(tickUntil([&] { return server->waitForBlock(18, 0, &login); }));
     EXPECT_EQ(login[14], 1);
-    EXPECT_EQ(login.mid(16, 4), QByteArray("abc\0", 4));
+    EXPECT_EQ(login.mid(16, 5), bytesOf(QuYou) + QByteArray(1, '\0'));
     EXPECT_EQ(login.mid(32, 7), QByteArray("T1CKET\0", 7));
     EXPECT_EQ(login.mid(260, 2), QByteArray(2, '\0'));
     EXPECT_FALSE(lobby.postedNumbers().empty());
@@ -322,7 +322,7 @@ TEST_F(IntegrationTest, LinkLossReconnectsThroughTheHiddenWindow)
     EXPECT_EQ(block.mid(260, 2), QByteArray("\xAB\xCD", 2));
     EXPECT_EQ(block.mid(268, 4), QByteArray("\xC0\x12\x00\x00", 4));
     EXPECT_EQ(block[14], 1);
-    EXPECT_EQ(block.mid(16, 3), QByteArray("abc"));
+    EXPECT_EQ(block.mid(16, 5), bytesOf(QuYou) + QByteArray(1, '\0'));
 
     ASSERT_TRUE(tickUntil([&] { return c.dispatcher.state.isReconnected; }));
     EXPECT_TRUE(c.connection.pump.isInGame);

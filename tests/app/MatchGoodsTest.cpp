@@ -128,7 +128,7 @@ TEST(MatchGoods, GoldChanges)
     f.send(GoodsTable::gold(92, 0, 7, gbk::encode(Long16)));
     EXPECT_EQ(f.c.table.state.Detail[2].gold, 57);
     EXPECT_EQ(f.c.form.table.Cash(2).caption(), QStringLiteral("57金币"));
-    f.send(GoodsTable::gold(92, 1, 100, "wang"));
+    f.send(GoodsTable::gold(92, 1, 100, gbk::encode(Long16)));
     EXPECT_EQ(f.c.table.state.Detail[2].gold, 0);
 }
 

@@ -63,6 +63,15 @@ struct NamedTable {
     QString start(const QStringList& script, const QString& own, IProgramFolder* folder = nullptr,
                   const QString& props = QStringLiteral("0$0"))
     {
+        if (folder)
+            t.fp.platform.folder = folder;
+        const QString goods = (folder ? folder->path() : t.folder.path()) + "/goods";
+        return startWith(script, own + QStringLiteral("$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$") + props +
+                                     QStringLiteral("$1$") + goods + "$");
+    }
+    // The same with the lobby's whole line, "%1" standing for the server's port.
+    QString startWith(const QStringList& script, const QString& line)
+    {
         std::vector<tableserver::Step> steps;
         QString error;
         if (!tableserver::parseScript(script.join('\n'), steps, error))
@@ -71,13 +80,7 @@ struct NamedTable {
         if (!server->start())
             return QStringLiteral("the server did not start");
         t.fp.platform.socket = &sock;
-        if (folder)
-            t.fp.platform.folder = folder;
-        const QString goods = (folder ? folder->path() : t.folder.path()) + "/goods";
-        t.load(QStringLiteral("%1$T1CKET$127.0.0.1$%2$翠屏厅$0$$0$$$0$$$%3$1$%4$")
-                   .arg(own)
-                   .arg(server->port())
-                   .arg(props, goods));
+        t.load(line.arg(server->port()));
         return {};
     }
     template <typename F>
@@ -294,25 +297,14 @@ TEST(PlayerNamesIntegration, AWatchersScoreWindowAndHistoryNameAllThreeAfterTheF
                        userLine(1, LiSi, 8800, 7), userLine(2, QuYou, 12000, 123456), userLine(4, Long16, 5000, 9),
                        "pause 400"};
     script << firstHand() << "pause 300";
-    std::vector<tableserver::Step> steps;
-    QString error;
-    ASSERT_TRUE(tableserver::parseScript(script.join('\n'), steps, error)) << error.toStdString();
-    tableserver::TableServer server(std::move(steps));
-    ASSERT_TRUE(server.start());
-
-    TableFixture t;
-    QueuedSocket sock;
-    t.fp.platform.socket = &sock;
+    NamedTable table;
+    TableFixture& t = table.t;
     Client& c = t.c;
     int results = 0;
     c.dispatcher.hooks.seen = [&](const Message& m) { results += m.info.cmd == CMD_HAND_RESULT; };
-    t.load(QStringLiteral("看客$t$127.0.0.1$%1$翠屏厅$123456").arg(server.port()));
+    ASSERT_EQ(table.startWith(script, QStringLiteral("看客$t$127.0.0.1$%1$翠屏厅$123456")), QString());
     ASSERT_TRUE(c.connection.commandLine.isSpectator);
-    for (int i = 0; i < 2000 && results < 3; ++i) {
-        sock.step(5);
-        TimerBong_Timer(c.connection);
-    }
-    ASSERT_EQ(results, 3) << server.failure().toStdString();
+    ASSERT_TRUE(table.tickUntil([&] { return results == 3; })) << table.server->failure().toStdString();
 
     ScoreWindow& score = c.results.windows.Score();
     EXPECT_EQ(score.ID(0).caption(), QuYou);
