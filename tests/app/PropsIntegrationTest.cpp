@@ -118,14 +118,14 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
         send 46
         send 19 seat=1 at=16:41,42 at=236:00,00,01,10
     )")
-                               .arg(hex("quyou"), hex("quyou"));
+                               .arg(hex(bytesOf(QuYou)), hex(bytesOf(QuYou)));
     std::vector<tableserver::Step> steps;
     QString error;
     ASSERT_TRUE(tableserver::parseScript(script, steps, error)) << error.toStdString();
     tableserver::TableServer server(std::move(steps));
     ASSERT_TRUE(server.start());
     // Fields 14 = 1 (props wanted) and 15 = 7 (the plug-in's argument).
-    t.load(QStringLiteral("quyou$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$1$7$1$%2$").arg(server.port()).arg(t.goodsBase()));
+    t.load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$1$7$1$%2$").arg(server.port()).arg(t.goodsBase()));
     c.plugin.hooks.showScoreSheet = [&] { ++sheets; };
 
     auto tick = [&] {
@@ -138,7 +138,7 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
     EXPECT_EQ(c.plugin.state.PropState, 2);
     EXPECT_TRUE(c.form.props.Bank->isVisible());
     ASSERT_GE(plug.calls.size(), 3u);
-    EXPECT_NE(std::find(plug.calls.begin(), plug.calls.end(), "Initdll quyou|DLL|zuvevovad|0|1|7"), plug.calls.end())
+    EXPECT_NE(std::find(plug.calls.begin(), plug.calls.end(), "Initdll 雀友|DLL|zuvevovad|0|1|7"), plug.calls.end())
         << ::testing::PrintToString(plug.calls);
     const auto own = std::find_if(plug.calls.begin(), plug.calls.end(),
                                   [](const std::string& s) { return s.rfind("SetUserinfo", 0) == 0; });
