@@ -75,7 +75,7 @@ void startSound(Client& c)
 void shuffleDisplayOff(Client& c)
 {
     c.connection.pump.g_bCanRecon = false;
-    for (QString& n : c.dispatcher.state.SavedSeatNames)
+    for (UserName& n : c.dispatcher.state.SavedSeatNames)
         n.clear();
     c.dispatcher.state.isSavedSeatNamesSet = false;
     c.shell.state.ShuffleCaptionIndex = 0;

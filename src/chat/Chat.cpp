@@ -104,7 +104,7 @@ Chat::Chat(ChatView& v, Platform& p, Connection& l, SystemLines& ln, Table& t, P
     h.seats = [this]() -> const ChatSeats& {
         static ChatSeats seats;
         for (int i = 0; i < 3; ++i) {
-            seats.username[static_cast<std::size_t>(i)] = hooks.person ? hooks.person(i).username : QString();
+            seats.username[static_cast<std::size_t>(i)] = hooks.person ? hooks.person(i).username : UserName();
             seats.seatBit[static_cast<std::size_t>(i)] = table.state.custom[static_cast<std::size_t>(i)].seat;
         }
         return seats;

@@ -25,7 +25,7 @@ class SystemLines;
 
 // A player as the chat reads the user details, by relative seat.
 struct ChatPerson {
-    QString username;
+    UserName username;
     QString bracketTag;
     QString voiceSet;
     QString voiceSub;

@@ -35,7 +35,7 @@ bool ChatInput::composeLine(const QString& boxText, MsgRecord& rec)
 {
     if (boxText.isEmpty() || boxText.trimmed() == s_.WhisperPrefix.trimmed())
         return false;
-    const QString& own = h_.seats().username[0];
+    const QString own = h_.seats().username[0].text();
     const qsizetype at = s_.WhisperPrefix.isEmpty() ? -1 : boxText.indexOf(s_.WhisperPrefix, 0, Qt::CaseSensitive);
     if (at >= 0) {
         // The prefix comes out where it stands, so text typed in front of it survives.
@@ -121,10 +121,10 @@ void ChatInput::Tou_Click(int index)
     if (!h_.isInGame() || index < 1 || index > 2)
         return;
     const ChatSeats& seats = h_.seats();
-    const QString& name = seats.username[static_cast<std::size_t>(index)];
+    const UserName& name = seats.username[static_cast<std::size_t>(index)];
     if (name.isEmpty())
         return;
-    const QString prefix = QStringLiteral("你对") + name + QStringLiteral("说: ");
+    const QString prefix = QStringLiteral("你对") + name.text() + QStringLiteral("说: ");
     s_.WhisperKeptText = box_.text();
     s_.WhisperSeat = seats.seatBit[static_cast<std::size_t>(index)];
     if (!s_.WhisperKeptText.isEmpty() && !s_.WhisperPrefix.isEmpty()) {

@@ -2,6 +2,7 @@
 // Typing and sending chat lines: the Enter key and the send button, the whisper started by
 // a click on a seat's avatar, the Backspace that ends a whisper, and the 800 ms throttle.
 #include "chat/ChatState.h"
+#include "platform/UserName.h"
 
 #include <QString>
 
@@ -36,7 +37,7 @@ public:
 
 // The players as the chat input sees them, by relative seat (0 = the local player).
 struct ChatSeats {
-    std::array<QString, 3> username;    // Detail(i).username
+    std::array<UserName, 3> username;  // Detail(i).username
     std::array<std::uint8_t, 3> seatBit{}; // custom(i).seat
 };
 

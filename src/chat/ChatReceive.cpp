@@ -90,7 +90,7 @@ void ShowChatMsg(Chat& c, Message& m)
     const int rel = RelativePosition(own, b[packet::Seat]);
     m.info.seat = static_cast<std::uint8_t>(rel);
 
-    const QString sendname = chatSenderOfBlock(b);
+    const UserName sendname = chatSenderOfBlock(b);
     int s = 0;
     for (int k = 0; k < 3; ++k) {
         if (c.table.state.custom[static_cast<std::size_t>(k)].name == sendname) {
@@ -111,7 +111,7 @@ void ShowChatMsg(Chat& c, Message& m)
 
     // The line.
     const ChatPerson me = c.hooks.person ? c.hooks.person(0) : ChatPerson{};
-    text = showOwnNameAsYou(text, me.bracketTag, me.username);
+    text = showOwnNameAsYou(text, me.bracketTag, me.username.text());
     text = FilterChatText(text);
     TalkForm& t = Talk(c);
     WrapIntoList(*t.Text1, text, kHistoryWrapChat);

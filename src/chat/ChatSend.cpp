@@ -18,7 +18,7 @@ void pack(Packet& block, int at, const QByteArray& bytes)
 
 } // namespace
 
-bool SendChatRecord(TransportState& t, const MsgRecord& rec, QString& ChatSendText, const QString& ownName)
+bool SendChatRecord(TransportState& t, const MsgRecord& rec, QString& ChatSendText, const UserName& ownName)
 {
     if (ChatSendText.isEmpty())
         return true; // how a sender is stopped: nothing to send
@@ -33,7 +33,7 @@ bool SendChatRecord(TransportState& t, const MsgRecord& rec, QString& ChatSendTe
     return Bianma(t, rec, [&](Packet& block) {
         pack(block, packet::Payload, text);
         if (named)
-            pack(block, ChatNameAt, gbk::cutWhole(gbk::nameToBytes(ownName), ChatNameMax));
+            pack(block, ChatNameAt, gbk::cutWhole(ownName.bytes(), ChatNameMax));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Sending a chat record: the text the chat hands to the encoder.
 #include "connection/TransportState.h"
+#include "platform/UserName.h"
 
 #include <QString>
 
@@ -11,6 +12,6 @@ namespace cpq {
 // from byte 217, cut to the 16 bytes of its field (a GBK pair is never split). An empty
 // text queues nothing and returns true; the text is emptied once its block is built. False
 // only when the send ring was full.
-bool SendChatRecord(TransportState& t, const MsgRecord& rec, QString& ChatSendText, const QString& ownName);
+bool SendChatRecord(TransportState& t, const MsgRecord& rec, QString& ChatSendText, const UserName& ownName);
 
 } // namespace cpq

@@ -50,9 +50,9 @@ QString chatTextOfBlock(const std::array<std::uint8_t, 272>& block)
     return text;
 }
 
-QString chatSenderOfBlock(const std::array<std::uint8_t, 272>& block)
+UserName chatSenderOfBlock(const std::array<std::uint8_t, 272>& block)
 {
-    return gbk::nameFromBlock(block.data() + ChatNameAt, ChatNameMax);
+    return UserName::fromBlock(block.data() + ChatNameAt, ChatNameMax);
 }
 
 bool isPropChatBlock(const std::array<std::uint8_t, 272>& block)

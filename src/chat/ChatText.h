@@ -1,6 +1,8 @@
 #pragma once
 // The text side of a received chat line: unpacking the block's text, the word filter, the
 // own name shown as "你" and the sender's seat.
+#include "platform/UserName.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,8 @@ QString FilterChatText(const QString& text);
 // at its first zero character.
 QString chatTextOfBlock(const std::array<std::uint8_t, 272>& block);
 
-// The sender's name in bytes 217..232, one character per byte, ending at the first zero.
-QString chatSenderOfBlock(const std::array<std::uint8_t, 272>& block);
+// The sender's name in bytes 217..232, ending at the first zero.
+UserName chatSenderOfBlock(const std::array<std::uint8_t, 272>& block);
 
 // The plug-in marker: bytes 236..239 read high byte first are 272 or 260.
 bool isPropChatBlock(const std::array<std::uint8_t, 272>& block);

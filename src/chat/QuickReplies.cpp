@@ -209,7 +209,7 @@ void huifu_List_DblClick(Chat& c, int which)
     rec.Value[0] = static_cast<std::int16_t>(which);
     rec.Value[2] = which == 2 ? 97 : 0;
     rec.Value[3] = static_cast<std::int16_t>(index + 1);
-    const QString own = c.hooks.person ? c.hooks.person(0).username : QString();
+    const QString own = c.hooks.person ? c.hooks.person(0).username.text() : QString();
     const QString box = c.view.Chat ? c.view.Chat->text() : QString();
     if (!c.state.WhisperPrefix.isEmpty() && box.contains(c.state.WhisperPrefix)) {
         rec.Value[1] = c.state.WhisperSeat;

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "platform/Error.h"
+#include "platform/UserName.h"
 
 #include <cstdint>
 
@@ -53,7 +54,7 @@ struct CommandLine {
     bool isEmpty = false;        // no line at all: the client was not started by the lobby
     int fieldsTaken = 0;         // how many of the fifteen front fields the line held
 
-    QString ownName;             // field 1, one character per GBK byte (names compare by bytes)
+    UserName ownName;            // field 1
     QByteArray loginTicket;      // field 2, GBK bytes; a secret, cleared once the login block is built
     QString ServerHost;          // field 3
     std::uint16_t ServerPort = 0; // field 4

@@ -3,7 +3,6 @@
 #include "connection/Connection.h"
 #include "media/Utility.h"
 #include "platform/Error.h"
-#include "platform/Gbk.h"
 #include "protocol/Commands.h"
 
 namespace cpq {
@@ -44,7 +43,7 @@ std::optional<Message> ReceiveMessage(Connection& c)
     try {
         if (m.info.cmd == CMD_PLAYER_NAME) {
             // A player's name replaces the seat's entry, so a name sent twice stays one name.
-            at(t.SeatNames, BitIndex(m.info.seat)) = gbk::nameFromBlock(m.raw.data() + kNameAt, kNameMax);
+            at(t.SeatNames, BitIndex(m.info.seat)) = UserName::fromBlock(m.raw.data() + kNameAt, kNameMax);
         }
         if (m.info.cmd == CMD_CHAT)
             c.host.chatBlock(m);

@@ -2,7 +2,6 @@
 
 #include "protocol/Commands.h"
 #include "platform/Error.h"
-#include "platform/Gbk.h"
 
 #include <algorithm>
 
@@ -21,7 +20,7 @@ void wipe(QByteArray& secret)
 
 } // namespace
 
-void BuildLoginPacket(Packet& block, const QString& ownName, QByteArray& ticket)
+void BuildLoginPacket(Packet& block, const UserName& ownName, QByteArray& ticket)
 {
     block.fill(0);
     block[packet::CmdLow] = CMD_LOGIN;
@@ -29,7 +28,7 @@ void BuildLoginPacket(Packet& block, const QString& ownName, QByteArray& ticket)
 
     // The name keeps to bytes 16-31: a longer name is cut there, so the ticket from
     // byte 32 always reaches the server whole.
-    const QByteArray name = gbk::nameToBytes(ownName);
+    const QByteArray& name = ownName.bytes();
     const int n = std::min<int>(static_cast<int>(name.size()), kNameMax);
     std::copy_n(name.constData(), n, reinterpret_cast<char*>(block.data() + kNameAt));
 

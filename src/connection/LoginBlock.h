@@ -1,5 +1,6 @@
 #pragma once
 // The login block, built once at start-up and sent by the pump when the socket connects.
+#include "platform/UserName.h"
 #include "protocol/Packet.h"
 
 #include <QByteArray>
@@ -11,6 +12,6 @@ namespace cpq {
 // the own name in bytes 16-31, and the ticket from byte 32. The ticket is wiped from
 // `ticket` afterwards. A ticket too long for the block (over 240 bytes) throws
 // InternalError without writing it.
-void BuildLoginPacket(Packet& block, const QString& ownName, QByteArray& ticket);
+void BuildLoginPacket(Packet& block, const UserName& ownName, QByteArray& ticket);
 
 } // namespace cpq

@@ -2,6 +2,7 @@
 // The state of the game connection: the three byte rings, the echo stamp, the blocks
 // kept for the handlers and the flags the encoder, the socket's data event and the pump
 // share. One instance lives in the Client for the whole run.
+#include "platform/UserName.h"
 #include "protocol/Packet.h"
 #include "protocol/Ring.h"
 
@@ -54,8 +55,8 @@ struct TransportState {
     int PumpTick = 0;
     std::deque<int> RecvBlockTicks;
 
-    // Player names from the player-name messages, by seat index; one byte per character.
-    std::array<QString, 3> SeatNames;
+    // Player names from the player-name messages, by seat index.
+    std::array<UserName, 3> SeatNames;
 
     // The login block built at start-up; the reconnect block reuses the same array.
     Packet LoginPacket{};

@@ -1,6 +1,7 @@
 #pragma once
 // The command dispatcher's state.
 #include "controls/Animation.h"
+#include "platform/UserName.h"
 #include "protocol/Message.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ struct DispatchState {
     bool isReconnected = false;      // the server accepted a reconnect at this table
     std::int16_t HandNumber = 0;      // hands started at this table
     bool isSecondEdition = false;    // set by the accepted login reply
-    std::array<QString, 3> SavedSeatNames;         // per-table names kept by the dispatcher
+    std::array<UserName, 3> SavedSeatNames;        // per-table names kept by the dispatcher
     bool isSavedSeatNamesSet = false;
     // The leave-table window while it is loaded, and the one unloaded last (destroyed at
     // the next unload, since its own click may unload it).
@@ -46,7 +47,7 @@ struct DispatchState {
     std::int16_t SeatInfoCount = 0;  // names, then user details, of the forming table; 4 after the draw
     std::array<Packet, 3> SpectatorUserInfo{}; // a spectator's three user-information blocks
     std::int16_t OtherPlayerCount = 0;         // opponents at the table, 0..2
-    std::array<QString, 3> LastOpponentNames;  // positions 1 and 2 at the last seating notice
+    std::array<UserName, 3> LastOpponentNames; // positions 1 and 2 at the last seating notice
     std::int16_t NewOpponentCount = 0;         // newcomers other than those remembered
     std::int16_t hasHandStarted = 0;           // 1 once a hand has started since the login
     bool isContinueExtraStep = false;

@@ -7,7 +7,6 @@
 #include "connection/Lobby.h"
 #include "media/Utility.h"
 #include "platform/Error.h"
-#include "platform/Gbk.h"
 #include "protocol/Blocks.h"
 #include "table/GameDataReset.h"
 #include "table/TableLayout.h"
@@ -101,7 +100,7 @@ void OnPlayerName(Dispatcher& d, const Message&)
     s.SeatInfoCount = 0;
     showNewGameLocked(d);
     s.AnNiuLocked[2] = true;
-    const std::array<QString, 3>& names = d.link.transport.SeatNames;
+    const std::array<UserName, 3>& names = d.link.transport.SeatNames;
     if (const auto bits = seatBitsFromNames(names, t.custom[0].name)) {
         for (std::size_t j = 0; j < 3; ++j) {
             t.custom[j].seat = (*bits)[j];
@@ -133,7 +132,7 @@ void OnUserInfo(Dispatcher& d, const Message& m)
 
     if (d.hooks.stopShuffleDisplay)
         d.hooks.stopShuffleDisplay();
-    const QString account = gbk::nameFromBytes(blocks::bytesAt(raw, 168, 16));
+    const UserName account(blocks::bytesAt(raw, 168, 16));
     if (s.isSeatInfoCounting)
         ++s.SeatInfoCount;
 
@@ -156,7 +155,7 @@ void OnUserInfo(Dispatcher& d, const Message& m)
         if (s.OtherPlayerCount > 0 && !v.Nid(1).caption().isEmpty() && v.Nid(2).caption().isEmpty())
             pos = 2;
         at(t.custom, pos).name = account;
-        const QString& last = at(s.LastOpponentNames, pos - 1);
+        const UserName& last = at(s.LastOpponentNames, pos - 1);
         if (!last.isEmpty() && last != account)
             ++s.NewOpponentCount;
         ++s.OtherPlayerCount;

@@ -209,7 +209,7 @@ void OnHandStart(Dispatcher& d, const Message& m)
         if (t.custom[pos].seat != dealer)
             continue;
         t.custom[pos].isDealer = true;
-        const QString name = t.Detail[pos].username;
+        const QString name = t.Detail[pos].username.text();
         v.lbZhuang->setCaption(name);
         v.lbZhuang->setFontSize(name.size() < 11 ? 12 : 9);
         ShowDice(d.table, pos, dice);

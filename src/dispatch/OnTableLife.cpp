@@ -129,7 +129,7 @@ void wealthAfterDeparture(Dispatcher& d, int p)
 }
 
 // The main window's name of a user detail.
-const QString& nickname(const Dispatcher& d, int p) { return at(d.table.state.Detail, p).username; }
+QString nickname(const Dispatcher& d, int p) { return at(d.table.state.Detail, p).username.text(); }
 
 // Continue question (Value(3) = 0).
 void continueQuestion(Dispatcher& d, const Message& m)
@@ -207,7 +207,7 @@ void seatingNotice(Dispatcher& d, const Message& m)
         if (at(t.custom, p).seat != dealer)
             continue;
         at(t.custom, p).isDealer = true;
-        const QString& name = nickname(d, p);
+        const QString name = nickname(d, p);
         d.table.view.lbZhuang->setCaption(name);
         d.table.view.lbZhuang->setFontSize(name.size() < 11 ? 12 : 9);
         break;
@@ -257,7 +257,7 @@ void coinShortage(Dispatcher& d, const Message& m)
         names = QStringLiteral("玩家") + names;
     }
     const bool ownShort = own != 0 && (shortSeats & own) != 0;
-    const QString ownPart = ownShort ? QStringLiteral("，") + t.custom[0].name : QString();
+    const QString ownPart = ownShort ? QStringLiteral("，") + t.custom[0].name.text() : QString();
     d.lines.showAlone(1, names + ownPart + QStringLiteral("金币不够，退出游戏！"));
     armAutoStart(d, false);
 
@@ -328,24 +328,24 @@ void coinShortage(Dispatcher& d, const Message& m)
     spectatorEnds(d);
 }
 
-// The departed player's account name: one character per byte from byte 16, whose code is
-// one too high when byte 8 is 1; byte 16 is always taken, bytes 17 to 31 up to a 0 byte.
-// A shifted 0 stands for no character: the name is empty.
-QString departedName(const Packet& raw)
+// The departed player's account name from byte 16, whose first byte is one too high when
+// byte 8 is 1; byte 16 is always taken, bytes 17 to 31 up to a 0 byte. A shifted 0 stands
+// for no byte: the name is empty.
+UserName departedName(const Packet& raw)
 {
     int first = blocks::u8(raw, 16);
     if (blocks::u8(raw, 8) == 1)
         --first;
     if (first < 0)
         return {};
-    QString name(QChar(static_cast<char16_t>(first)));
+    QByteArray name(1, static_cast<char>(first));
     for (int i = 17; i <= 31; ++i) {
         const int b = blocks::u8(raw, i);
         if (b == 0)
             break;
-        name += QChar(static_cast<char16_t>(b));
+        name += static_cast<char>(b);
     }
-    return name;
+    return UserName(name);
 }
 
 // The exit notice's text: GBK from byte 16 while the index is below 216, a lead byte at 215
@@ -410,7 +410,7 @@ void OnUserLeft(Dispatcher& d, const Message& m)
     if (d.hooks.stopShuffleDisplay)
         d.hooks.stopShuffleDisplay();
 
-    const QString name = departedName(m.raw);
+    const UserName name = departedName(m.raw);
     if (!name.isEmpty() && name == t.custom[0].name)
         d.platform.process->end(0); // the own account left: at once, without a word
 
@@ -494,7 +494,7 @@ void OnExitNotice(Dispatcher& d, const Message& m)
 
 void OnReady(Dispatcher& d, const Message& m)
 {
-    const QString name = gbk::nameFromBytes(blocks::bytesAt(m.raw, 16, 16));
+    const UserName name(blocks::bytesAt(m.raw, 16, 16));
     TableView& v = d.table.view;
     if (blocks::u8(m.raw, 15) == 1) {
         for (int k = 0; k <= 2; ++k) {

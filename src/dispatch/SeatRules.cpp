@@ -30,8 +30,8 @@ int drawSlot(std::array<bool, 6>& used, int count, const std::function<double()>
 
 } // namespace
 
-std::optional<std::array<std::uint8_t, 3>> seatBitsFromNames(const std::array<QString, 3>& seatNames,
-                                                             const QString& ownName)
+std::optional<std::array<std::uint8_t, 3>> seatBitsFromNames(const std::array<UserName, 3>& seatNames,
+                                                             const UserName& ownName)
 {
     for (int i = 2; i >= 0; --i) {
         if (seatNames[static_cast<std::size_t>(i)] != ownName)

@@ -16,8 +16,8 @@ namespace cpq {
 // The seat bits of positions 0..2 that the three player name messages settle, from the
 // announced names by seat index: the own seat is the highest index whose name equals the
 // own name exactly. No match gives nothing.
-std::optional<std::array<std::uint8_t, 3>> seatBitsFromNames(const std::array<QString, 3>& seatNames,
-                                                             const QString& ownName);
+std::optional<std::array<std::uint8_t, 3>> seatBitsFromNames(const std::array<UserName, 3>& seatNames,
+                                                             const UserName& ownName);
 
 // The avatar index 0..19 of an avatar code: m1..m10 give 0..9, w1..w10 give 10..19, a
 // number above 10 counts as 1. A code that gives no index in 0..19 (m0, a letter where a

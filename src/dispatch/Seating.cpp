@@ -18,7 +18,7 @@ double scaleY(const Dispatcher& d) { return d.hooks.scaleY ? d.hooks.scaleY() : 
 
 int avatarPicture(const Dispatcher& d, int index) { return at(d.resourceIds.TouPicIds, index); }
 
-QString nameCaption(const UserDetail& u) { return QStringLiteral("[") + u.tag + QStringLiteral("] ") + u.username; }
+QString nameCaption(const UserDetail& u) { return QStringLiteral("[") + u.tag + QStringLiteral("] ") + u.username.text(); }
 
 QString coinCaption(const UserDetail& u) { return decimalText(u.gold) + QStringLiteral("金币"); }
 
@@ -43,6 +43,14 @@ void setUserinfo(Dispatcher& d, const UserDetail& u, const PlayerRecord& p, std:
     }
 }
 
+// The name and avatar the score sheet and the history file show for a position.
+void setHistoryPlayer(Dispatcher& d, int pos, const UserDetail& u, int avatar)
+{
+    HistoryPlayer& h = at(d.results.HistoryPlayers, pos);
+    h.PicIndex = QString::number(avatar);
+    h.name = u.username;
+}
+
 void recState(Dispatcher& d, int pos)
 {
     if (d.plugin.state.rec_state)
@@ -53,7 +61,7 @@ void recState(Dispatcher& d, int pos)
 
 void ShowRosterLabels(Dispatcher& d, int pos)
 {
-    const QString& name = at(d.table.state.custom, pos).name;
+    const UserName& name = at(d.table.state.custom, pos).name;
     if (name.isEmpty())
         return; // an empty roster names nobody
     for (const RosterEntry& e : d.tournament.state.MatchRoster) {
@@ -90,11 +98,9 @@ void UpdateSeatPanel(Dispatcher& d, int pos)
     v.Cash(pos).setCaption(coinCaption(u));
     v.Level(pos).setCaption(u.title);
     HeroWindow& hero = d.results.windows.Hero();
-    hero.ID(pos).setCaption(u.username);
+    hero.ID(pos).setCaption(u.username.text());
     LoadResGif(avatarPicture(d, index), PictureResourceType, hero.Tou(pos));
-    HistoryPlayer& h = at(d.results.HistoryPlayers, pos);
-    h.PicIndex = QString::number(index);
-    h.name = u.username;
+    setHistoryPlayer(d, pos, u, index);
 }
 
 void ShowWealthLabels(Dispatcher& d, const Packet& raw, int pos)
@@ -233,17 +239,20 @@ void show_detailinfo(Dispatcher& d)
 
     for (int k = 0; k < 3; ++k) {
         const UserDetail& u = at(t.Detail, k);
-        const int picture = avatarPicture(d, avatarIndex(u.avatar));
+        const int index = avatarIndex(u.avatar);
+        const int picture = avatarPicture(d, index);
         LoadResGif(picture, PictureResourceType, d.table.view.Tou(k));
         d.table.view.Nid(k).setCaption(nameCaption(u));
         d.table.view.Cash(k).setCaption(coinCaption(u));
         d.table.view.Level(k).setCaption(u.title);
         ScoreWindow& score = d.results.windows.Score();
         HeroWindow& hero = d.results.windows.Hero();
-        score.ID(k).setCaption(u.username);
+        score.ID(k).setCaption(u.username.text());
         LoadResGif(picture, PictureResourceType, score.Tou(k));
-        hero.ID(k).setCaption(u.username);
+        hero.ID(k).setCaption(u.username.text());
         LoadResGif(picture, PictureResourceType, hero.Tou(k));
+        // The score sheet and the history file take the seat's name and avatar from here.
+        setHistoryPlayer(d, k, u, index);
     }
 }
 

@@ -136,14 +136,16 @@ bool isKeyLine(const QByteArray& text, const QString& key)
     return !name.isEmpty() && sameName(name, key);
 }
 
-// Text written into the file: one line, in GBK.
-QByteArray oneLine(const QString& text)
+// Bytes written into the file: one line.
+QByteArray oneLine(QByteArray bytes)
 {
-    QString t = text;
-    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return gbk::encode(t);
+    bytes.replace('\r', ' ');
+    bytes.replace('\n', ' ');
+    return bytes;
 }
+
+// Text written into the file: one line, in GBK.
+QByteArray oneLine(const QString& text) { return oneLine(gbk::encode(text)); }
 
 // Cuts GBK bytes to at most `max` bytes without splitting a double-byte character.
 QByteArray cutBytes(const QByteArray& bytes, qsizetype max)
@@ -197,17 +199,19 @@ void forEachSectionLine(const QByteArray& all, const QString& section, F&& line)
     }
 }
 
-// A key line's value as a reader gets it.
-QString readValue(const QByteArray& text)
+// A key line's value as a reader gets it, in the file's bytes.
+QByteArray readValue(const QByteArray& text)
 {
     QByteArray value = cutBytes(keyValue(text), classIniFile::MaxValueBytes).trimmed();
     value.replace('\0', QByteArray());
-    return gbk::decode(value);
+    return value;
 }
 
 } // namespace
 
-QString IniSection::key(const QString& key) const { return values_.value(key.toCaseFolded()); }
+QString IniSection::key(const QString& key) const { return gbk::decode(keyBytes(key)); }
+
+QByteArray IniSection::keyBytes(const QString& key) const { return values_.value(key.toCaseFolded()); }
 
 IniSection classIniFile::GetIniSection(const QString& section) const
 {
@@ -237,7 +241,7 @@ QString classIniFile::GetIniKey(const QString& section, const QString& key) cons
 namespace {
 
 // Writes the key into the lines.
-void setKey(std::vector<Line>& lines, const QString& section, const QString& key, const QString& value)
+void setKey(std::vector<Line>& lines, const QString& section, const QString& key, const QByteArray& value)
 {
     const QByteArray crlf("\r\n");
     const std::vector<Range> ranges = sectionRanges(lines, section);
@@ -246,13 +250,13 @@ void setKey(std::vector<Line>& lines, const QString& section, const QString& key
         for (std::size_t i = r.first; i < r.last; ++i) {
             if (isKeyLine(lines[i].text, key)) {
                 // The key keeps its spelling in the file; only the value changes.
-                lines[i].text = keyName(lines[i].text) + '=' + oneLine(value);
+                lines[i].text = keyName(lines[i].text) + '=' + value;
                 return;
             }
         }
     }
 
-    const Line keyLine{oneLine(key) + '=' + oneLine(value), crlf};
+    const Line keyLine{oneLine(key) + '=' + value, crlf};
     if (!ranges.empty()) {
         // After the section's last non-blank line, so blank separators stay where they are.
         const Range& r = ranges.front();
@@ -303,6 +307,15 @@ bool hasSection(const QString& path, const QString& section, bool& endsOpen)
 
 bool classIniFile::WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& keys)
 {
+    std::vector<std::pair<QString, QByteArray>> encoded;
+    encoded.reserve(keys.size());
+    for (const auto& [key, value] : keys)
+        encoded.emplace_back(key, gbk::encode(value));
+    return WriteIniKeyBytes(section, encoded);
+}
+
+bool classIniFile::WriteIniKeyBytes(const QString& section, const std::vector<std::pair<QString, QByteArray>>& keys)
+{
     if (fileName_.isEmpty())
         return false;
     bool endsOpen = false;
@@ -311,7 +324,7 @@ bool classIniFile::WriteIniKeys(const QString& section, const std::vector<std::p
         // may hold a whole stay of hands, is neither held in memory nor written again.
         std::vector<Line> added;
         for (const auto& [key, value] : keys)
-            setKey(added, section, key, value);
+            setKey(added, section, key, oneLine(value));
         QByteArray tail = endsOpen ? QByteArray("\r\n") : QByteArray();
         for (const Line& l : added)
             tail += l.text + l.end;
@@ -319,7 +332,7 @@ bool classIniFile::WriteIniKeys(const QString& section, const std::vector<std::p
     }
     Lines file = readLines(fileName_);
     for (const auto& [key, value] : keys)
-        setKey(file.lines, section, key, value);
+        setKey(file.lines, section, key, oneLine(value));
     return writeLines(fileName_, file.lines);
 }
 

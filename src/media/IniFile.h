@@ -22,10 +22,12 @@ class IniSection {
 public:
     // The key's value as GetIniKey gives it; "" when the section had no such key.
     QString key(const QString& key) const;
+    // The same value as the file's own bytes (GBK), for a value that is compared as bytes.
+    QByteArray keyBytes(const QString& key) const;
 
 private:
     friend class classIniFile;
-    QHash<QString, QString> values_; // by the key's case-folded name; a key's first line counts
+    QHash<QString, QByteArray> values_; // by the key's case-folded name; a key's first line counts
 };
 
 class classIniFile {
@@ -40,6 +42,9 @@ public:
     // file did not take the write (no regular file at the path, a full disk, a folder that
     // takes no writes).
     bool WriteIniKeys(const QString& section, const std::vector<std::pair<QString, QString>>& keys);
+    // The same with values given as the file's own bytes (GBK), written as they stand but
+    // for line breaks, which become blanks.
+    bool WriteIniKeyBytes(const QString& section, const std::vector<std::pair<QString, QByteArray>>& keys);
 
     // The key's value without surrounding blanks, cut to 1023 bytes; "" when the file, the
     // section or the key is missing. Only a regular file is read.

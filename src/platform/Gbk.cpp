@@ -76,20 +76,6 @@ QString decodePairs(const unsigned char* data, int length)
     return decode(whole);
 }
 
-QString nameFromBytes(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes);
-}
-
-QByteArray nameToBytes(const QString& name)
-{
-    QByteArray out;
-    out.reserve(name.size());
-    for (QChar c : name)
-        out.append(c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?');
-    return out;
-}
-
 QByteArray cutWhole(const QByteArray& bytes, int maxLen)
 {
     int n = 0;
@@ -100,14 +86,6 @@ QByteArray cutWhole(const QByteArray& bytes, int maxLen)
         n += step;
     }
     return bytes.left(n);
-}
-
-QString nameFromBlock(const unsigned char* data, int maxLen)
-{
-    int n = 0;
-    while (n < maxLen && data[n] != 0)
-        ++n;
-    return QString::fromLatin1(reinterpret_cast<const char*>(data), n);
 }
 
 } // namespace cpq::gbk

@@ -17,15 +17,8 @@ QString decode(const QByteArray& bytes);
 // nothing after it is dropped.
 QString decodePairs(const unsigned char* data, int length);
 
-// Names compare byte for byte: one byte maps to one character (U+0000..U+00FF) and back.
-QString nameFromBytes(const QByteArray& bytes);
-QByteArray nameToBytes(const QString& name); // characters above U+00FF become '?'
-
 // The longest beginning of GBK bytes that fits `maxLen` bytes without splitting a pair (a
 // byte of 0x80 or more and the byte after it).
 QByteArray cutWhole(const QByteArray& bytes, int maxLen);
-
-// Reads a zero-terminated name of at most maxLen bytes, one byte per character.
-QString nameFromBlock(const unsigned char* data, int maxLen);
 
 } // namespace cpq::gbk

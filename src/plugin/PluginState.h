@@ -32,7 +32,7 @@ struct PluginState {
     bool BankHover = false;
     // The object's methods as other subsystems call them, bound while the object exists.
     std::function<void(std::int16_t kind, bool flag, std::optional<std::int16_t> position)> rec_state;
-    std::function<bool(QString username, QString loginname, std::int16_t seatBit, std::int16_t position,
+    std::function<bool(const UserName& username, const UserName& loginname, std::int16_t seatBit, std::int16_t position,
                        bool isVip, std::uint8_t sex, QString tag, QString avatar)>
         SetUserinfo;
     std::function<void(std::int16_t position)> ClearUser;
@@ -46,7 +46,7 @@ struct PluginState {
     std::function<void(const QString& file)> Ainit;       // starts afresh from a configuration file
 
     bool Prop_BridgeOn = false;  // the pump step works
-    QString Prop_UserName;       // the own login name (command-line field 1)
+    UserName Prop_UserName;      // the own login name (command-line field 1); Initdll may rewrite it
     QString Prop_UserCode;       // filled by Initdll
     std::int16_t Prop_swicth = 0; // command-line field 14: props wanted when 1
     std::int16_t Prop_Param = 0;  // command-line field 15: Initdll's last argument

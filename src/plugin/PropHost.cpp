@@ -71,7 +71,7 @@ void bindSlots(PluginState& s)
         if (ps->PropObj)
             quietly([&] { ps->PropObj->rec_state(kind, flag, position.value_or(0)); });
     };
-    s.SetUserinfo = [ps](QString username, QString loginname, std::int16_t seatBit, std::int16_t position, bool isVip,
+    s.SetUserinfo = [ps](const UserName& username, const UserName& loginname, std::int16_t seatBit, std::int16_t position, bool isVip,
                          std::uint8_t sex, QString tag, QString avatar) {
         bool ok = true;
         if (ps->PropObj)

@@ -60,18 +60,19 @@ std::unique_ptr<PropObject> PropObject::create(const CpqPropApi& api)
     return std::make_unique<PropObject>(api, obj);
 }
 
-bool PropObject::Initdll(QString& userName, QString& userCode, std::uint64_t window, std::int16_t layoutMode,
+bool PropObject::Initdll(UserName& userName, QString& userCode, std::uint64_t window, std::int16_t layoutMode,
                          std::int16_t param)
 {
     InText kind(QStringLiteral("DLL")), key(QStringLiteral("zuvevovad"));
-    // The name is passed by reference: the plug-in may write another name in its place.
-    OutText name(userName, CPQ_PROP_USER_NAME_CAPACITY);
+    // The name is passed by reference as text: the plug-in may write another name in its
+    // place, which comes back as the GBK bytes of that text.
+    OutText name(userName.text(), CPQ_PROP_USER_NAME_CAPACITY);
     OutText code(userCode);
     std::int32_t accepted = 0;
     check(api_.Initdll(obj_, name.data(), code.data(), TextCapacity, kind.get(), window, key.get(), layoutMode, param,
                        &accepted),
           "Initdll");
-    userName = name.text();
+    userName = UserName::fromText(name.text());
     userCode = code.text();
     return accepted != 0;
 }
@@ -155,11 +156,11 @@ std::int32_t PropObject::GetScoreInfo(PropScoreInfo& info)
     return ready;
 }
 
-bool PropObject::SetUserinfo(const QString& userName, const QString& playerName, std::int16_t seat,
+bool PropObject::SetUserinfo(const UserName& userName, const UserName& playerName, std::int16_t seat,
                              std::int16_t position, bool isVip, std::uint8_t sex, const QString& detailText,
                              const QString& avatarCode)
 {
-    InText user(userName), player(playerName), detail(detailText), avatar(avatarCode);
+    InText user(userName.text()), player(playerName.text()), detail(detailText), avatar(avatarCode);
     std::int32_t accepted = 0;
     check(api_.SetUserinfo(obj_, user.get(), player.get(), seat, position, flag16(isVip), sex, detail.get(), avatar.get(),
                            &accepted),

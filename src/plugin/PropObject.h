@@ -2,6 +2,7 @@
 // The props plug-in object: the table of a loaded plug-in library and the object its
 // `create` made, with one typed call per method. A call whose status reports a failure
 // throws InternalError, which the host handles where it has its error traps.
+#include "platform/UserName.h"
 #include "plugin/PropPluginApi.h"
 
 #include <QByteArray>
@@ -53,13 +54,13 @@ public:
     static std::unique_ptr<PropObject> create(const CpqPropApi& api);
 
     // The plug-in may rewrite the user name as well as fill the user code.
-    bool Initdll(QString& userName, QString& userCode, std::uint64_t window, std::int16_t layoutMode,
+    bool Initdll(UserName& userName, QString& userCode, std::uint64_t window, std::int16_t layoutMode,
                  std::int16_t param);
     bool GetBaoInfo(PropBaoInfo& info);
     std::int32_t CheckSendBuff();
     void GetSendBuff(PropSendItem& item);
     std::int32_t GetScoreInfo(PropScoreInfo& info);
-    bool SetUserinfo(const QString& userName, const QString& playerName, std::int16_t seat, std::int16_t position,
+    bool SetUserinfo(const UserName& userName, const UserName& playerName, std::int16_t seat, std::int16_t position,
                      bool isVip, std::uint8_t sex, const QString& detailText, const QString& avatar);
     void Rec_MSG(const std::array<std::uint8_t, 272>& block);
     void rec_state(std::int16_t kind, bool flag, std::int16_t position = 0);

@@ -15,33 +15,31 @@ QString doubleByte(int first, int second)
     return gbk::decode(QByteArray(bytes, 2));
 }
 
-// Single-byte text: a zero byte ends it; every other byte is one character.
-QString singleByteText(const Packet& raw, int from, int width)
-{
-    return gbk::nameFromBytes(blocks::bytesAt(raw, from, width));
-}
+// Single-byte text (the avatar and voice codes): a zero byte ends it.
+QString singleByteText(const Packet& raw, int from, int width) { return blocks::gbkAt(raw, from, width); }
 
-// Mixed text: a byte below 0x80 is one character; a byte of 0x80 or more forms a double-byte
-// character with the byte after it, except in the field's last place, where it stands alone.
-QString mixedText(const Packet& raw, int from, int width)
+// Mixed text as a name: a byte below 0x80 is one character; a byte of 0x80 or more forms a
+// double-byte character with the byte after it, except in the field's last place, where it
+// stands alone (and shows as an unknown character). The name ends at its first zero byte.
+UserName mixedName(const Packet& raw, int from, int width)
 {
-    QString out;
+    QByteArray out;
     for (int i = 0; i < width;) {
         const int b = blocks::u8(raw, from + i);
         if (b == 0)
             break;
-        if (b < 0x80) {
-            out += QChar(b);
-            ++i;
-        } else if (i < width - 1) {
-            out += doubleByte(b, blocks::u8(raw, from + i + 1));
+        out += static_cast<char>(b);
+        if (b >= 0x80 && i < width - 1) {
+            const int trail = blocks::u8(raw, from + i + 1);
+            if (trail == 0)
+                break;
+            out += static_cast<char>(trail);
             i += 2;
         } else {
-            out += gbk::decode(QByteArray(1, char(b)));
-            break;
+            ++i;
         }
     }
-    return out;
+    return UserName(out);
 }
 
 // Double-byte text: read in pairs; a pair whose first byte is zero ends it, every other pair
@@ -80,8 +78,8 @@ std::int32_t count32(const Packet& raw, int from)
 
 void ParseUserDetail(UserDetail& d, const Packet& raw)
 {
-    d.loginname = singleByteText(raw, 168, 16);
-    d.username = mixedText(raw, 16, 32);
+    d.loginname = UserName(blocks::bytesAt(raw, 168, 16));
+    d.username = mixedName(raw, 16, 32);
     d.avatar = singleByteText(raw, 48, 16);
     if (d.avatar.isEmpty())
         d.avatar = QStringLiteral("m1");

@@ -1,6 +1,7 @@
 #pragma once
 // One player's details as the user-information message (command 20) gives them, and the
 // decoding of that message's block. The table keeps one record per seat position.
+#include "platform/UserName.h"
 #include "protocol/Packet.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 namespace cpq {
 
 struct UserDetail {
-    QString username;              // nickname shown at the table
+    UserName username;             // nickname shown at the table
     QString avatar;                // "m1".."m10" the men's set, "w1".."w10" the women's
     std::uint8_t sex = 0;          // 0 female, anything else male
     QString area;                  // location
@@ -26,7 +27,7 @@ struct UserDetail {
     std::int32_t drops = 0;
     std::int32_t wins = 0;
     std::int32_t losses = 0;
-    QString loginname;             // account name, one character per byte
+    UserName loginname;            // account name
     QString tag;                   // name tag, shown in brackets before the nickname
     QString voiceset;              // voice-set code such as "00" or "27"
     QString voicesub;              // voice sub-code such as "10", "20" or "30"

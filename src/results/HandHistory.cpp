@@ -2,6 +2,7 @@
 
 #include "media/PictureLoad.h"
 #include "platform/Error.h"
+#include "platform/Gbk.h"
 #include "results/Results.h"
 
 #include "media/IniFile.h"
@@ -44,22 +45,23 @@ bool saveHandHistory(const QString& path, std::int16_t hand,
 {
     // One hand's section in one write: the file holds every hand of the stay, so writing it
     // once for each key would read and write it whole some sixty times a hand.
-    std::vector<std::pair<QString, QString>> keys;
+    // The names go in as their own bytes; everything else is text.
+    std::vector<std::pair<QString, QByteArray>> keys;
     for (int i = 0; i <= 2; ++i) {
-        keys.emplace_back(nameKey(i), players[static_cast<std::size_t>(i)].name);
-        keys.emplace_back(picKey(i), players[static_cast<std::size_t>(i)].PicIndex);
+        keys.emplace_back(nameKey(i), players[static_cast<std::size_t>(i)].name.bytes());
+        keys.emplace_back(picKey(i), gbk::encode(players[static_cast<std::size_t>(i)].PicIndex));
     }
     for (int i : ListOrder) {
         const QStringList& lines = lists.State[static_cast<std::size_t>(i)];
-        keys.emplace_back(countKey(i), QString::number(lines.size()));
+        keys.emplace_back(countKey(i), QByteArray::number(lines.size()));
         for (int j = 0; j < lines.size(); ++j)
-            keys.emplace_back(lineKey(i, j), lines.at(j));
+            keys.emplace_back(lineKey(i, j), gbk::encode(lines.at(j)));
     }
     for (int i = 0; i <= 2; ++i)
-        keys.emplace_back(colorKey(i), QString::number(static_cast<std::int32_t>(lists.color[static_cast<std::size_t>(i)])));
+        keys.emplace_back(colorKey(i), QByteArray::number(static_cast<std::int32_t>(lists.color[static_cast<std::size_t>(i)])));
     classIniFile ini;
     ini.setINIFileName(path);
-    return ini.WriteIniKeys(handHistorySection(hand), keys);
+    return ini.WriteIniKeyBytes(handHistorySection(hand), keys);
 }
 
 bool loadHandHistory(const QString& path, std::int16_t hand, ScoreLists& lists, ScoreHeads& heads)
@@ -73,7 +75,7 @@ bool loadHandHistory(const QString& path, std::int16_t hand, ScoreLists& lists, 
     const IniSection section = ini.GetIniSection(handHistorySection(hand));
     for (int i = 0; i <= 2; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        heads.names[u] = section.key(nameKey(i));
+        heads.names[u] = UserName(section.keyBytes(nameKey(i)));
         heads.avatar[u] = wholeNumber(section.key(picKey(i)), 0, 19);
     }
     for (int i : ListOrder) {
@@ -128,7 +130,7 @@ void LoadHandHistory(Results& r, std::int16_t hand)
         return;
     for (int i = 0; i <= 2; ++i) {
         const auto u = static_cast<std::size_t>(i);
-        w.ID(i).setCaption(heads.names[u]);
+        w.ID(i).setCaption(heads.names[u].text());
         if (heads.avatar[u] >= 0)
             LoadResGif(at(r.resourceIds.TouPicIds, heads.avatar[u]), PictureResourceType, w.Tou(i));
     }

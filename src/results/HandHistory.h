@@ -1,6 +1,7 @@
 #pragma once
 // The hand history file: one INI section per hand of the stay at a table, holding what
 // the Score window shows for that hand.
+#include "platform/UserName.h"
 #include "results/ScoreSheet.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace cpq {
 // The heads of the Score window that a load writes: the three name captions, and the
 // avatar numbers (-1: the avatar stays as it is).
 struct ScoreHeads {
-    std::array<QString, 3> names;
+    std::array<UserName, 3> names;
     std::array<int, 3> avatar{-1, -1, -1};
 };
 

@@ -2,6 +2,7 @@
 // The hand results' state: the three hand-result rows of the last hand, what the
 // settlements left for the score sheet, the hand amounts and the table's running totals,
 // and the players whose names and avatars the sheet and the history file show.
+#include "platform/UserName.h"
 #include "protocol/UserDetail.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ using HandResultRow = std::array<std::int16_t, 101>;
 using HandResultRows = std::array<HandResultRow, 3>;
 
 struct HistoryPlayer {
-    QString name;
+    UserName name;
     QString PicIndex; // the avatar number 0..19 as decimal text
 };
 

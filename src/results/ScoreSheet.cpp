@@ -340,7 +340,7 @@ void ShowScoreSheet(Results& r)
         const int a = avatarIndex(p.PicIndex);
         if (a >= 0)
             LoadResGif(at(r.resourceIds.TouPicIds, a), PictureResourceType, w.Tou(j));
-        w.ID(j).setCaption(p.name);
+        w.ID(j).setCaption(p.name.text());
     }
 
     // B5: for players and spectators.

@@ -136,7 +136,7 @@ void Img_chip_bt_Click(Rewards& r)
     button.tag = QStringLiteral("2");
     IProgramFolder* folder = r.link.platform.folder;
     if (folder)
-        SaveUserChip(folder->path() + QStringLiteral("/userinfo.ini"), r.hooks.ownName ? r.hooks.ownName() : QString(),
+        SaveUserChip(folder->path() + QStringLiteral("/userinfo.ini"), r.hooks.ownName ? r.hooks.ownName() : UserName(),
                      static_cast<std::int16_t>(std::min(v, 32767.0)));
 }
 

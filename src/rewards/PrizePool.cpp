@@ -101,18 +101,18 @@ namespace {
 
 // The user's entry number in the chip settings (1 .. num), 0 when the user has none; `num`
 // gets the number of entries.
-long long userEntry(const IniSection& users, const QString& name, long long& num)
+long long userEntry(const IniSection& users, const UserName& name, long long& num)
 {
     num = whole16(iniNumber(users.key(QStringLiteral("num"))));
     for (long long i = 1; i <= num; ++i)
-        if (users.key(QStringLiteral("username%1").arg(i)) == name)
+        if (UserName(users.keyBytes(QStringLiteral("username%1").arg(i))) == name)
             return i;
     return 0;
 }
 
 } // namespace
 
-std::int16_t ReadUserChip(const QString& iniPath, const QString& name)
+std::int16_t ReadUserChip(const QString& iniPath, const UserName& name)
 {
     classIniFile ini;
     ini.setINIFileName(iniPath);
@@ -125,7 +125,7 @@ std::int16_t ReadUserChip(const QString& iniPath, const QString& name)
     return chip < 1 ? 1 : chip;
 }
 
-void SaveUserChip(const QString& iniPath, const QString& name, std::int16_t amount)
+void SaveUserChip(const QString& iniPath, const UserName& name, std::int16_t amount)
 {
     classIniFile ini;
     ini.setINIFileName(iniPath);
@@ -135,9 +135,9 @@ void SaveUserChip(const QString& iniPath, const QString& name, std::int16_t amou
         return;
     }
     num = std::max<long long>(num, 0) + 1;
-    ini.WriteIniKeys(UserSection, {{QStringLiteral("num"), QString::number(num)},
-                                   {QStringLiteral("username%1").arg(num), name},
-                                   {QStringLiteral("chip%1").arg(num), QString::number(amount)}});
+    ini.WriteIniKeyBytes(UserSection, {{QStringLiteral("num"), QByteArray::number(num)},
+                                       {QStringLiteral("username%1").arg(num), name.bytes()},
+                                       {QStringLiteral("chip%1").arg(num), QByteArray::number(amount)}});
 }
 
 Packet ItemUseBlock(std::uint8_t kind, std::int32_t id, std::int32_t amount)

@@ -2,6 +2,7 @@
 // The prize pool and the chip stake: the pool's state and its rolling digits, the room's
 // stake maximum, the remembered stake per player ("userinfo.ini" in the program's folder),
 // and the item-use (93) and pool-request (95) messages.
+#include "platform/UserName.h"
 #include "protocol/Packet.h"
 
 #include <QString>
@@ -42,11 +43,11 @@ struct PrizeState {
 void GetRoomChip(PrizeState& s, const std::vector<RoomChipEntry>& table, double roomkey);
 
 // The remembered stake of `name` in the file, at least 1; 1 when the file or the name is
-// missing.
-std::int16_t ReadUserChip(const QString& iniPath, const QString& name);
+// missing. The file holds names as their GBK bytes, as every client writes them.
+std::int16_t ReadUserChip(const QString& iniPath, const UserName& name);
 // Remembers the stake of `name`, adding the player when not yet in the file. A file that
 // cannot be written remembers nothing.
-void SaveUserChip(const QString& iniPath, const QString& name, std::int16_t amount);
+void SaveUserChip(const QString& iniPath, const UserName& name, std::int16_t amount);
 
 // The item-use message: kind (3 stake, 2 cigarette purchase), goods id, amount.
 Packet ItemUseBlock(std::uint8_t kind, std::int32_t id, std::int32_t amount);

@@ -55,7 +55,7 @@ QString fieldText(const Packet& b, int at, int length)
 
 // The nickname's 24 bytes: a single-byte character at 22 or 23, or a double-byte one
 // starting at 21 or later, is not taken; "..." ends the text instead.
-QString nickText(const Packet& b, int at)
+UserName nickName(const Packet& b, int at)
 {
     QByteArray bytes;
     bool cut = false;
@@ -74,10 +74,9 @@ QString nickText(const Packet& b, int at)
             bytes.append(static_cast<char>(blocks::u8(b, at + k)));
         }
     }
-    QString text = gbk::decode(bytes);
     if (cut)
-        text += QStringLiteral("...");
-    return text;
+        bytes += "...";
+    return UserName(bytes);
 }
 
 void emptyWin(PrizeWinner& w)
@@ -138,7 +137,7 @@ std::vector<PrizeWinner> decodeWinners(const Packet& b, bool& outOfDate)
         w.ID = clamp31(le32(b, p));
         w.AwardName = fieldText(b, p + 4, 16);
         w.WinTime = clamp31(le32(b, p + 20));
-        w.NickName = nickText(b, p + 24);
+        w.NickName = nickName(b, p + 24);
         w.Smoke = static_cast<std::int16_t>(std::min(blocks::u8(b, p + 48) | blocks::u8(b, p + 49) << 8, 32767));
         w.Gold = clamp31(le32(b, p + 50));
         w.GoodsNum = static_cast<std::uint8_t>(m);
@@ -229,7 +228,7 @@ std::vector<PrizeSortText> prizeSortTexts(const PrizeSortState& s, const GoodsSt
         const double y = (r + 1) * s.PrizeRowHeight + s.PrizeTop + (s.PrizeRowHeight - 28) / 2 + 3;
         const QColor color = SortColors[static_cast<std::size_t>(std::min(r, 4) - 1)];
         const QString texts[6] = {prizeWinTime(w.WinTime),
-                                  w.NickName,
+                                  w.NickName.text(),
                                   w.AwardName,
                                   QString::number(w.Gold),
                                   GoodsListText(goods, w.GoodsNum, w.GoodsIds, w.GoodsCounts),

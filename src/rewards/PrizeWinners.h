@@ -1,6 +1,7 @@
 #pragma once
 // The winners list of the prize draws: the recent wins and the big awards kept from the
 // server's message 94, the request for newer wins, and the rows drawn on the winners panel.
+#include "platform/UserName.h"
 #include "protocol/Packet.h"
 
 #include <QColor>
@@ -19,7 +20,7 @@ struct PrizeWinner {
     std::int32_t ID = 0; // larger is newer; 0 marks an empty slot
     QString AwardName;
     std::int32_t WinTime = 0; // seconds since 1970-01-01 UTC
-    QString NickName;
+    UserName NickName;
     std::int16_t Smoke = 0;
     std::int32_t Gold = 0;
     std::uint8_t GoodsNum = 0;

@@ -233,7 +233,7 @@ void Send95(Rewards& r)
 
 std::int16_t ownUserChip(Rewards& r)
 {
-    return ReadUserChip(userChipPath(r), r.hooks.ownName ? r.hooks.ownName() : QString());
+    return ReadUserChip(userChipPath(r), r.hooks.ownName ? r.hooks.ownName() : UserName());
 }
 
 double chipBoxNumber(Rewards& r) { return boxNumber(r.view.Txt_chip->text()); }
@@ -241,8 +241,7 @@ double chipBoxNumber(Rewards& r) { return boxNumber(r.view.Txt_chip->text()); }
 void RefreshChipText(Rewards& r, bool force)
 {
     kit::TextBox& box = *r.view.Txt_chip;
-    const QString name = r.hooks.ownName ? r.hooks.ownName() : QString();
-    const std::int16_t saved = ReadUserChip(userChipPath(r), name);
+    const std::int16_t saved = ownUserChip(r);
     const std::int32_t owned = GetGoodsCount(r.goods, Cigarettes);
     const double old = boxNumber(box.text());
     if (owned < 1)

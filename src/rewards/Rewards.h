@@ -23,7 +23,7 @@ struct RewardsHooks {
     // Shows the hand's Score window modeless over the main window.
     std::function<void()> showScoreWindow;
     // The local player's name (the key of the remembered stake).
-    std::function<QString()> ownName;
+    std::function<UserName()> ownName;
     // The local player's room key, as the user details give it.
     std::function<double()> roomKey;
     // The tournaments' room chip table, entries in order.
@@ -48,7 +48,7 @@ struct RewardsHooks {
     std::function<int(int index)> seatVipLevel;
     std::function<QRectF()> mainWindowRect;
     std::function<QWidget*()> mainWindowOwner;
-    std::function<QString()> propUserName;
+    std::function<UserName()> propUserName;
     std::function<QString()> propUserCode;
 };
 

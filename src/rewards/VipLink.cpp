@@ -18,11 +18,11 @@ bool isValidVipSignSalt(const QString& salt)
     return true;
 }
 
-QString vipQueryValue(const QString& text)
+QString vipQueryValue(const QByteArray& gbkBytes)
 {
     static const char hex[] = "0123456789ABCDEF";
     QString out;
-    for (const char ch : gbk::encode(text)) {
+    for (const char ch : gbkBytes) {
         const auto b = static_cast<unsigned char>(ch);
         const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
                                 b == '-' || b == '.' || b == '_' || b == '~';
@@ -37,15 +37,16 @@ QString vipQueryValue(const QString& text)
     return out;
 }
 
-QString signedVipAddress(const QString& site, const QString& name, const QString& code, const QString& salt)
+QString signedVipAddress(const QString& site, const UserName& name, const QString& code, const QString& salt)
 {
     if (site.trimmed().isEmpty() || !isValidVipSignSalt(salt))
         return {};
     // The digest covers every byte of the signed text, two for a double-byte character.
-    const QByteArray signedText = gbk::encode(name + code + salt);
+    const QByteArray codeBytes = gbk::encode(code);
+    const QByteArray signedText = name.bytes() + codeBytes + gbk::encode(salt);
     const QString digest = Md5OfBytes(signedText.size(), signedText);
-    return site + QStringLiteral("/chongzhi/member.php?l=") + vipQueryValue(name) + QStringLiteral("&z=") +
-           vipQueryValue(code) + QStringLiteral("&m=") + digest;
+    return site + QStringLiteral("/chongzhi/member.php?l=") + vipQueryValue(name.bytes()) + QStringLiteral("&z=") +
+           vipQueryValue(codeBytes) + QStringLiteral("&m=") + digest;
 }
 
 void openVipLink(Rewards& r)
@@ -53,7 +54,7 @@ void openVipLink(Rewards& r)
     RewardsHooks& h = r.hooks;
     if (r.g_VipUrl.trimmed().isEmpty()) {
         r.g_VipUrl = signedVipAddress(h.operatorSite ? h.operatorSite() : QString(),
-                                      h.propUserName ? h.propUserName() : QString(),
+                                      h.propUserName ? h.propUserName() : UserName(),
                                       h.propUserCode ? h.propUserCode() : QString(), Operator().VipSignSalt);
         if (r.g_VipUrl.isEmpty())
             return;

@@ -2,6 +2,8 @@
 // The signed link to the operator's VIP and recharge page, shared by the VIP window and the
 // exchange window: built at the first click from the own user name, the value the props
 // plug-in gave and the signing salt, then kept for the run.
+#include "platform/UserName.h"
+
 #include <QString>
 
 namespace cpq {
@@ -11,14 +13,14 @@ struct Rewards;
 // A signing salt the link accepts: exactly 8 printable ASCII characters.
 bool isValidVipSignSalt(const QString& salt);
 
-// A query value as the page reads it: the text's GBK bytes, each byte other than an
-// unreserved ASCII character (letters, digits, "-", ".", "_", "~") written as %XX.
-QString vipQueryValue(const QString& text);
+// A query value as the page reads it: GBK bytes, each byte other than an unreserved ASCII
+// character (letters, digits, "-", ".", "_", "~") written as %XX.
+QString vipQueryValue(const QByteArray& gbkBytes);
 
 // The page's address: the site, "/chongzhi/member.php?l=" name "&z=" code "&m=" and the MD5
-// digest of the GBK bytes of name, code and salt together. Empty without a site or with a
-// salt that is not valid.
-QString signedVipAddress(const QString& site, const QString& name, const QString& code, const QString& salt);
+// digest of the GBK bytes of name, code and salt together (the name's own bytes). Empty
+// without a site or with a salt that is not valid.
+QString signedVipAddress(const QString& site, const UserName& name, const QString& code, const QString& salt);
 
 // The link button of either window: builds the address when none is kept yet, then opens
 // it. Nothing opens while no address can be built.

@@ -75,7 +75,7 @@ void Tou_MouseMove(Shell& s, int index)
         w.setLeft(index == 1 ? left : left + std::llrint(2 * P.width()) / 3);
         w.setTop(top + 0.11 * P.height());
     }
-    w.Inf(0).setCaption(d.username);
+    w.Inf(0).setCaption(d.username.text());
     w.Inf(1).setCaption(d.sex == 0 ? QStringLiteral("女") : QStringLiteral("男"));
     w.Inf(2).setCaption(d.area);
     w.Inf(3).setCaption(decimalText(d.points));

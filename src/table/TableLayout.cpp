@@ -55,7 +55,7 @@ void ClearTable(Table& t)
     t.state.isWinDiscardPending = true;
     t.state.isHandShown.fill(0);
     Table::run(t.hooks.clearTable); // the claims' chosen triplets, the notice bubbles
-    for (QString& n : t.link.transport.SeatNames)
+    for (UserName& n : t.link.transport.SeatNames)
         n.clear();
 }
 

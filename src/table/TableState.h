@@ -21,7 +21,7 @@ struct TileSlot {
 };
 
 struct PlayerRecord {
-    QString name;             // account name, one character per GBK byte
+    UserName name;            // account name
     std::int32_t scoreChange = 0;
     std::uint8_t seat = 0;    // seat bit 1, 2 or 4; 0 before the seat is known
     bool isDealer = false;

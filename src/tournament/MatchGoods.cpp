@@ -113,11 +113,8 @@ void OnGoldChange(Tournament& t, const Message& m)
 void OnGoldChangeNamed(Tournament& t, const Message& m)
 {
     const double amount = goldAmount(m.raw);
-    // An account name: one character per byte, up to its zero byte.
-    QByteArray bytes;
-    for (int p = 25; p <= 41 && m.raw[static_cast<std::size_t>(p)] != 0; ++p)
-        bytes.append(static_cast<char>(m.raw[static_cast<std::size_t>(p)]));
-    const QString name = QString::fromLatin1(bytes);
+    // An account name, up to its zero byte.
+    const UserName name = UserName::fromBlock(m.raw.data() + 25, 17);
     for (int seat = 1; seat <= 2; ++seat) {
         if (at(t.tableState.Detail, seat).loginname == name) {
             addCoins(t, seat, amount);

@@ -87,7 +87,7 @@ void OnMatchState(Tournament& t, const Message& msg)
                 m.EndedStratSecs = 0;
                 m.EndedPrizeTab.assign(1, PrizeRow{});
                 v.ListSort->tag = QString::number(e.id);
-                m.RankList.assign(1, NamedValue{});
+                m.RankList.assign(1, RankEntry{});
                 if (v.Pic_sortDetail->isVisible()) {
                     v.ImgRefresh->tag = QStringLiteral("0");
                     LoadResGif(1552, PictureResourceType, *v.ImgRefresh);
@@ -125,7 +125,7 @@ void OnMatchState(Tournament& t, const Message& msg)
                 v.Pic_sortDetail->hide();
                 m.EndedStratTime.clear();
                 m.EndedStratSecs = 0;
-                m.RankList.assign(1, NamedValue{});
+                m.RankList.assign(1, RankEntry{});
             }
             if (!m.NextTime.isEmpty()) {
                 m.StratTime = m.NextTime;

@@ -36,7 +36,7 @@ int lineHeight(double points)
 
 } // namespace
 
-bool DrawSortList(Tournament& t, const std::vector<NamedValue>& list, QString& curPage, QString& totalPages,
+bool DrawSortList(Tournament& t, const std::vector<RankEntry>& list, QString& curPage, QString& totalPages,
                   QString& pageText, int& startRow)
 {
     TournamentState& s = t.state;
@@ -84,9 +84,9 @@ bool DrawSortList(Tournament& t, const std::vector<NamedValue>& list, QString& c
             break;
         y = s.SortTop + (r + 1) * s.SortRowHeight + (s.SortRowHeight - h) / 2.0 + 3;
         const std::int32_t colour = s.SortColors[static_cast<std::size_t>(std::min(place, 4) - 1)];
-        const NamedValue& e = list[static_cast<std::size_t>(place)];
+        const RankEntry& e = list[static_cast<std::size_t>(place)];
         print(x0, y, QString::number(place), colour, 11);
-        print(x1, y, e.Name, colour, 11);
+        print(x1, y, e.Name.text(), colour, 11);
         print(x2, y, QString::number(e.Value), colour, 11);
         if (place == n)
             break;
@@ -123,7 +123,7 @@ void applySortPageControls(Tournament& t, bool morePages, const QString& curPage
 
 namespace {
 
-void drawRanking(Tournament& t, const std::vector<NamedValue>& list, int startRow)
+void drawRanking(Tournament& t, const std::vector<RankEntry>& list, int startRow)
 {
     QString cur, total, text;
     const bool more = DrawSortList(t, list, cur, total, text, startRow);
@@ -154,20 +154,20 @@ void OnMatchRanking(Tournament& t, const Message& msg)
     // At most six entries fit the block, and no place passes 32767.
     count = std::min({count, 6, 32767 - first + 1});
     struct Entry {
-        QString name;
+        UserName name;
         std::int32_t value;
     };
     std::vector<Entry> entries;
     for (int j = 0; j < count; ++j)
-        entries.push_back({blocks::gbkAt(msg.raw, 28 + 36 * j, 32), r.signedLong(60 + 36 * j)});
+        entries.push_back({UserName(blocks::bytesAt(msg.raw, 28 + 36 * j, 32)), r.signedLong(60 + 36 * j)});
     if (!r.ok || count <= 0)
         return;
 
     MatchInstance& m = at(s.CurMatch, i);
     m.RankList.resize(static_cast<std::size_t>(first + count));
-    const QString own = t.hooks.ownNickname ? t.hooks.ownNickname() : QString();
+    const UserName own = t.hooks.ownNickname ? t.hooks.ownNickname() : UserName();
     for (int j = 0; j < count; ++j) {
-        NamedValue& e = m.RankList[static_cast<std::size_t>(first + j)];
+        RankEntry& e = m.RankList[static_cast<std::size_t>(first + j)];
         e.Name = entries[static_cast<std::size_t>(j)].name;
         e.Value = entries[static_cast<std::size_t>(j)].value;
         if (!own.isEmpty() && e.Name == own) {

@@ -14,7 +14,7 @@ struct Tournament;
 // past the end, or not the first place of a page, draws the last page). Writes the page
 // drawn, the number of pages and the page text; true when there is more than one page.
 // An empty list only clears the drawing (the texts and the start keep their values).
-bool DrawSortList(Tournament& t, const std::vector<NamedValue>& list, QString& curPage, QString& totalPages,
+bool DrawSortList(Tournament& t, const std::vector<RankEntry>& list, QString& curPage, QString& totalPages,
                   QString& pageText, int& startRow);
 // The ranking page bar after a drawing.
 void applySortPageControls(Tournament& t, bool morePages, const QString& curPage, const QString& totalPages,

@@ -1,6 +1,8 @@
 #pragma once
 // The tournament records: match definitions from the configuration file, the instances
 // the server runs, and the entries the match list shows.
+#include "platform/UserName.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,12 @@ namespace cpq {
 
 struct NamedValue {
     QString Name;
+    std::int32_t Value = 0;
+};
+
+// A place of a match's ranking: the player's nickname and score.
+struct RankEntry {
+    UserName Name;
     std::int32_t Value = 0;
 };
 
@@ -59,7 +67,7 @@ struct MatchInstance {
     std::int32_t SecondsLeft = 0;
     double MyScore = 0.0;
     std::int16_t Place = 0;
-    std::vector<NamedValue> RankList = std::vector<NamedValue>(1);
+    std::vector<RankEntry> RankList = std::vector<RankEntry>(1);
     std::int32_t SignTick = 0;
     // The starts in seconds since 1970 beside their texts: the texts are keys and what is
     // shown, the seconds what "later", "elapsed" and "until" are measured with (a text

@@ -2,7 +2,6 @@
 
 #include "controls/InodePic.h"
 #include "controls/MoveWord.h"
-#include "platform/Gbk.h"
 #include "protocol/MatchFields.h"
 
 #include <algorithm>
@@ -70,7 +69,7 @@ void MsgDecode_47(Tournament& t, const Message& m)
     for (std::uint32_t k = 0; k < n; ++k) {
         const int p = 28 + 28 * static_cast<int>(k);
         RosterEntry& e = s.MatchRoster[k];
-        e.Name = gbk::nameFromBlock(m.raw.data() + p, 16);
+        e.Name = UserName::fromBlock(m.raw.data() + p, 16);
         e.Score = matchSignedLong(m.raw, p + 20).value_or(0);
         e.Place = matchSignedLong(m.raw, p + 24).value_or(0);
     }

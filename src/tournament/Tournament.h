@@ -25,7 +25,7 @@ struct TournamentHooks {
     // A line in the chat history and the system ticker.
     std::function<void(const QString&)> showSysMsg;
     // The local player's nickname (the ranking finds the own place by it).
-    std::function<QString()> ownNickname;
+    std::function<UserName()> ownNickname;
     // Shows the jade exchange window, or hides it when it is shown.
     std::function<void()> toggleExchange;
     // The seat records cleared for the next user details: the count of seat names received

@@ -14,7 +14,7 @@ namespace cpq {
 
 // A player of a match table: the match score and place.
 struct RosterEntry {
-    QString Name;
+    UserName Name;
     std::int32_t Score = 0;
     std::int32_t Place = 0;
 };

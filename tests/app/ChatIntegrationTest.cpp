@@ -1,6 +1,7 @@
 // The chat over a real loopback socket after a real login: lines, a phrase with its bubble
 // and voice, an emoticon, and a typed line going back to the scripted table server. The
 // render of the table with the history and the bubble is written beside the test's output.
+#include "support/Names.h"
 #include "app/Client.h"
 #include "chat/Chat.h"
 #include "connection/Lobby.h"
@@ -52,7 +53,7 @@ struct LoopbackClient : LoopbackSeams {
     Client c{fp.platform};
     std::unique_ptr<tableserver::TableServer> server;
 
-    explicit LoopbackClient(const QString& ownName)
+    explicit LoopbackClient(const UserName& ownName)
     {
         lobby.addWindow("栎舟山庄");
         c.connection.commandLine.LobbyTitle = "栎舟山庄";
@@ -86,7 +87,7 @@ struct LoopbackClient : LoopbackSeams {
 
 TEST(ChatIntegration, LinesPhrasesAndEmoticonsFromTheServerAndALineBack)
 {
-    LoopbackClient l("quyou");
+    LoopbackClient l(nameOf(QuYou));
     Client& c = l.c;
     FakePlatform& fp = l.fp;
     FakeSound& sound = l.sound;
@@ -103,14 +104,15 @@ TEST(ChatIntegration, LinesPhrasesAndEmoticonsFromTheServerAndALineBack)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(gbkOf("[Phrase1]\r\nnum=2\r\n1=快点吧\r\n2=你的牌打得太好了\r\n[Phrase2]\r\nnum=0\r\n"));
     }
-    // The seats as the seating messages leave them: own bit 2, 牌友 at 1, 老王 at 4.
-    const char* names[3] = {"quyou", "paiyou", "laowang"};
+    // The seats as the seating messages leave them: own bit 2, 牌友 at 1, 老王 (whose login
+    // name fills its 16 bytes) at 4.
+    const QString names[3] = {QuYou, QStringLiteral("牌友"), Long16};
     const char* nicks[3] = {"雀友", "牌友", "老王"};
     const std::uint8_t bits[3] = {2, 1, 4};
     for (int i = 0; i < 3; ++i) {
-        c.table.state.custom[i].name = QString::fromLatin1(names[i]);
+        c.table.state.custom[i].name = nameOf(names[i]);
         c.table.state.custom[i].seat = bits[i];
-        c.table.state.Detail[i].username = QString::fromUtf8(nicks[i]);
+        c.table.state.Detail[i].username = nameOf(QString::fromUtf8(nicks[i]));
         c.table.state.Detail[i].voiceset = "27";
         c.table.state.Detail[i].voicesub = "0";
         c.table.state.Detail[i].sex = 1;
@@ -131,7 +133,7 @@ TEST(ChatIntegration, LinesPhrasesAndEmoticonsFromTheServerAndALineBack)
         expect 19 timeout=10000
     )")
                                .arg(hex(gbkOf("牌友说道: 开始吧")), hex(gbkOf("老王说道: 你的牌打得太好了")),
-                                    hex("laowang"), hex("paiyou"));
+                                    hex(gbk::encode(Long16)), hex(gbkOf("牌友")));
     ASSERT_TRUE(l.connect(script));
     tableserver::TableServer& server = *l.server;
     auto tick = [&] { l.tick(); };
@@ -191,14 +193,14 @@ TEST(ChatIntegration, OddSeatNibblesAndALongLobbyName)
 {
     // 15 letters, then a double-byte pair over bytes 15-16, then three more letters.
     const QByteArray lobbyName("longlobbyname15\xD5\xC5xyz", 20);
-    LoopbackClient l(gbk::nameFromBytes(lobbyName));
+    LoopbackClient l{UserName(lobbyName)};
     Client& c = l.c;
     c.table.state.custom[0].name = c.connection.commandLine.ownName; // as the start-up sets it
     c.table.state.custom[0].seat = 1;
     c.table.state.custom[1] = {};
-    c.table.state.custom[1].name = "paiyou";
+    c.table.state.custom[1].name = nameOf(QStringLiteral("牌友"));
     c.table.state.custom[1].seat = 2;
-    c.table.state.custom[2].name = "laowang";
+    c.table.state.custom[2].name = nameOf(Long16);
     c.table.state.custom[2].seat = 4;
     c.table.state.Detail[0].gold = 5000;
     c.form.surface()->resize(1024, 768);

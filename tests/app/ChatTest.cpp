@@ -31,14 +31,15 @@ struct ChatTable : TableFixture {
     {
         load(playerLine());
         c.connection.pump.isInGame = true;
-        // Own login name "quyou" (雀友), seat bit 2; 牌友 at bit 1, 老王 at bit 4.
-        const char* names[3] = {"quyou", "paiyou", "laowang"};
+        // Own login name 雀友, seat bit 2; 牌友 at bit 1, 老王 (whose login name fills its 16
+        // bytes) at bit 4.
+        const char* names[3] = {"雀友", "牌友", "欧阳王五爱打麻将"};
         const char* nicks[3] = {"雀友", "牌友", "老王"};
         const std::uint8_t bits[3] = {2, 1, 4};
         for (int i = 0; i < 3; ++i) {
-            c.table.state.custom[i].name = QString::fromLatin1(names[i]);
+            c.table.state.custom[i].name = UserName(gbkBytes(names[i]));
             c.table.state.custom[i].seat = bits[i];
-            c.table.state.Detail[i].username = QString::fromUtf8(nicks[i]);
+            c.table.state.Detail[i].username = UserName(gbkBytes(nicks[i]));
             c.table.state.Detail[i].voiceset = "27";
             c.table.state.Detail[i].voicesub = "1";
             c.table.state.Detail[i].sex = static_cast<std::uint8_t>(i % 2);
@@ -371,7 +372,7 @@ TEST(ChatReceive, PhrasesGetABubbleAndAVoice)
     t.f.surface()->showNormal();
 
     // First edition, phrase 2 of the first list from 老王 (bit 4, sender index 2).
-    t.receive(4, 1, 2, gbkBytes("老王说道: 你好啊"), "laowang");
+    t.receive(4, 1, 2, gbkBytes("老王说道: 你好啊"), gbkBytes("欧阳王五爱打麻将"));
     SpeakBoxForm* b = FindSpeakBox(c, 2);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->labPhrase->caption(), QStringLiteral("你好啊"));
@@ -383,10 +384,10 @@ TEST(ChatReceive, PhrasesGetABubbleAndAVoice)
     // Second edition: kind 1 takes "0020" and the table position; kind 2 plays nothing.
     t.c.dispatcher.state.isSecondEdition = true;
     const std::size_t before = t.sound.played.size();
-    t.receive(1, 1, 1, gbkBytes("x"), "laowang"); // position 1 (牌友's details), index 2
+    t.receive(1, 1, 1, gbkBytes("x"), gbkBytes("欧阳王五爱打麻将")); // position 1 (牌友's details), index 2
     EXPECT_TRUE(t.sound.played.back().endsWith("v27113" "00201.wav")) << t.sound.played.back().toStdString();
     EXPECT_NE(t.c.sound.effectBuffers[2], 0);
-    t.receive(4, 2, 1, gbkBytes("x"), "laowang");
+    t.receive(4, 2, 1, gbkBytes("x"), gbkBytes("欧阳王五爱打麻将"));
     EXPECT_EQ(t.sound.played.size(), before + 1);
     EXPECT_EQ(t.c.sound.effectBuffers[2], 0) << "the seat's channel is stopped";
 
@@ -394,7 +395,7 @@ TEST(ChatReceive, PhrasesGetABubbleAndAVoice)
     for (int i = 0; i < 40; ++i)
         FindSpeakBox(c, 2)->tmrFadeIn.fire();
     t.c.dispatcher.state.isSecondEdition = false;
-    t.receive(4, 1, 1, gbkBytes("x"), "laowang");
+    t.receive(4, 1, 1, gbkBytes("x"), gbkBytes("欧阳王五爱打麻将"));
     EXPECT_EQ(FindSpeakBox(c, 2)->fade.step, 0);
     int boxesOfSeat2 = 0;
     for (auto& box : c.windows.speakBoxes)
@@ -408,7 +409,7 @@ TEST(ChatReceive, PhrasesGetABubbleAndAVoice)
         if (k == 2)
             MinimizeMainWindow(t.f);
         Talk(c).Text1->clear();
-        t.receive(1, 1, k == 0 ? 9 : 1, gbkBytes("牌友说道: 嗯"), "paiyou");
+        t.receive(1, 1, k == 0 ? 9 : 1, gbkBytes("牌友说道: 嗯"), gbkBytes("牌友"));
         EXPECT_TRUE(c.windows.speakBoxes.empty()) << k;
         EXPECT_EQ(t.history().size(), 1) << k;
     }
@@ -419,12 +420,12 @@ TEST(ChatReceive, Emoticons)
     ChatTable t;
     Chat& c = t.chat;
     // 19: nothing loaded, no line.
-    t.receive(1, 3, 19, QByteArray(1, '\0'), "paiyou");
+    t.receive(1, 3, 19, QByteArray(1, '\0'), gbkBytes("牌友"));
     EXPECT_EQ(c.windows.bbqs[1]->frameCount(), 0);
     EXPECT_FALSE(c.windows.DBQS_flag);
     EXPECT_TRUE(t.history().isEmpty());
     // 11 from 牌友 by name at ucAni_BBQS(1).
-    t.receive(1, 3, 11, QByteArray(1, '\0'), "paiyou");
+    t.receive(1, 3, 11, QByteArray(1, '\0'), gbkBytes("牌友"));
     EXPECT_GT(c.windows.bbqs[1]->frameCount(), 0);
     EXPECT_TRUE(c.windows.DBQS_flag);
     EXPECT_EQ(c.state.ChatBlinkCount, 8);
@@ -433,7 +434,7 @@ TEST(ChatReceive, Emoticons)
     t.receive(1, 3, 2, QByteArray(1, '\0'), "stranger");
     EXPECT_TRUE(t.history().isEmpty());
     EXPECT_GT(c.windows.bbqs[0]->frameCount(), 0);
-    t.receive(2, 3, 2, QByteArray(1, '\0'), "quyou");
+    t.receive(2, 3, 2, QByteArray(1, '\0'), gbkBytes("雀友"));
     EXPECT_EQ(t.history(), QStringList{QStringLiteral("您使用动态表情，消耗50金币!")});
 }
 
@@ -462,7 +463,7 @@ TEST(ChatEmoticons, SendingFromThePicker)
     EXPECT_EQ(t.value(s[0], 1), 4);
     EXPECT_EQ(t.value(s[0], 3), 11);
     EXPECT_EQ(s[0][16], 0);
-    EXPECT_EQ(t.bytes(s[0], 217, 223), QByteArray("quyou\0", 6));
+    EXPECT_EQ(t.bytes(s[0], 217, 222), gbkBytes("雀友") + QByteArray(1, '\0'));
     EXPECT_TRUE(c.state.WhisperPrefix.isEmpty());
     EXPECT_GT(c.windows.bbqs[0]->frameCount(), 0) << "the own emoticon shows at once";
     EXPECT_FALSE(p.isVisible());
@@ -562,7 +563,7 @@ TEST(ChatReplies, PhrasesFromTheFileAndSendingThem)
     EXPECT_EQ(t.value(s[0], 3), 4);
     const QByteArray phrase = gbkBytes("雀友说道: 再见了");
     EXPECT_EQ(t.bytes(s[0], 16, 16 + phrase.size() + 1), phrase + QByteArray(1, '\0'));
-    EXPECT_EQ(t.bytes(s[0], 217, 223), QByteArray("quyou\0", 6));
+    EXPECT_EQ(t.bytes(s[0], 217, 222), gbkBytes("雀友") + QByteArray(1, '\0'));
     EXPECT_FALSE(h.isVisible());
 
     // "num=x": empty.
@@ -657,9 +658,9 @@ TEST(ChatRender, TheTableWithTheHistoryAndABubble)
     Huifu(c).List1->addItem(QStringLiteral("快点吧"));
     Huifu(c).List1->addItem(QStringLiteral("你的牌打得太好了"));
     t.c.dispatcher.state.isSpeakBoxOn = true;
-    t.receive(1, 0, 0, gbkBytes("牌友说道: 开始吧"), "paiyou");
-    t.receive(4, 1, 2, gbkBytes("老王说道: 你的牌打得太好了"), "laowang");
-    t.receive(1, 3, 11, QByteArray(1, '\0'), "paiyou");
+    t.receive(1, 0, 0, gbkBytes("牌友说道: 开始吧"), gbkBytes("牌友"));
+    t.receive(4, 1, 2, gbkBytes("老王说道: 你的牌打得太好了"), gbkBytes("欧阳王五爱打麻将"));
+    t.receive(1, 3, 11, QByteArray(1, '\0'), gbkBytes("牌友"));
     ShowSysMsg(c, QStringLiteral("系统提示: 欢迎来到翠屏雀"));
     Lbchat_Click(c);
     SpeakBoxForm* b = FindSpeakBox(c, 2);

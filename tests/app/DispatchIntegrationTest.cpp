@@ -1,5 +1,6 @@
 // The dispatcher over a real loopback socket, after a real login to the scripted table
 // server: the echo stamp that keep-alives carry back, a refused login, a reconnect reply.
+#include "support/Names.h"
 #include "app/Client.h"
 #include "connection/Lobby.h"
 #include "connection/Pump.h"
@@ -37,7 +38,7 @@ protected:
         lobbyWin = lobby.addWindow("栎舟山庄");
         c.connection.commandLine.LobbyTitle = "栎舟山庄";
         c.connection.commandLine.ServerHost = "127.0.0.1";
-        c.connection.commandLine.ownName = "abc";
+        c.connection.commandLine.ownName = nameOf(QuYou);
         c.connection.commandLine.loginTicket = "T1CKET";
         c.table.state.custom[0].seat = 2;
         c.dispatcher.hooks.seen = [this](const Message& m) { handled.push_back(m.info.cmd); };

@@ -1,4 +1,5 @@
 // The exit dialog: what it shows when it loads, and the orderly leave of its OK button.
+#include "support/Names.h"
 #include "StartupFixture.h"
 
 #include "shell/FrmExit.h"
@@ -52,7 +53,7 @@ TEST(FrmExitTest, ConfirmWithTheLobbyLeavesTheClientMinimisedAndEmpty)
     t.load(t.playerLine());
     t.socket.peerAccepts();
     t.c.table.state.custom[0].seat = 4;
-    t.c.table.state.custom[1].name = "邻座";
+    t.c.table.state.custom[1].name = nameOf(QStringLiteral("邻座"));
     t.c.table.state.custom[0].tileSlots[0] = {1, 0x41, 5};
     ShowFrmExit(t.c.shell);
     const qint64 before = t.fp.clock.ms;

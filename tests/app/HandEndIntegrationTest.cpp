@@ -2,6 +2,7 @@
 // table server: each ends with the hands laid open, three settlements and three results; the
 // Score window comes up after its delay, the History window lists both hands and brings the
 // first one back, and leaving through the exit dialog empties it and removes the history file.
+#include "support/Names.h"
 #include "app/StartupFixture.h"
 #include "chat/Chat.h"
 #include "chat/ChatWindows.h"
@@ -44,13 +45,13 @@ QString userLine(int seat, const QByteArray& login, const QString& nick, const Q
 // and 4, then the three records with their seat bits. The player sits at seat 2.
 QStringList seating()
 {
-    auto own = [](int seat) { return userLine(seat, "abc", "abc", "m3", 12000); };
-    auto li = [](int seat) { return userLine(seat, "li", "李四", "w3", 8800); };
-    auto wang = [](int seat) { return userLine(seat, "wang", "王五", "m7", 5000); };
+    auto own = [](int seat) { return userLine(seat, bytesOf(QuYou), QuYou, "m3", 12000); };
+    auto li = [](int seat) { return userLine(seat, bytesOf(LiSi), LiSi, "w3", 8800); };
+    auto wang = [](int seat) { return userLine(seat, bytesOf(Long16), WangWu, "m7", 5000); };
     auto name = [](int seat, const QByteArray& login) {
         return BlockBuilder(CMD_PLAYER_NAME).seat(seat).bytes(16, login).sendLine();
     };
-    return {own(15), li(0), wang(0), name(1, "li"), name(2, "abc"), name(4, "wang"), li(1), own(2), wang(4)};
+    return {own(15), li(0), wang(0), name(1, bytesOf(LiSi)), name(2, bytesOf(QuYou)), name(4, bytesOf(Long16)), li(1), own(2), wang(4)};
 }
 
 // A hand dealt by the player at seat 2, won self-drawn by `winner`, laid open.
@@ -194,7 +195,7 @@ TEST(HandEndIntegrationTest, TwoHandsEndIntoScoreAndHistory)
     EXPECT_EQ(score.State(0).itemText(0), QStringLiteral("初始：12000金币"));
     EXPECT_EQ(score.State(4).allItems(), QStringList{QStringLiteral("最终分：200金币")});
     EXPECT_EQ(score.State(5).allItems(), QStringList{QStringLiteral("最终分：-100金币")});
-    EXPECT_EQ(score.ID(0).caption(), QStringLiteral("abc"));
+    EXPECT_EQ(score.ID(0).caption(), QuYou);
     EXPECT_EQ(score.ID(0).foreColor(), QColor(0xC0, 0, 0));
     EXPECT_EQ(score.ID(1).caption(), QStringLiteral("李四"));
     EXPECT_EQ(c.form.table.Cash(0).caption(), QStringLiteral("12200金币"));

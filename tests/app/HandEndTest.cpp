@@ -1,5 +1,6 @@
 // The end of a hand through the dispatcher: three settlements, three results, the score
 // sheet with its bookkeeping, the saved hand and the delayed Score window.
+#include "support/Names.h"
 #include "StartupFixture.h"
 
 #include "dispatch/Dispatcher.h"
@@ -36,9 +37,9 @@ struct HandEnd : TableFixture {
         custom[0].seat = 2;
         custom[1].seat = 1;
         custom[2].seat = 4;
-        const char* names[3] = {"雀友", "b", "c"};
+        const QString names[3] = {QuYou, LiSi, Long16};
         for (int i = 0; i < 3; ++i) {
-            c.results.HistoryPlayers[static_cast<std::size_t>(i)] = {QString::fromUtf8(names[i]), QString::number(i + 3)};
+            c.results.HistoryPlayers[static_cast<std::size_t>(i)] = {nameOf(names[i]), QString::number(i + 3)};
             c.table.state.Detail[static_cast<std::size_t>(i)].gold = 1000;
             f.table.Cash(i).setCaption(QStringLiteral("1000金币"));
         }

@@ -54,8 +54,8 @@ TEST(HandIntegrationTest, DealDrawsDiscardsAndATurnPlayedOnTimeOut)
     // The seats, then the hand start: the own seat deals.
     ASSERT_TRUE(t.handledUntil(P::SeatingMessages + 1)) << t.server->failure().toStdString();
     EXPECT_EQ(own.seat, 2);
-    EXPECT_EQ(left.name, "li");
-    EXPECT_EQ(right.name, "wang");
+    EXPECT_EQ(left.name, nameOf(LiSi));
+    EXPECT_EQ(right.name, nameOf(Long16));
     EXPECT_TRUE(own.isDealer);
     EXPECT_EQ(c.dispatcher.state.HandNumber, 1);
     const int front = s.WallFront;

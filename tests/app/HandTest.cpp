@@ -1,4 +1,5 @@
 // A hand on the table: the hand start, the deal, draws from both ends and discards.
+#include "support/Names.h"
 #include "TableFixture.h"
 
 #include "dispatch/Handlers.h"
@@ -245,7 +246,7 @@ TEST(HandTest, APlainDiscardSetsTheSizesAt800By600)
 TEST(HandTest, HandStartBuildsTheWallAndPlacesTheEnds)
 {
     HandTable h;
-    h.s().Detail[1].username = QStringLiteral("一二三四五六七八九十一");
+    h.s().Detail[1].username = nameOf(QStringLiteral("一二三四五六七八九十一"));
     OnHandStart(h.d(), message(BlockBuilder(4).seat(1).values({3, 4, 2, 5}).byte(18, 1)));
     TableState& s = h.s();
     EXPECT_TRUE(s.custom[1].isDealer);

@@ -1,5 +1,6 @@
 // The surfaces under the buttons put lit buttons back, lower a raised tile, hide the card
 // and cover chosen triplets; clicks on the table close the side windows and panels.
+#include "support/Names.h"
 #include "ShellFixture.h"
 
 #include "rewards/Bag.h"
@@ -196,7 +197,7 @@ TEST(OnScreenHoverResets, ChosenTripletsStayCoveredWithTheTileBack)
 TEST(HoverResets, TheTableHidesTheCard)
 {
     ShellTable t;
-    t.c.table.state.Detail[1].username = "乙";
+    t.c.table.state.Detail[1].username = nameOf(QStringLiteral("乙"));
     Tou_MouseMove(t.s(), 1);
     ASSERT_TRUE(isSideWindowVisible(t.s(), SideWindow::Information));
     Pic1_MouseMove(t.s(), 1, 1);

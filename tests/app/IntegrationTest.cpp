@@ -1,5 +1,6 @@
 // The transport against real sockets on 127.0.0.1: the scripted table server, a scripted
 // proxy and microsocks. Every wait is bounded.
+#include "support/Names.h"
 #include "connection/Encoder.h"
 #include "connection/Lobby.h"
 #include "connection/Pump.h"
@@ -66,7 +67,7 @@ protected:
         lobbyWin = lobby.addWindow("栎舟山庄");
         c.connection.commandLine.LobbyTitle = "栎舟山庄";
         c.connection.commandLine.ServerHost = "127.0.0.1";
-        c.connection.commandLine.ownName = "abc";
+        c.connection.commandLine.ownName = nameOf(QuYou);
         c.connection.commandLine.loginTicket = "T1CKET";
         c.table.state.custom[0].seat = 1;
         c.dispatcher.hooks.seen = [this](const Message& m) { seen.push_back(m); };
@@ -127,7 +128,7 @@ TEST_F(IntegrationTest, DirectConnectionToTheScriptedServer)
     QByteArray login;
     ASSERT_TRUE(tickUntil([&] { return server->waitForBlock(18, 0, &login); }));
     EXPECT_EQ(login[14], 1);
-    EXPECT_EQ(login.mid(16, 4), QByteArray("abc\0", 4));
+    EXPECT_EQ(login.mid(16, 5), bytesOf(QuYou) + QByteArray(1, '\0'));
     EXPECT_EQ(login.mid(32, 7), QByteArray("T1CKET\0", 7));
     EXPECT_EQ(login.mid(260, 2), QByteArray(2, '\0'));
     EXPECT_FALSE(lobby.postedNumbers().empty());
@@ -321,7 +322,7 @@ TEST_F(IntegrationTest, LinkLossReconnectsThroughTheHiddenWindow)
     EXPECT_EQ(block.mid(260, 2), QByteArray("\xAB\xCD", 2));
     EXPECT_EQ(block.mid(268, 4), QByteArray("\xC0\x12\x00\x00", 4));
     EXPECT_EQ(block[14], 1);
-    EXPECT_EQ(block.mid(16, 3), QByteArray("abc"));
+    EXPECT_EQ(block.mid(16, 5), bytesOf(QuYou) + QByteArray(1, '\0'));
 
     ASSERT_TRUE(tickUntil([&] { return c.dispatcher.state.isReconnected; }));
     EXPECT_TRUE(c.connection.pump.isInGame);

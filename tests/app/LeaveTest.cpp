@@ -1,5 +1,6 @@
 // Leaving a table: the leave message, its wait, and the reset that empties the table but
 // keeps the client loaded.
+#include "support/Names.h"
 #include "StartupFixture.h"
 
 #include "app/Leave.h"
@@ -29,10 +30,11 @@ struct SeatedFixture : TableFixture {
         socket.peerAccepts();
         c.table.state.custom[0].seat = 2;
         for (int i = 0; i < 3; ++i) {
-            c.table.state.custom[i].name = QString("p%1").arg(i);
+            const QString names[3] = {QuYou, LiSi, Long16};
+            c.table.state.custom[i].name = nameOf(names[i]);
             UserDetail& d = c.table.state.Detail[i];
             d.username = c.table.state.custom[i].name;
-            d.loginname = QString("login%1").arg(i);
+            d.loginname = nameOf(names[i] + "号");
             d.points = 100;
             d.wins = 3;
             d.viplevel = 2;
@@ -42,9 +44,9 @@ struct SeatedFixture : TableFixture {
             d.voicesub = "1";
             d.voicevariant = 3;
             d.userid = 1000 + i;
-            f.table.Nid(i).setCaption(d.username);
+            f.table.Nid(i).setCaption(d.username.text());
             f.table.OK(i).show();
-            c.results.windows.Hero().ID(i).setCaption(d.username);
+            c.results.windows.Hero().ID(i).setCaption(d.username.text());
             c.results.windows.Score().State(i + 4).addItem("+8");
         }
         c.results.windows.Hero().addRow(1, "1", {});
@@ -213,7 +215,7 @@ TEST(LeaveTest, ResetEmptiesTheTableAndKeepsTheIdentityOfTheDetails)
         EXPECT_TRUE(d.title.isEmpty());
         // Kept: the account name, the user id, the tag and the voice fields.
         EXPECT_EQ(d.userid, 1000 + i);
-        EXPECT_EQ(d.loginname, QString("login%1").arg(i));
+        EXPECT_EQ(d.loginname, nameOf((i == 0 ? QuYou : i == 1 ? LiSi : Long16) + "号"));
         EXPECT_EQ(d.tag, "[A]");
         EXPECT_EQ(d.voiceset, "27");
         EXPECT_EQ(d.voicesub, "1");

@@ -1,6 +1,7 @@
 // Files the client reads beside the program and in its folders, when what stands there is
 // no regular file: a FIFO, which would hold the thread in open() until some writer came.
 // Every reader takes it as absent, and nothing waits.
+#include "support/Names.h"
 #include "StartupFixture.h"
 
 #include "chat/Chat.h"
@@ -37,8 +38,8 @@ TEST(LocalFiles, AFifoBesideTheProgramReadsAsAbsent)
         {"rule.ini", [](TableFixture& t, const QString&) { return ShowFrmRule(t.c.shell).LblInfo->caption().isEmpty(); }},
         {"userinfo.ini",
          [](TableFixture&, const QString& path) {
-             SaveUserChip(path, QStringLiteral("玩家甲"), 5);
-             return ReadUserChip(path, QStringLiteral("玩家甲")) == 1;
+             SaveUserChip(path, nameOf(QStringLiteral("玩家甲")), 5);
+             return ReadUserChip(path, nameOf(QStringLiteral("玩家甲"))) == 1;
          }},
         {"chat.ini",
          [](TableFixture& t, const QString& path) {

@@ -1,6 +1,7 @@
 // The match channel's goods, gold and notices through the whole client: the inventory and
 // the bag, one goods' count with the chips, gold changes, announcements and the prize-pool
 // channel's texts.
+#include "support/Names.h"
 #include "MatchFixture.h"
 
 #include "controls/MoveWord.h"
@@ -26,8 +27,8 @@ struct GoodsTable : MatchFixture {
         }
         g.GoodsCount = 3;
         c.table.state.Detail[0].gold = 100;
-        c.table.state.Detail[1].loginname = "li";
-        c.table.state.Detail[2].loginname = "wang";
+        c.table.state.Detail[1].loginname = nameOf(LiSi);
+        c.table.state.Detail[2].loginname = nameOf(Long16);
         c.table.state.Detail[2].gold = 50;
     }
     static BlockBuilder items(const std::vector<std::pair<int, std::uint32_t>>& entries, int n = -1)
@@ -121,13 +122,13 @@ TEST(MatchGoods, GoldChanges)
     EXPECT_EQ(f.c.table.state.Detail[0].gold, 40);
 
     // Another seat by its account name; the own name changes nothing.
-    f.c.table.state.Detail[0].loginname = "abc";
-    f.send(GoodsTable::gold(92, 0, 7, "abc"));
+    f.c.table.state.Detail[0].loginname = nameOf(QuYou);
+    f.send(GoodsTable::gold(92, 0, 7, gbk::encode(QuYou)));
     EXPECT_EQ(f.c.table.state.Detail[0].gold, 40);
-    f.send(GoodsTable::gold(92, 0, 7, "wang"));
+    f.send(GoodsTable::gold(92, 0, 7, gbk::encode(Long16)));
     EXPECT_EQ(f.c.table.state.Detail[2].gold, 57);
     EXPECT_EQ(f.c.form.table.Cash(2).caption(), QStringLiteral("57金币"));
-    f.send(GoodsTable::gold(92, 1, 100, "wang"));
+    f.send(GoodsTable::gold(92, 1, 100, gbk::encode(Long16)));
     EXPECT_EQ(f.c.table.state.Detail[2].gold, 0);
 }
 

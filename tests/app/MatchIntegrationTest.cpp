@@ -1,5 +1,6 @@
 // The match configuration over real sockets: a login at the scripted table server, then
 // command 80 naming a file on a loopback HTTP server.
+#include "support/Names.h"
 #include "MatchFixture.h"
 
 #include "connection/Encoder.h"
@@ -65,7 +66,7 @@ TEST_P(ConfigurationFile, DownloadedOnceThenCachedThenRefused)
     c.connection.commandLine.LobbyTitle = "栎舟山庄";
     c.connection.commandLine.ServerHost = "127.0.0.1";
     c.connection.commandLine.ServerPort = server.port();
-    c.connection.commandLine.ownName = "abc";
+    c.connection.commandLine.ownName = nameOf(QuYou);
     c.connection.commandLine.loginTicket = "T1CKET";
     int configs = 0;
     c.dispatcher.hooks.seen = [&](const Message& m) { configs += m.info.cmd == 80; };
@@ -172,7 +173,7 @@ TEST(MatchIntegration, AWholeRunAtTheTableServer)
     std::vector<QString> lines;
     c.tournament.hooks.showSysMsg = [&](const QString& l) { lines.push_back(l); };
     f.load(QStringLiteral("玩家甲$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(f.goodsBase()));
-    c.table.state.Detail[0].username = QStringLiteral("玩家甲");
+    c.table.state.Detail[0].username = nameOf(QStringLiteral("玩家甲"));
     TournamentState& s = c.tournament.state;
     MatchView& v = c.form.match;
 

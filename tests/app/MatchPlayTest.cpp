@@ -1,6 +1,7 @@
 // Playing a tournament through the channel: the instance list and the sign-ups, a run's
 // start, places and end, the ranking pages, the champion, the server clock's pass and the
 // panels' buttons.
+#include "support/Names.h"
 #include "MatchFixture.h"
 
 #include "connection/Rings.h"
@@ -24,7 +25,7 @@ struct PlayFixture : MatchFixture {
     PlayFixture()
     {
         t.hooks.showSysMsg = [this](const QString& l) { lines.push_back(l); };
-        t.hooks.ownNickname = [] { return QStringLiteral("我"); };
+        t.hooks.ownNickname = [] { return nameOf(QStringLiteral("我")); };
         loadConfig();
         send(list82({{257, Start, 1800, 3}, {258, Start + 1800, 600, 2}}));
         send(mine74({}));
@@ -459,7 +460,7 @@ TEST(MatchPlay, Roster47)
     PlayFixture f;
     f.c.connection.pump.TimerKeepAlive.setEnabled(true);
     f.c.dispatcher.state.SeatInfoCount = 2;
-    f.c.connection.transport.SeatNames[1] = "x";
+    f.c.connection.transport.SeatNames[1] = nameOf(LiSi);
     BlockBuilder b(47);
     b.u32le(16, 4000).u32le(24, 5);
     for (int k = 0; k < 4; ++k)
@@ -468,11 +469,11 @@ TEST(MatchPlay, Roster47)
     m.raw = b.packet();
     MsgDecode_47(f.t, m);
     EXPECT_EQ(f.v.lbl_matchinfo(2).caption(), "4000");
-    EXPECT_EQ(f.s.MatchRoster[0].Name, QString(16, 'a'));
+    EXPECT_EQ(f.s.MatchRoster[0].Name, UserName(QByteArray(16, 'a')));
     EXPECT_EQ(f.s.MatchRoster[2].Score, 102);
     EXPECT_EQ(f.s.MatchRoster[2].Place, 3);
     EXPECT_EQ(f.c.dispatcher.state.SeatInfoCount, 0);
-    EXPECT_EQ(f.c.connection.transport.SeatNames[1], "");
+    EXPECT_TRUE(f.c.connection.transport.SeatNames[1].isEmpty());
     EXPECT_TRUE(f.c.connection.pump.TimerKeepAlive.enabled()); // an ordinary table
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // A player's client at the scripted table server over a real loopback socket: the login,
-// the three seats (own "abc" at seat bit 2, "li" at 1 to the left, "wang" at 4 to the right),
+// the three seats (own 雀友 at seat bit 2, 李四 at 1 to the left, 王五 at 4 to the right, whose
+// login name fills its 16 bytes),
 // then whatever the script sends. Every pump tick moves the fake clock on by 50 ms, so the
 // countdowns run on fake seconds.
 #include "app/StartupFixture.h"
 #include "connection/Pump.h"
 #include "protocol/Commands.h"
 #include "support/Blocks.h"
+#include "support/Names.h"
 #include "support/QueuedSocket.h"
 
 #include "TableServer.h"
@@ -45,15 +47,15 @@ struct PlayedTable : TableFixture {
         return {"accept timeout=5000",
                 "expect 18 timeout=5000",
                 "send 18 v=0,8,0,1",
-                seatedUserLine(15, "abc", "abc", 123456),
-                seatedUserLine(0, "li", "李四", 7),
-                seatedUserLine(0, "wang", "王五", 9),
-                nameLine(1, "li"),
-                nameLine(2, "abc"),
-                nameLine(4, "wang"),
-                seatedUserLine(1, "li", "李四", 7),
-                seatedUserLine(2, "abc", "abc", 123456),
-                seatedUserLine(4, "wang", "王五", 9)};
+                seatedUserLine(15, gbk::encode(QuYou), QuYou, 123456),
+                seatedUserLine(0, gbk::encode(LiSi), LiSi, 7),
+                seatedUserLine(0, gbk::encode(Long16), WangWu, 9),
+                nameLine(1, gbk::encode(LiSi)),
+                nameLine(2, gbk::encode(QuYou)),
+                nameLine(4, gbk::encode(Long16)),
+                seatedUserLine(1, gbk::encode(LiSi), LiSi, 7),
+                seatedUserLine(2, gbk::encode(QuYou), QuYou, 123456),
+                seatedUserLine(4, gbk::encode(Long16), WangWu, 9)};
     }
     static constexpr std::size_t SeatingMessages = 10; // handled by the dispatcher
 
@@ -77,7 +79,7 @@ struct PlayedTable : TableFixture {
     }
     static constexpr std::size_t DealMessages = 14;
 
-    // Starts the server with the script, then the client logged in as "abc" (or started with
+    // Starts the server with the script, then the client logged in as 雀友 (or started with
     // `line`, where "%1" stands for the server's port).
     void begin(const QStringList& script, const QString& line = {})
     {
@@ -91,7 +93,7 @@ struct PlayedTable : TableFixture {
             load(line.arg(server->port()));
             return;
         }
-        load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(goodsBase()));
+        load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(goodsBase()));
     }
 
     void tick()

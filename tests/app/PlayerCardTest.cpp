@@ -1,4 +1,5 @@
 // The player card beside a seat and the multipliers' tooltips, on a table laid out by start-up.
+#include "support/Names.h"
 #include "StartupFixture.h"
 
 #include "shell/Information.h"
@@ -34,7 +35,7 @@ TEST(PlayerCard, SitsBesideItsSeatOnEveryScreen)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.screen.width());
         CardTable t(k.screen);
-        t.seat(k.seat).username = QStringLiteral("乙");
+        t.seat(k.seat).username = nameOf(QStringLiteral("乙"));
         Tou_MouseMove(t.c.shell, k.seat);
         ASSERT_TRUE(t.card());
         EXPECT_TRUE(t.card()->isVisible());
@@ -51,7 +52,7 @@ TEST(PlayerCard, ShowsTheSeatsFactsAndStaysUntilSomethingHidesIt)
     EXPECT_FALSE(t.card() && t.card()->isVisible());
 
     UserDetail& d = t.seat(2);
-    d.username = QStringLiteral("丙");
+    d.username = nameOf(QStringLiteral("丙"));
     d.sex = 1;
     d.area = QStringLiteral("北岭");
     d.points = 1520.5;
@@ -72,7 +73,7 @@ TEST(PlayerCard, ShowsTheSeatsFactsAndStaysUntilSomethingHidesIt)
         w.surface()->grab().save(QString::fromLocal8Bit(dir) + "/player-card.png");
 
     // While it is up another seat changes nothing; the top strip hides it.
-    t.seat(1).username = QStringLiteral("乙");
+    t.seat(1).username = nameOf(QStringLiteral("乙"));
     Tou_MouseMove(t.c.shell, 1);
     EXPECT_EQ(w.Inf(0).caption(), "丙");
     Tou_MouseMove(t.c.shell, 3);

@@ -1,6 +1,7 @@
 // The prize shop on a laid-out table: the stake box and its buttons, the cigarette
 // purchase panel with and without a running game, the order sent at the settlement, and
 // the winners button with the winners panel.
+#include "support/Names.h"
 #include "TableFixture.h"
 
 #include "dispatch/Handlers.h"
@@ -19,7 +20,7 @@ struct ShopTable : LaidTable {
     ShopTable(std::int32_t cigarettes, double coins = 10200, std::int32_t price = 100)
     {
         Client& c = *client;
-        c.table.state.custom[0].name = "abc";
+        c.table.state.custom[0].name = nameOf(QuYou);
         c.table.state.Detail[0].gold = coins;
         GoodsState& g = c.rewards.goods;
         g.GoodsList.push_back(GoodsItem{});
@@ -98,7 +99,7 @@ TEST(PrizeShop, StakeButtonsAndTheConfirmedStake)
     EXPECT_EQ(t.sent(), std::vector<Packet>{ItemUseBlock(3, 3, 4)});
     EXPECT_EQ(t.v().Img_chip_bt->pictureId(), 1654);
     EXPECT_EQ(t.v().Img_chip_bt->tag, "2");
-    EXPECT_EQ(ReadUserChip(t.fp.folder.path() + "/userinfo.ini", "abc"), 4);
+    EXPECT_EQ(ReadUserChip(t.fp.folder.path() + "/userinfo.ini", nameOf(QuYou)), 4);
     Img_chip_bt_Click(t.r());
     EXPECT_TRUE(t.sent().empty()) << "one stake per hand";
     settleCigaretteOrder(t.r());

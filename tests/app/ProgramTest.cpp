@@ -290,7 +290,7 @@ protected:
     // A player's line: the server, the proxy mode, the title flag and the lobby's title.
     QString playerLine(const QString& host, int port, const QString& flag = "0", const QString& lobbyTitle = {})
     {
-        return QString("me$t$%1$%2$loc$0$$0$$$%3$%4$$0$0$1$%5$")
+        return QStringLiteral("雀友$t$%1$%2$loc$0$$0$$$%3$%4$$0$0$1$%5$")
             .arg(host)
             .arg(port)
             .arg(flag, lobbyTitle, goods.path());
@@ -299,7 +299,7 @@ protected:
     // proxy's user name and password.
     QString lineWith(int port, const QString& ticket, const QString& user, const QString& password)
     {
-        return QString("me$%1$127.0.0.1$%2$loc$0$$0$%3$%4$0$$$0$0$1$%5$")
+        return QStringLiteral("雀友$%1$127.0.0.1$%2$loc$0$$0$%3$%4$0$$$0$0$1$%5$")
             .arg(ticket)
             .arg(port)
             .arg(user, password, goods.path());

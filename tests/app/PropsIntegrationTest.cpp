@@ -3,6 +3,7 @@
 // the scripted table server, the blocks meant for it reach it and never the chat, and the
 // end of a hand waits for its results and runs the treasure boxes before the score sheet.
 // The render of the boxes and their label is written beside the test's output.
+#include "support/Names.h"
 #include "OperatorFor.h"
 #include "app/StartupFixture.h"
 #include "chat/Chat.h"
@@ -117,14 +118,14 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
         send 46
         send 19 seat=1 at=16:41,42 at=236:00,00,01,10
     )")
-                               .arg(hex("quyou"), hex("quyou"));
+                               .arg(hex(bytesOf(QuYou)), hex(bytesOf(QuYou)));
     std::vector<tableserver::Step> steps;
     QString error;
     ASSERT_TRUE(tableserver::parseScript(script, steps, error)) << error.toStdString();
     tableserver::TableServer server(std::move(steps));
     ASSERT_TRUE(server.start());
     // Fields 14 = 1 (props wanted) and 15 = 7 (the plug-in's argument).
-    t.load(QStringLiteral("quyou$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$1$7$1$%2$").arg(server.port()).arg(t.goodsBase()));
+    t.load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$1$7$1$%2$").arg(server.port()).arg(t.goodsBase()));
     c.plugin.hooks.showScoreSheet = [&] { ++sheets; };
 
     auto tick = [&] {
@@ -137,14 +138,14 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
     EXPECT_EQ(c.plugin.state.PropState, 2);
     EXPECT_TRUE(c.form.props.Bank->isVisible());
     ASSERT_GE(plug.calls.size(), 3u);
-    EXPECT_NE(std::find(plug.calls.begin(), plug.calls.end(), "Initdll quyou|DLL|zuvevovad|0|1|7"), plug.calls.end())
+    EXPECT_NE(std::find(plug.calls.begin(), plug.calls.end(), "Initdll 雀友|DLL|zuvevovad|0|1|7"), plug.calls.end())
         << ::testing::PrintToString(plug.calls);
     const auto own = std::find_if(plug.calls.begin(), plug.calls.end(),
                                   [](const std::string& s) { return s.rfind("SetUserinfo", 0) == 0; });
     ASSERT_NE(own, plug.calls.end());
     EXPECT_NE(own->find("|0|"), std::string::npos) << *own << ": the own user at position 0";
     // The host goes on with the name the plug-in wrote: the VIP link signs it.
-    EXPECT_EQ(c.plugin.state.Prop_UserName, QStringLiteral("quyou_vip"));
+    EXPECT_EQ(c.plugin.state.Prop_UserName.text(), QStringLiteral("quyou_vip"));
     {
         OperatorSettings settings = Operator();
         settings.OperatorSite = QStringLiteral("http://op.example");
@@ -152,7 +153,7 @@ TEST(PropsIntegration, StartQueueBlocksScoreWaitAndBoxes)
         const OperatorFor op(settings);
         openVipLink(c.rewards);
         EXPECT_EQ(t.fp.urls.opened,
-                  std::vector<QString>{signedVipAddress(QStringLiteral("http://op.example"), QStringLiteral("quyou_vip"),
+                  std::vector<QString>{signedVipAddress(QStringLiteral("http://op.example"), nameOf(QStringLiteral("quyou_vip")),
                                                         QStringLiteral("code-1"), QStringLiteral("12345678"))});
         ASSERT_FALSE(t.fp.urls.opened.empty());
         EXPECT_TRUE(t.fp.urls.opened[0].contains(QStringLiteral("l=quyou_vip&z=code-1&")));

@@ -1,6 +1,7 @@
 // The end-of-hand rewards over a real loopback socket after a real login: the pool's value
 // rolls into place, the jade banner and the own prize follow the hand, and the new-game
 // press asks the scripted table server for the next hand exactly once.
+#include "support/Names.h"
 #include "PlayedTableFixture.h"
 #include "app/StartupFixture.h"
 #include "connection/Lobby.h"
@@ -37,14 +38,15 @@ QString prizeLine(int kind, const QString& text)
 QStringList seatedAtATable(int acceptTimeoutMs = 5000)
 {
     const auto user = [](int seat, const QByteArray& login) {
-        return BlockBuilder(CMD_USER_INFO).seat(seat).gbk(16, QString::fromLatin1(login)).u64le(96, 12000).bytes(168, login).sendLine();
+        return BlockBuilder(CMD_USER_INFO).seat(seat).bytes(16, login).u64le(96, 12000).bytes(168, login).sendLine();
     };
     const auto name = [](int seat, const QByteArray& login) {
         return BlockBuilder(CMD_PLAYER_NAME).seat(seat).bytes(16, login).sendLine();
     };
     return {QStringLiteral("accept timeout=%1").arg(acceptTimeoutMs), "expect 18 timeout=5000", "send 18 v=0,8,0,1",
-            user(15, "abc"), user(0, "li"), user(0, "wang"), name(1, "li"), name(2, "abc"), name(4, "wang"),
-            user(1, "li"), user(2, "abc"), user(4, "wang")};
+            user(15, bytesOf(QuYou)), user(0, bytesOf(LiSi)), user(0, bytesOf(Long16)), name(1, bytesOf(LiSi)),
+            name(2, bytesOf(QuYou)), name(4, bytesOf(Long16)), user(1, bytesOf(LiSi)), user(2, bytesOf(QuYou)),
+            user(4, bytesOf(Long16))};
 }
 
 TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
@@ -72,7 +74,7 @@ TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
     c.dispatcher.hooks.seen = [&](const Message& m) { prizes += m.info.cmd == CMD_PRIZE_POOL; };
     std::vector<qint64> scoreShown;
     c.rewards.hooks.showScoreWindow = [&] { scoreShown.push_back(t.fp.clock.ms); };
-    t.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(t.goodsBase()));
+    t.load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(t.goodsBase()));
     RewardsView& v = c.form.rewards;
     const QString out = qEnvironmentVariable("CPQ_SCREENSHOT_DIR");
 
@@ -155,7 +157,7 @@ TEST(RewardsIntegration, LeavingDuringTheJadeBannerLeavesNoDigitForTheNextTable)
     ASSERT_TRUE(r.tickUntil([&] { return r.sock.state() == sck::Closed; }));
     r.run(1000);
     r.lobby.send(WM_GAME_CONNECT, r.lobbyWindow);
-    ASSERT_TRUE(r.tickUntil([&] { return r.server->connections() == 2 && c.table.state.custom[2].name == "wang"; }))
+    ASSERT_TRUE(r.tickUntil([&] { return r.server->connections() == 2 && c.table.state.custom[2].name == nameOf(Long16); }))
         << r.server->failure().toStdString();
     for (kit::HostBox* d : v.APNG_JadeNum.all())
         EXPECT_FALSE(d->isVisible()) << "digit " << d->index() << " on the felt of the next table";
@@ -176,7 +178,7 @@ void countdownOverAClearedTable(PlayedTable& r)
         script << BlockBuilder(9).seat(seat).sendLine();
     for (int seat : {1, 2, 4})
         script << BlockBuilder(17).seat(seat).sendLine();
-    script << ready(1, "li") << ready(4, "wang") << "expect 16 timeout=30000" << "pause 300";
+    script << ready(1, bytesOf(LiSi)) << ready(4, bytesOf(Long16)) << "expect 16 timeout=30000" << "pause 300";
     r.begin(script);
     Client& c = r.c;
     DispatchState& d = c.dispatcher.state;

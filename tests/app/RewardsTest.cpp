@@ -1,6 +1,7 @@
 // The end-of-hand rewards on a laid-out table over a stepped clock: the prize strip's reset,
 // the own-prize roll, the jade banner, the reward sequence up to the continue message, and
 // the stake the client tells the server.
+#include "support/Names.h"
 #include "TableFixture.h"
 
 #include "controls/Apng.h"
@@ -28,7 +29,7 @@ struct RewardTable : LaidTable {
     explicit RewardTable(QSize screen = {1024, 768}) : LaidTable(screen)
     {
         client->table.state.custom[0].seat = 2;
-        client->table.state.custom[0].name = "abc";
+        client->table.state.custom[0].name = nameOf(QuYou);
         r().hooks.showScoreWindow = [this] { scoreShown.push_back(fp.clock.ms); };
     }
     Rewards& r() { return client->rewards; }
@@ -313,7 +314,7 @@ TEST(Rewards, TheStakeIsRefilledAndToldToTheServer)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         RewardTable t;
-        SaveUserChip(t.fp.folder.path() + "/userinfo.ini", "abc", k.remembered);
+        SaveUserChip(t.fp.folder.path() + "/userinfo.ini", nameOf(QuYou), k.remembered);
         t.r().goods.GoodsInventory.push_back(GoodsStack{3, k.owned, 0});
         t.v().Txt_chip->setText(k.before);
         RefreshChipText(t.r(), k.force);

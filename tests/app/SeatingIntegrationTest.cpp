@@ -1,5 +1,6 @@
 // Players arrive at the table over a real loopback socket, after a real login at the
 // scripted table server; the seated table can be saved as a picture.
+#include "support/Names.h"
 #include "app/StartupFixture.h"
 #include "connection/Pump.h"
 #include "protocol/Commands.h"
@@ -39,15 +40,16 @@ QString nameLine(int seat, const QByteArray& login)
 
 TEST(SeatingIntegrationTest, ThreePlayersTakeTheirSeats)
 {
-    // abc (the own record first, seat field 15), then the newcomers li and wang (seat field 0);
+    // 雀友 (the own record first, seat field 15), then the newcomers 李四 and 王五 (seat field 0,
+    // the latter's login name filling its 16 bytes);
     // the names for seats 1, 2 and 4; the three records again with their seat bits.
-    auto own = [](int seat) { return userLine(seat, "abc", "abc", "m3", 1, 12000, 2, "VIP", "雀圣"); };
-    auto li = [](int seat) { return userLine(seat, "li", "李四", "w3", 0, 8800, 5, "", "高手"); };
+    auto own = [](int seat) { return userLine(seat, bytesOf(QuYou), QuYou, "m3", 1, 12000, 2, "VIP", "雀圣"); };
+    auto li = [](int seat) { return userLine(seat, bytesOf(LiSi), LiSi, "w3", 0, 8800, 5, "", "高手"); };
     auto wang = [](int seat) {
-        return userLine(seat, "wang", "王五", "m7", 1, 1000000000000000ULL, 0, "栎舟", "新手");
+        return userLine(seat, bytesOf(Long16), WangWu, "m7", 1, 1000000000000000ULL, 0, "栎舟", "新手");
     };
     QStringList script{"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1", own(15), li(0),
-                       wang(0), nameLine(1, "li"), nameLine(2, "abc"), nameLine(4, "wang"), li(1), own(2), wang(4)};
+                       wang(0), nameLine(1, bytesOf(LiSi)), nameLine(2, bytesOf(QuYou)), nameLine(4, bytesOf(Long16)), li(1), own(2), wang(4)};
     script << "pause 300";
     std::vector<tableserver::Step> steps;
     QString error;
@@ -62,7 +64,7 @@ TEST(SeatingIntegrationTest, ThreePlayersTakeTheirSeats)
     std::vector<int> draws;
     int handled = 0;
     c.dispatcher.hooks.seen = [&](const Message& m) { handled += m.info.cmd == CMD_USER_INFO; };
-    t.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(t.goodsBase()));
+    t.load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(t.goodsBase()));
     c.dispatcher.hooks.showSeatDraw = [&](int seat) { draws.push_back(seat); };
     MinimizeMainWindow(c.form);
     const std::size_t lobbyMinimized = t.lobby.minimized.size();
@@ -76,13 +78,13 @@ TEST(SeatingIntegrationTest, ThreePlayersTakeTheirSeats)
 
     const TableState& s = c.table.state;
     const std::array<std::uint8_t, 3> bits{2, 1, 4};
-    const std::array<QString, 3> names{"abc", "li", "wang"};
+    const std::array<UserName, 3> names{nameOf(QuYou), nameOf(LiSi), nameOf(Long16)};
     for (int p = 0; p < 3; ++p) {
         EXPECT_EQ(s.custom[p].seat, bits[p]);
         EXPECT_EQ(s.custom[p].name, names[p]);
     }
     const TableView& v = c.form.table;
-    EXPECT_EQ(v.Nid(0).caption(), "[VIP] abc");
+    EXPECT_EQ(v.Nid(0).caption(), QStringLiteral("[VIP] 雀友"));
     EXPECT_EQ(v.Nid(1).caption(), QString::fromUtf8("[] 李四"));
     EXPECT_EQ(v.Nid(2).caption(), QString::fromUtf8("[栎舟] 王五"));
     EXPECT_EQ(v.Cash(0).caption(), QString::fromUtf8("12000金币"));

@@ -1,5 +1,6 @@
 // Players arriving at the table: the player name messages (3) and the user-information
 // messages (20) through the dispatcher, on a laid-out main window.
+#include "support/Names.h"
 #include "app/StartupFixture.h"
 #include "dispatch/Handlers.h"
 #include "dispatch/Seating.h"
@@ -77,7 +78,7 @@ protected:
     void SetUp() override
     {
         load(t.playerLine());
-        c.table.state.custom[0].name = "abc";
+        c.table.state.custom[0].name = nameOf("abc");
     }
 
     // The plug-in object with recorders that scribble on their arguments.
@@ -90,10 +91,10 @@ protected:
             recStates.emplace_back(kind, flag, pos);
             pos = 99;
         };
-        p.SetUserinfo = [this](QString user, QString login, std::int16_t seat, std::int16_t pos, bool vip,
-                               std::uint8_t sex, QString tag, QString avatar) {
-            userinfos.push_back({user, login, seat, pos, vip, sex, tag, avatar});
-            user = login = tag = avatar = "scribbled";
+        p.SetUserinfo = [this](const UserName& user, const UserName& login, std::int16_t seat, std::int16_t pos,
+                               bool vip, std::uint8_t sex, QString tag, QString avatar) {
+            userinfos.push_back({user.text(), login.text(), seat, pos, vip, sex, tag, avatar});
+            tag = avatar = "scribbled";
             seat = pos = 77;
             return acceptUsers;
         };
@@ -114,7 +115,8 @@ protected:
     // The three player name messages with these names at seat indexes 0, 1, 2.
     void names(const std::array<QString, 3>& n)
     {
-        c.connection.transport.SeatNames = n;
+        for (std::size_t i = 0; i < 3; ++i)
+            c.connection.transport.SeatNames[i] = nameOf(n[i]);
         for (int seat : {1, 2, 4})
             playerName(seat);
     }
@@ -143,17 +145,17 @@ TEST_F(SeatingTest, PlayerNamesSettleTheSeatsAtTheThird)
         names(k.names);
         for (int j = 0; j < 3; ++j) {
             EXPECT_EQ(c.table.state.custom[j].seat, k.bits[j]) << k.names[0].toStdString() << " " << j;
-            EXPECT_EQ(c.table.state.custom[j].name, k.custom[j]);
+            EXPECT_EQ(c.table.state.custom[j].name.text(), k.custom[j]);
         }
         EXPECT_EQ(d.state.SeatInfoCount, 0);
         EXPECT_TRUE(d.state.isSeatInfoCounting);
-        c.table.state.custom[0].name = "abc";
+        c.table.state.custom[0].name = nameOf("abc");
     }
 
     // No match keeps the seats; the new-game button is locked with its picture all the same.
     names({"x", "y", "z"});
     EXPECT_EQ(c.table.state.custom[1].seat, 1);
-    EXPECT_EQ(c.table.state.custom[1].name, "abc");
+    EXPECT_EQ(c.table.state.custom[1].name.text(), "abc");
     EXPECT_TRUE(d.state.AnNiuLocked[2]);
     EXPECT_EQ(c.form.AnNiu(2).pictureId(), 107);
 
@@ -203,7 +205,7 @@ TEST_F(SeatingTest, PlacementOfARecord)
     };
     for (const Case& k : cases) {
         for (int p = 0; p < 3; ++p) {
-            c.table.state.custom[p].name = p == 0 ? "abc" : "";
+            c.table.state.custom[p].name = nameOf(p == 0 ? "abc" : "");
             c.table.state.Detail[p] = UserDetail{};
             v.Nid(p).setCaption(QString());
         }
@@ -213,9 +215,9 @@ TEST_F(SeatingTest, PlacementOfARecord)
         const bool ownSeat = k.seatField == 0x12;
         for (int p = 0; p < 3; ++p) {
             const bool hit = k.fills && p == k.pos;
-            EXPECT_EQ(c.table.state.custom[p].name, hit ? "zz" : (p == 0 ? "abc" : ""))
+            EXPECT_EQ(c.table.state.custom[p].name.text(), hit ? "zz" : (p == 0 ? "abc" : ""))
                 << int(k.own) << "/" << k.seatField << " at " << p;
-            EXPECT_EQ(c.table.state.Detail[p].loginname, hit ? "zz" : "");
+            EXPECT_EQ(c.table.state.Detail[p].loginname.text(), hit ? "zz" : "");
             const bool panel = !ownSeat && p == k.pos;
             EXPECT_EQ(v.Nid(p).caption().isEmpty(), !panel) << int(k.own) << "/" << k.seatField << " at " << p;
         }
@@ -228,8 +230,8 @@ TEST_F(SeatingTest, PlacementOfARecord)
     d.state.OtherPlayerCount = 0;
     for (const char* name : {"n1", "n2", "n3"})
         user({.seat = 0, .login = name, .nick = name});
-    EXPECT_EQ(c.table.state.custom[1].name, "n3");
-    EXPECT_EQ(c.table.state.custom[2].name, "n2");
+    EXPECT_EQ(c.table.state.custom[1].name.text(), "n3");
+    EXPECT_EQ(c.table.state.custom[2].name.text(), "n2");
     EXPECT_EQ(d.state.OtherPlayerCount, 3);
 }
 
@@ -240,7 +242,7 @@ TEST_F(SeatingTest, TheOwnSeatRecordLeavesThePanelAndTellsThePlugIn)
     const QString caption = v.Nid(0).caption();
     givePlugin(1);
     user({.seat = 2, .login = "abc", .nick = "other", .gold = 9, .wealth = 4});
-    EXPECT_EQ(c.table.state.Detail[0].username, "abc") << "not parsed again";
+    EXPECT_EQ(c.table.state.Detail[0].username.text(), "abc") << "not parsed again";
     EXPECT_EQ(v.Nid(0).caption(), caption);
     EXPECT_EQ(recStates.size(), 2u) << "the position notice only";
     ASSERT_EQ(userinfos.size(), 1u);
@@ -317,7 +319,7 @@ TEST_F(SeatingTest, SeatPanels)
         const QString index = QString::number(a.picture < 400 ? a.picture - 191 : a.picture - 391);
         EXPECT_EQ(c.results.windows.Score().Tou(2).tag, index);
         EXPECT_EQ(c.results.HistoryPlayers[2].PicIndex, index);
-        EXPECT_EQ(c.results.HistoryPlayers[2].name, "abc");
+        EXPECT_EQ(c.results.HistoryPlayers[2].name.text(), "abc");
         EXPECT_EQ(c.results.windows.Hero().Tou(2).pictureId(), a.picture);
     }
     EXPECT_EQ(v.Nid(2).caption(), "[] abc");
@@ -351,7 +353,7 @@ TEST_F(SeatingTest, SeatPanels)
     c.form.match.lbl_score(1).setCaption("s");
     user({.seat = 4, .login = "wang"});
     EXPECT_EQ(c.form.match.lbl_score(1).caption(), "s");
-    c.tournament.state.MatchRoster[1] = {"wang", 340, 2};
+    c.tournament.state.MatchRoster[1] = {nameOf("wang"), 340, 2};
     user({.seat = 4, .login = "wang"});
     EXPECT_EQ(c.form.match.lbl_score(1).caption(), "340");
     EXPECT_EQ(c.form.match.lbl_sort(1).caption(), "2");
@@ -517,7 +519,7 @@ TEST_F(SeatingTest, PlugInNotices)
     ASSERT_EQ(userinfos.size(), 1u);
     EXPECT_EQ(userinfos[0], (Call{"li", "li", 2, 1, false, 0, "t", "w2"}));
     EXPECT_EQ(recStates, (decltype(recStates){{2, true, 1}}));
-    EXPECT_EQ(c.table.state.custom[1].name, "li");
+    EXPECT_EQ(c.table.state.custom[1].name.text(), "li");
     EXPECT_EQ(c.table.state.Detail[1].tag, "t");
 
     // 0 coins: neither SetUserinfo nor its rec_state; a seat bit gives the position notice.
@@ -591,12 +593,12 @@ TEST_F(SpectatorSeatingTest, ThreeBlocksAreKeptAndShownTogether)
 
     user({.seat = 4, .login = "wang", .nick = "wang", .userid = 123456}); // a second match: the first wins
     EXPECT_EQ(c.table.state.custom[0].seat, 2);
-    EXPECT_EQ(c.table.state.custom[0].name, "abc");
+    EXPECT_EQ(c.table.state.custom[0].name.text(), "abc");
     EXPECT_EQ(d.state.SpectatorUserInfo[1][packet::Seat], 2);
     EXPECT_EQ(c.table.state.custom[1].seat, 1);
-    EXPECT_EQ(c.table.state.custom[1].name, "li");
+    EXPECT_EQ(c.table.state.custom[1].name.text(), "li");
     EXPECT_EQ(c.table.state.custom[2].seat, 4);
-    EXPECT_EQ(c.table.state.custom[2].name, "wang");
+    EXPECT_EQ(c.table.state.custom[2].name.text(), "wang");
     EXPECT_EQ(v.Tou(0).pictureId(), 403);
     EXPECT_EQ(v.Nid(0).caption(), "[VIP] abc");
     EXPECT_EQ(v.Cash(0).caption(), "12000金币");
@@ -607,7 +609,7 @@ TEST_F(SpectatorSeatingTest, ThreeBlocksAreKeptAndShownTogether)
     // A fourth block replaces the slot of its seat and shows the table again.
     user({.seat = 1, .login = "zhao", .nick = "zhao", .userid = 8});
     EXPECT_EQ(blocks::bytesAt(d.state.SpectatorUserInfo[0], 168, 16), QByteArray("zhao"));
-    EXPECT_EQ(c.table.state.custom[1].name, "zhao");
+    EXPECT_EQ(c.table.state.custom[1].name.text(), "zhao");
     EXPECT_EQ(v.Nid(1).caption(), "[] zhao");
 }
 
@@ -616,7 +618,7 @@ TEST_F(SpectatorSeatingTest, NoMatchPlacesNothing)
     for (int seat : {1, 2, 4})
         user({.seat = seat, .login = "x", .nick = "x", .userid = 5});
     EXPECT_EQ(c.table.state.custom[0].seat, 0);
-    EXPECT_EQ(c.table.state.custom[1].name, "x") << "the third block is placed as a player's would be";
+    EXPECT_EQ(c.table.state.custom[1].name.text(), "x") << "the third block is placed as a player's would be";
     EXPECT_EQ(d.state.SpectatorUserInfo[0][packet::Seat], 1);
     // A block with no slot of its seat is dropped.
     user({.seat = 8, .login = "y", .nick = "y"});

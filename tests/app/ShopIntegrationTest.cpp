@@ -2,6 +2,7 @@
 // stake and asks for the pool, a stake of 4 goes to the server, the cigarettes bought during
 // a game go out once at the third settlement, the winners button asks for the list and the
 // answer fills the panel; the own VIP badge opens the VIP window.
+#include "support/Names.h"
 #include "app/StartupFixture.h"
 #include "connection/Pump.h"
 #include "protocol/Commands.h"
@@ -27,7 +28,7 @@ TEST(ShopIntegration, StakeCigarettesWinnersAndTheVipWindow)
     const auto user = [](int seat, const QByteArray& login, int vip) {
         return BlockBuilder(CMD_USER_INFO)
             .seat(seat)
-            .gbk(16, QString::fromLatin1(login))
+            .bytes(16, login)
             .u64le(96, 10200)
             .bytes(168, login)
             .byte(209, vip)
@@ -38,9 +39,10 @@ TEST(ShopIntegration, StakeCigarettesWinnersAndTheVipWindow)
     };
     BlockBuilder winners(94);
     winners.byte(16, 4).byte(18, 1).u32le(19, 101).gbk(23, "big").gbk(43, QString::fromUtf8("雀友甲")).byte(19 + 55, 255);
-    QStringList script{"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1", user(15, "abc", 3),
-                       user(0, "li", 0), user(0, "wang", 0), name(1, "li"), name(2, "abc"), name(4, "wang"),
-                       user(1, "li", 0), user(2, "abc", 3), user(4, "wang", 0),
+    QStringList script{"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1", user(15, bytesOf(QuYou), 3),
+                       user(0, bytesOf(LiSi), 0), user(0, bytesOf(Long16), 0), name(1, bytesOf(LiSi)),
+                       name(2, bytesOf(QuYou)), name(4, bytesOf(Long16)), user(1, bytesOf(LiSi), 0),
+                       user(2, bytesOf(QuYou), 3), user(4, bytesOf(Long16), 0),
                        // Ten cigarettes (goods 3): the stake box shows 1, the pool is asked for.
                        BlockBuilder(CMD_ITEM_LIST).byte(16, 1).byte(17, 3).u32le(19, 10).sendLine(),
                        "expect 93 timeout=10000", "expect 95 timeout=10000",
@@ -70,7 +72,7 @@ TEST(ShopIntegration, StakeCigarettesWinnersAndTheVipWindow)
         settlements += m.info.cmd == 9;
         lists += m.info.cmd == 94;
     };
-    t.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(t.goodsBase()));
+    t.load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(t.goodsBase()));
     Rewards& r = c.rewards;
     RewardsView& v = c.form.rewards;
     const QString out = qEnvironmentVariable("CPQ_SCREENSHOT_DIR");

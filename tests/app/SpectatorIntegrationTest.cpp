@@ -1,6 +1,7 @@
 // A spectator at the scripted table server: a real login, then the watched table's seats,
 // the hand start as the table lays it out, deals, draws, discards, a pung and a kong over
 // loopback. The watcher sends nothing of its own; the table can be saved as a picture.
+#include "support/Names.h"
 #include "PlayedTableFixture.h"
 #include "app/StartupFixture.h"
 #include "connection/Pump.h"
@@ -28,7 +29,7 @@ QString line(int cmd, int seat, std::array<int, 4> v)
 TEST(SpectatorIntegrationTest, AWatcherSeesTheTableMoveAndSendsNothing)
 {
     QStringList script{"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1",
-                       seatedUserLine(1, "li", "李四", 7), seatedUserLine(2, "abc", "abc", 123456), seatedUserLine(4, "wang", "王五", 9),
+                       seatedUserLine(1, bytesOf(LiSi), LiSi, 7), seatedUserLine(2, bytesOf(QuYou), QuYou, 123456), seatedUserLine(4, bytesOf(Long16), WangWu, 9),
                        "pause 400", line(CMD_HAND_START, 2, {0, 3, 4, 0})};
     for (int seat : {2, 1, 4})
         script << line(CMD_DEAL, seat, {0x11, 0x12, 0x13, 0x14});
@@ -69,8 +70,8 @@ TEST(SpectatorIntegrationTest, AWatcherSeesTheTableMoveAndSendsNothing)
     ASSERT_TRUE(tickUntil(5)) << server.failure().toStdString();
     TableState& st = c.table.state;
     EXPECT_EQ(st.custom[0].seat, 2);
-    EXPECT_EQ(st.custom[1].name, "li");
-    EXPECT_EQ(st.custom[2].name, "wang");
+    EXPECT_EQ(st.custom[1].name, nameOf(LiSi));
+    EXPECT_EQ(st.custom[2].name, nameOf(Long16));
 
     // The hand as the table laid it out at its start: the rows of the three seats, each
     // discard row beside the end of the wall side in front of it, and the wall's two ends
@@ -157,15 +158,15 @@ TEST(SpectatorIntegrationTest, AWatcherSeesTheTableMoveAndSendsNothing)
 }
 
 // A watcher of the table "看客" over loopback, with the watched user id 123456 at seat bit 2,
-// "li" at 1 (left) and "wang" at 4 (right).
+// 李四 at 1 (left) and 王五 at 4 (right).
 struct Watcher : PlayedTable {
     int endedWith = -1; // the exit status once the client ended
 
     static QStringList seating()
     {
         return {"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1",
-                seatedUserLine(1, "li", "李四", 7), seatedUserLine(2, "abc", "abc", 123456),
-                seatedUserLine(4, "wang", "王五", 9)};
+                seatedUserLine(1, bytesOf(LiSi), LiSi, 7), seatedUserLine(2, bytesOf(QuYou), QuYou, 123456),
+                seatedUserLine(4, bytesOf(Long16), WangWu, 9)};
     }
     // A hand from its start with the watched seat dealing: three rounds of deals, the four
     // draws of the deal, then a pung, a direct kong with its replacement, a concealed kong,

@@ -11,7 +11,7 @@ namespace {
 TEST(StartupTest, StepsRunInOrderAndTheLobbyIsHeardOnlyAtTheEnd)
 {
     TableFixture t;
-    QString nameAtPrizeSetup = QStringLiteral("unset");
+    UserName nameAtPrizeSetup(QByteArray("unset"));
     bool connectedBeforeShow = false;
     int postsWhileLoading = -1;
     Form_Load(t.c, t.instance, t.playerLine(), [&](const char* s) {
@@ -47,7 +47,7 @@ TEST(StartupTest, StepsRunInOrderAndTheLobbyIsHeardOnlyAtTheEnd)
     EXPECT_EQ(t.c.connection.transport.LoginPacket[3], 18);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&t.c.connection.transport.LoginPacket[32]), 6), "secret");
     EXPECT_TRUE(t.c.connection.commandLine.loginTicket.isEmpty());
-    EXPECT_EQ(t.c.table.state.custom[0].name, gbk::nameFromBytes(gbk::encode(QStringLiteral("玩家甲"))));
+    EXPECT_EQ(t.c.table.state.custom[0].name.bytes(), gbk::encode(QStringLiteral("玩家甲")));
     EXPECT_EQ(t.f.Location->caption(), "翠屏厅");
     EXPECT_EQ(t.f.Sysmsg(0).listCount(), 1);
     EXPECT_EQ(t.f.Sysmsg(0).itemText(0), ConnectingLine);

@@ -5,6 +5,7 @@
 // at the lobby's request or by the player's click (on screen); an exit notice followed by
 // a flood leaves the client at the stopped table; an end decided on an error path shows one
 // box, with nothing acting while it waits.
+#include "support/Names.h"
 #include "app/StartupFixture.h"
 #include "connection/Lobby.h"
 #include "connection/Pump.h"
@@ -44,21 +45,21 @@ QString userLine(int seat, const QByteArray& login, const QString& nick)
     return BlockBuilder(CMD_USER_INFO).seat(seat).gbk(16, nick).bytes(48, "m3").u64le(96, 12000).bytes(168, login).sendLine();
 }
 
-// abc takes seat 2 (the own record first), li seat 1 and wang seat 4.
+// 雀友 takes seat 2 (the own record first), 李四 seat 1 and 王五 seat 4.
 QStringList seatingLines()
 {
     const auto name = [](int seat, const QByteArray& login) {
         return BlockBuilder(CMD_PLAYER_NAME).seat(seat).bytes(16, login).sendLine();
     };
-    return {userLine(15, "abc", "abc"),
-            userLine(0, "li", QStringLiteral("李四")),
-            userLine(0, "wang", QStringLiteral("王五")),
-            name(1, "li"),
-            name(2, "abc"),
-            name(4, "wang"),
-            userLine(1, "li", QStringLiteral("李四")),
-            userLine(2, "abc", "abc"),
-            userLine(4, "wang", QStringLiteral("王五"))};
+    return {userLine(15, bytesOf(QuYou), QuYou),
+            userLine(0, bytesOf(LiSi), LiSi),
+            userLine(0, bytesOf(Long16), WangWu),
+            name(1, bytesOf(LiSi)),
+            name(2, bytesOf(QuYou)),
+            name(4, bytesOf(Long16)),
+            userLine(1, bytesOf(LiSi), LiSi),
+            userLine(2, bytesOf(QuYou), QuYou),
+            userLine(4, bytesOf(Long16), WangWu)};
 }
 
 QString loginLines(int timeoutMs = 5000)
@@ -103,12 +104,12 @@ struct Stay {
         if (via == Via::Socks5) {
             if (!proxy.start("usr", "secret"))
                 return false;
-            line = QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$5$127.0.0.1$%2$usr$secret$0$$$0$0$1$%3$")
+            line = QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$5$127.0.0.1$%2$usr$secret$0$$$0$0$1$%3$")
                        .arg(server->port())
                        .arg(proxy.port())
                        .arg(t.goodsBase());
         } else {
-            line = QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(t.goodsBase());
+            line = QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(t.goodsBase());
         }
         t.load(line);
         c.dispatcher.hooks.showSeatDraw = [](int) {};
@@ -299,8 +300,8 @@ QStringList twoTablesScript(bool exitNotice)
     script << seatingLines();
     if (exitNotice)
         script << exitNoticeLine();
-    script << "expect 16 timeout=30000" << loginLines(30000) << userLine(15, "abc", "abc")
-           << userLine(0, "zhao", QStringLiteral("赵六")) << userLine(0, "qian", QStringLiteral("钱七"))
+    script << "expect 16 timeout=30000" << loginLines(30000) << userLine(15, bytesOf(QuYou), QuYou)
+           << userLine(0, bytesOf(QStringLiteral("赵六")), QStringLiteral("赵六")) << userLine(0, bytesOf(QStringLiteral("钱七")), QStringLiteral("钱七"))
            << "pause 60000";
     return script;
 }
@@ -328,8 +329,8 @@ void secondTableComesUp(Stay& k, const std::function<bool()>& tableShown)
     EXPECT_EQ(k.t.lobby.minimized.back(), k.t.lobbyWindow);
     EXPECT_EQ(c.mainWindow.Sysmsg[0], QStringList{FullTableLine});
     EXPECT_EQ(c.dispatcher.state.OtherPlayerCount, 2);
-    EXPECT_EQ(c.table.state.custom[1].name, QStringLiteral("zhao"));
-    EXPECT_EQ(c.table.state.custom[2].name, QStringLiteral("qian"));
+    EXPECT_EQ(c.table.state.custom[1].name, nameOf(QStringLiteral("赵六")));
+    EXPECT_EQ(c.table.state.custom[2].name, nameOf(QStringLiteral("钱七")));
 }
 
 // How the stay at the first table ends, before the lobby seats the player again.
@@ -401,7 +402,7 @@ TEST(StayIntegration, BlocksAfterTheExitNoticeDoNotEndTheClient)
     script << seatingLines() << exitNoticeLine() << "expect 16 timeout=10000"
            << "group";
     for (int i = 0; i < 600; ++i)
-        script << userLine(0, "zhao", QStringLiteral("赵六"));
+        script << userLine(0, bytesOf(QStringLiteral("赵六")), QStringLiteral("赵六"));
     script << "flush"
            << "pause 60000";
     Stay k(script);

@@ -1,6 +1,7 @@
 // Between hands and departures through the dispatcher: the ready marks, the countdown
 // pictures, the continue message's four notices, a player leaving and the exit notice with
 // its leave-table window.
+#include "support/Names.h"
 #include "StartupFixture.h"
 
 #include "connection/Pump.h"
@@ -48,17 +49,17 @@ struct Life : TableFixture {
         const char* nicks[3] = {"我", "右家", "左家"};
         for (std::size_t i = 0; i < 3; ++i) {
             PlayerRecord& r = c.table.state.custom[i];
-            r.name = QString::fromLatin1(names[i]);
+            r.name = nameOf(QString::fromUtf8(names[i]));
             r.seat = bits[i];
             UserDetail& u = c.table.state.Detail[i];
-            u.username = QString::fromUtf8(nicks[i]);
+            u.username = nameOf(QString::fromUtf8(nicks[i]));
             u.loginname = r.name;
             u.tag = QStringLiteral("T");
             u.userid = 100 + static_cast<double>(i);
             u.gold = 5000;
             u.voiceset = QStringLiteral("27");
             const int k = static_cast<int>(i);
-            f.table.Nid(k).setCaption(u.username);
+            f.table.Nid(k).setCaption(u.username.text());
             f.table.Cash(k).setCaption(QStringLiteral("5000金币"));
             f.table.Level(k).setCaption(QStringLiteral("雀圣"));
             f.table.Tou(k).setPicture(designPicture(QStringLiteral("frmExit")));
@@ -166,7 +167,7 @@ TEST(TableLifeTest, SeatingNoticeNamesTheDealerAndBringsTheTableBack)
     DispatchState& s = t.c.dispatcher.state;
     s.NewOpponentCount = 2;
     s.isContinueDue = false;
-    t.c.table.state.Detail[1].username = QStringLiteral("abcdefghij"); // 10 characters
+    t.c.table.state.Detail[1].username = nameOf(QStringLiteral("abcdefghij")); // 10 characters
     MinimizeMainWindow(t.f);
     const std::size_t lobbyMinimised = t.lobby.minimized.size();
     t.run(Life::cont(2, 0xF4).bytes(268, {0x78, 0x56, 0x34, 0x12}));
@@ -176,15 +177,15 @@ TEST(TableLifeTest, SeatingNoticeNamesTheDealerAndBringsTheTableBack)
     EXPECT_EQ(t.f.table.lbZhuang->font().size, 12);
     EXPECT_EQ(t.c.connection.transport.ReconnectId, 0x12345678);
     EXPECT_EQ(s.NewOpponentCount, 0);
-    EXPECT_EQ(s.LastOpponentNames[0], QStringLiteral("right"));
-    EXPECT_EQ(s.LastOpponentNames[1], QStringLiteral("left"));
+    EXPECT_EQ(s.LastOpponentNames[0].text(), QStringLiteral("right"));
+    EXPECT_EQ(s.LastOpponentNames[1].text(), QStringLiteral("left"));
     EXPECT_TRUE(s.isContinueDue);
     EXPECT_TRUE(t.c.rewards.order.g_start_buy_flg);
     EXPECT_FALSE(IsMainWindowMinimized(t.f));
     EXPECT_EQ(t.lobby.minimized.size(), lobbyMinimised + 1);
 
     // Eleven characters take 9 points; with the boss key on the window stays down.
-    t.c.table.state.Detail[2].username = QStringLiteral("abcdefghijk");
+    t.c.table.state.Detail[2].username = nameOf(QStringLiteral("abcdefghijk"));
     t.c.shell.state.isBossKey = true;
     MinimizeMainWindow(t.f);
     t.run(Life::cont(2, 2));
@@ -285,7 +286,7 @@ TEST(TableLifeTest, PlayerExitOfAnotherSeatShowsTheNoticeAndEmptiesTheSeat)
         t.c.shell.state.isAutoStartArmed = true;
         DispatchState& s = t.c.dispatcher.state;
         s.isSpeakBoxOn = true;
-        const QString nick = t.c.table.state.Detail[static_cast<std::size_t>(k.position)].username;
+        const QString nick = t.c.table.state.Detail[static_cast<std::size_t>(k.position)].username.text();
         t.run(Life::cont(1, k.seatByte));
         ASSERT_NE(t.notice(), nullptr);
         EXPECT_TRUE(t.notice()->isVisible());
@@ -571,18 +572,18 @@ TEST(TableLifeTest, UserLeftEmptiesTheSeatAndStartsTheContinueCountdown)
     s.isPlaying = true;
     s.isWealthMutiple = 2;
     s.SeatWealthMultipliers = {300, 250, 120, 0};
-    s.LastOpponentNames = {QStringLiteral("right"), QStringLiteral("left"), QString()};
+    s.LastOpponentNames = {nameOf("right"), nameOf("left"), UserName()};
     t.c.connection.pump.TimerKeepAlive.setEnabled(false);
     t.run(BlockBuilder(CMD_COUNTDOWN_ANIM).value(0, 2));
 
     t.run(Life::left("left", 0));
     EXPECT_TRUE(t.panelEmpty(2));
     EXPECT_FALSE(t.panelEmpty(1));
-    EXPECT_EQ(t.c.table.state.Detail[2].loginname, QStringLiteral("left"));
+    EXPECT_EQ(t.c.table.state.Detail[2].loginname.text(), QStringLiteral("left"));
     EXPECT_EQ(t.line0(), QStringList{QStringLiteral("左家退出了游戏 9:5:7")});
     EXPECT_TRUE(t.c.mainWindow.Sysmsg[1].isEmpty());
     EXPECT_TRUE(s.LastOpponentNames[1].isEmpty());
-    EXPECT_EQ(s.LastOpponentNames[0], QStringLiteral("right"));
+    EXPECT_EQ(s.LastOpponentNames[0].text(), QStringLiteral("right"));
     EXPECT_EQ(s.SeatWealthMultipliers, (std::array<std::int32_t, 4>{300, 250, 0, 0}));
     EXPECT_EQ(v.lbwealth->caption(), QStringLiteral("250"));
     EXPECT_EQ(v.lbwealth->font().size, 13);
@@ -618,8 +619,8 @@ TEST(TableLifeTest, UserLeftNamesAndWhoTheyMatch)
     {
         // The shift flag: 0x62 stands for "a"; both positions holding the name are emptied.
         Life t;
-        t.c.table.state.custom[1].name = QStringLiteral("ab");
-        t.c.table.state.custom[2].name = QStringLiteral("ab");
+        t.c.table.state.custom[1].name = nameOf(QStringLiteral("ab"));
+        t.c.table.state.custom[2].name = nameOf(QStringLiteral("ab"));
         t.run(BlockBuilder(CMD_USER_LEFT).byte(8, 1).bytes(16, {0x62, 0x62}));
         EXPECT_TRUE(t.panelEmpty(1) && t.panelEmpty(2));
     }

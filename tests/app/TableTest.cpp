@@ -1,4 +1,5 @@
 // The table model's state, pictures, wall and hand-start animations on a laid-out table.
+#include "support/Names.h"
 #include "TableFixture.h"
 
 #include "chat/Chat.h"
@@ -38,13 +39,13 @@ TEST(TableResetTest, ResetGameDataClearsTheHandAndKeepsCodesNamesAndSeats)
     lt.t->hooks.resetGameData = [&, inner = lt.t->hooks.resetGameData] { inner(); order.push_back("others"); };
     lt.t->hooks.HideJadeTaskPanel = [&] { jadeHidden = true; order.push_back("jade"); };
     for (int p = 0; p < 3; ++p) {
-        s.custom[p].name = QStringLiteral("n%1").arg(p);
+        s.custom[p].name = nameOf(QStringLiteral("牌友%1").arg(p));
         s.custom[p].seat = static_cast<std::uint8_t>(1 << p);
         s.custom[p].isDealer = true;
         s.custom[p].sum = 5;
         for (TileSlot& slot : s.custom[p].tileSlots)
             slot = {SLOT_PUNG, 0x23, 7};
-        c.connection.transport.SeatNames[p] = QStringLiteral("x");
+        c.connection.transport.SeatNames[p] = nameOf(LiSi);
     }
     s.LastDiscardTile = 0x35;
     s.DealState = 3;
@@ -68,7 +69,7 @@ TEST(TableResetTest, ResetGameDataClearsTheHandAndKeepsCodesNamesAndSeats)
         EXPECT_EQ(r.firstConcealed, 4);
         EXPECT_EQ(r.sum, 0);
         EXPECT_FALSE(r.isDealer);
-        EXPECT_EQ(r.name, QStringLiteral("n%1").arg(p));
+        EXPECT_EQ(r.name, nameOf(QStringLiteral("牌友%1").arg(p)));
         EXPECT_EQ(r.seat, 1 << p);
         EXPECT_TRUE(c.connection.transport.SeatNames[p].isEmpty());
     }

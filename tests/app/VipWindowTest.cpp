@@ -74,7 +74,7 @@ TEST(VipWindow, TheLinkIsBuiltOnceAndSharedWithTheExchangeWindow)
     Client& c = *t.client;
     Rewards& r = c.rewards;
     const OperatorFor op({.OperatorSite = QStringLiteral("http://op.example"), .VipSignSalt = QStringLiteral("12345678")});
-    c.plugin.state.Prop_UserName = QStringLiteral("abc");
+    c.plugin.state.Prop_UserName = UserName(QByteArray("abc"));
     c.plugin.state.Prop_UserCode = QStringLiteral("xyz");
     c.table.state.Detail[0].viplevel = 2;
     img_vip_Click(r, 0);

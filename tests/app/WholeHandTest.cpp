@@ -222,7 +222,7 @@ TEST(WholeHands, TwoHandsPlayedThroughByTheClientsOwnTimeOutPlay)
         EXPECT_TRUE(lists.State[0].contains(QStringLiteral("总分：%1金币").arg(h.scores[1])))
             << lists.State[0].join('|').toStdString();
         EXPECT_EQ(lists.State[0].contains(QStringLiteral("黄庄")), h.winner == 0);
-        EXPECT_EQ(heads.names[0], QStringLiteral("雀友"));
+        EXPECT_EQ(heads.names[0].text(), QStringLiteral("雀友"));
     }
 }
 

@@ -32,7 +32,9 @@ struct Fixture : ::testing::Test {
     ChatState s;
     FakeBox box;
     FakeHistory hist;
-    ChatSeats seats{{QStringLiteral("雀友"), QStringLiteral("牌友"), QStringLiteral("老王")}, {2, 1, 4}};
+    ChatSeats seats{{UserName::fromText(QStringLiteral("雀友")), UserName::fromText(QStringLiteral("牌友")),
+                     UserName::fromText(QStringLiteral("欧阳王五爱打麻将"))},
+                    {2, 1, 4}};
     bool inGame = true, spectator = false;
     int throttles = 0;
     std::vector<std::pair<MsgRecord, QString>> sent;
@@ -86,7 +88,7 @@ TEST_F(Fixture, WhisperBThenC)
     type("abc");
     in.Tou_Click(1);
     in.Tou_Click(2);
-    EXPECT_EQ(box.t, QStringLiteral("你对老王说: abc"));
+    EXPECT_EQ(box.t, QStringLiteral("你对欧阳王五爱打麻将说: abc"));
     EXPECT_EQ(s.WhisperSeat, 4);
 }
 

@@ -29,7 +29,7 @@ QByteArray bytes(const Packet& b, int from, int to) // [from, to)
 class ChatSendTest : public TransportTest {
 protected:
     QString text;
-    QString ownName;
+    UserName ownName;
     bool send(const MsgRecord& r) { return SendChatRecord(t, r, text, ownName); }
 };
 
@@ -60,7 +60,7 @@ TEST_F(ChatSendTest, ChatTextIsCutToAHundredCharactersAndEmptied)
 
 TEST_F(ChatSendTest, DoubleByteChatFillsTheTextAreaAndTheNameFollowsOnlyForPhrasesAndEmoticons)
 {
-    ownName = gbk::nameFromBytes(QByteArray("\xD5\xC5san", 5));
+    ownName = UserName(QByteArray("\xD5\xC5san", 5));
     const QByteArray gbkText = gbk::encode(QString(100, QChar(0x7FE0))); // 翠 = B4 E4
     ASSERT_EQ(gbkText.size(), 200);
     for (int kind = 0; kind <= 4; ++kind) {
@@ -92,7 +92,7 @@ TEST_F(ChatSendTest, TheNameKeepsToItsSixteenBytesAndNeverSplitsAPair)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        ownName = gbk::nameFromBytes(c.name);
+        ownName = UserName(c.name);
         text = QStringLiteral("x");
         send(record(19, {1, 0, 0, 3}));
         const Packet b = lastSent();

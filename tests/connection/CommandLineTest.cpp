@@ -20,7 +20,7 @@ TEST(CommandLine, FullPlayerLine)
     EXPECT_FALSE(cl.isEmpty);
     EXPECT_FALSE(cl.isSpectator);
     EXPECT_EQ(cl.fieldsTaken, 15);
-    EXPECT_EQ(gbk::nameToBytes(cl.ownName), QByteArray("\xD5\xC5\xC8\xFD")); // GBK bytes of the name
+    EXPECT_EQ(cl.ownName.bytes(), QByteArray("\xD5\xC5\xC8\xFD")); // GBK bytes of the name
     EXPECT_EQ(cl.loginTicket, QByteArray("T0k3n"));
     EXPECT_EQ(cl.ServerHost, QStringLiteral("10.0.0.8"));
     EXPECT_EQ(cl.ServerPort, 4000);
@@ -273,13 +273,14 @@ TEST(LoginBlock, LayoutAndTicketWipe)
     Packet b;
     b.fill(0xEE);
     QByteArray ticket("SECRET");
-    BuildLoginPacket(b, QStringLiteral("abc"), ticket);
+    BuildLoginPacket(b, UserName::fromText(QStringLiteral("雀友")), ticket);
     Packet expected{};
     expected[3] = 18;
     expected[14] = 1;
-    expected[16] = 'a';
-    expected[17] = 'b';
-    expected[18] = 'c';
+    expected[16] = 0xC8;
+    expected[17] = 0xB8;
+    expected[18] = 0xD3;
+    expected[19] = 0xD1;
     for (int i = 0; i < 6; ++i)
         expected[static_cast<std::size_t>(32 + i)] = static_cast<std::uint8_t>("SECRET"[i]);
     EXPECT_EQ(b, expected);
@@ -289,7 +290,7 @@ TEST(LoginBlock, LayoutAndTicketWipe)
 TEST(LoginBlock, LongNameIsCutAndTheTicketStaysWhole)
 {
     const CommandLine cl = ParseCommandLine(QStringLiteral("abcdefghijklmnopqrst$TICKET$h$1$loc$5$dir$"));
-    ASSERT_EQ(cl.ownName.size(), 20);
+    ASSERT_EQ(cl.ownName.bytes().size(), 20);
     QByteArray ticket = cl.loginTicket;
     Packet b;
     BuildLoginPacket(b, cl.ownName, ticket);
@@ -301,9 +302,9 @@ TEST(LoginBlock, TicketThatDoesNotFitIsAnErrorAndStillWiped)
 {
     Packet b;
     QByteArray fits(240, 'k');
-    EXPECT_NO_THROW(BuildLoginPacket(b, QStringLiteral("me"), fits));
+    EXPECT_NO_THROW(BuildLoginPacket(b, UserName::fromText(QStringLiteral("李四")), fits));
     EXPECT_EQ(b[271], 'k');
     QByteArray tooLong(241, 'k');
-    EXPECT_THROW(BuildLoginPacket(b, QStringLiteral("me"), tooLong), InternalError);
+    EXPECT_THROW(BuildLoginPacket(b, UserName::fromText(QStringLiteral("李四")), tooLong), InternalError);
     EXPECT_TRUE(tooLong.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "support/TransportFixture.h"
 
 #include "connection/Decoder.h"
+#include "platform/Gbk.h"
 
 using namespace cpq;
 using cpq::test::TransportTest;
@@ -65,22 +66,25 @@ TEST_F(DecoderTest, ChatBlocksPassTheChatPathBeforeTheyAreReturned)
 
 TEST_F(DecoderTest, PlayerNameReplacesTheSeatsEntry)
 {
-    Packet name = block(3, {{6, 0x24}, {16, 'a'}, {17, 'b'}, {18, 'c'}});
+    // 雀友 at seat bit 4 (flag bits above it), sent twice.
+    Packet name = block(3, {{6, 0x24}, {16, 0xC8}, {17, 0xB8}, {18, 0xD3}, {19, 0xD1}});
     arrive(name);
     ReceiveMessage(c);
     arrive(name);
     ReceiveMessage(c);
-    EXPECT_EQ(t.SeatNames[2], QStringLiteral("abc"));
+    EXPECT_EQ(t.SeatNames[2].bytes(), QByteArray("\xC8\xB8\xD3\xD1"));
+    EXPECT_EQ(t.SeatNames[2].text(), QStringLiteral("雀友"));
     EXPECT_TRUE(t.SeatNames[0].isEmpty());
 
+    // A name that fills its 16 bytes ends there, whatever follows.
     Packet full = block(3, {{6, 1}, {32, 'Z'}});
+    const QByteArray long16 = gbk::encode(QStringLiteral("欧阳王五爱打麻将"));
     for (int k = 16; k < 32; ++k)
-        full[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(0xB0 + k - 16);
+        full[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(long16[k - 16]);
     arrive(full);
     ReceiveMessage(c);
-    ASSERT_EQ(t.SeatNames[0].size(), 16);
-    EXPECT_EQ(t.SeatNames[0].at(0).unicode(), 0xB0); // one character per byte, no GBK pairing
-    EXPECT_EQ(t.SeatNames[0].at(15).unicode(), 0xBF);
+    EXPECT_EQ(t.SeatNames[0].bytes(), long16);
+    EXPECT_EQ(t.SeatNames[0].text(), QStringLiteral("欧阳王五爱打麻将"));
 }
 
 TEST_F(DecoderTest, BadSeatStopsTheBlockButNotTheStream)
@@ -91,7 +95,7 @@ TEST_F(DecoderTest, BadSeatStopsTheBlockButNotTheStream)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->info.cmd, 3);
     EXPECT_EQ(t.RecvRing.waiting(), PacketSize);
-    for (const QString& n : t.SeatNames)
+    for (const UserName& n : t.SeatNames)
         EXPECT_TRUE(n.isEmpty());
     const auto second = ReceiveMessage(c);
     ASSERT_TRUE(second);

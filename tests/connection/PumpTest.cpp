@@ -34,7 +34,7 @@ TEST_F(PumpTest, LoginIsDueEveryFourthTickUntilTheSocketConnectsThenTheBlockGoes
     const QByteArray login = sock.sent[0];
     EXPECT_EQ(login[3], 18);
     EXPECT_EQ(login[14], 1);
-    EXPECT_EQ(login.mid(16, 3), QByteArray("abc"));
+    EXPECT_EQ(login.mid(16, 5), QByteArray("\xC8\xB8\xD3\xD1\0", 5)); // 雀友
     EXPECT_EQ(static_cast<unsigned char>(login[260]), 0x12);
     EXPECT_EQ(static_cast<unsigned char>(login[261]), 0x34);
     EXPECT_TRUE(c.pump.isLoginAwaited);

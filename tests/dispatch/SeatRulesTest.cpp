@@ -2,6 +2,7 @@
 // the voice draw.
 #include "dispatch/SeatRules.h"
 #include "support/Blocks.h"
+#include "support/Names.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,14 @@ using Bits = std::array<std::uint8_t, 3>;
 
 TEST(SeatRulesTest, TheOwnSeatFromTheNames)
 {
-    EXPECT_EQ(seatBitsFromNames({"li", "abc", "wang"}, "abc"), (Bits{2, 1, 4}));
-    EXPECT_EQ(seatBitsFromNames({"abc", "li", "wang"}, "abc"), (Bits{1, 4, 2}));
-    EXPECT_EQ(seatBitsFromNames({"li", "wang", "abc"}, "abc"), (Bits{4, 2, 1}));
-    EXPECT_EQ(seatBitsFromNames({"abc", "abc", "wang"}, "abc"), (Bits{2, 1, 4})) << "the higher index wins";
-    EXPECT_FALSE(seatBitsFromNames({"li", "ABC", "wang"}, "abc")) << "letter case counts";
+    const UserName me = nameOf(QuYou), li = nameOf(LiSi), wang = nameOf(Long16);
+    EXPECT_EQ(seatBitsFromNames({li, me, wang}, me), (Bits{2, 1, 4}));
+    EXPECT_EQ(seatBitsFromNames({me, li, wang}, me), (Bits{1, 4, 2}));
+    EXPECT_EQ(seatBitsFromNames({li, wang, me}, me), (Bits{4, 2, 1}));
+    EXPECT_EQ(seatBitsFromNames({me, me, wang}, me), (Bits{2, 1, 4})) << "the higher index wins";
+    EXPECT_FALSE(seatBitsFromNames({li, UserName(QByteArray("\xC8\xB8\xD3\xD2")), wang}, me)) << "every byte counts";
+    EXPECT_FALSE(seatBitsFromNames({UserName(QByteArray("abc")), UserName(QByteArray("ABC")), li}, UserName(QByteArray("Abc"))))
+        << "letter case counts";
 }
 
 TEST(SeatRulesTest, AvatarIndexes)

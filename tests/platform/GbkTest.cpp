@@ -27,17 +27,6 @@ TEST(Gbk, PairDecodingTakesLeadBytesWithTheirTrail)
     EXPECT_EQ(gbk::decodePairs(data, 5), QStringLiteral("h翠i"));
 }
 
-TEST(Gbk, NamesMapOneBytePerCharacter)
-{
-    const QByteArray raw("\xB4\xE4Zed", 5);
-    const QString name = gbk::nameFromBytes(raw);
-    EXPECT_EQ(name.size(), 5);
-    EXPECT_EQ(gbk::nameToBytes(name), raw);
-    const unsigned char block[] = {'a', 'b', 0, 'c'};
-    EXPECT_EQ(gbk::nameFromBlock(block, 4), QStringLiteral("ab"));
-    EXPECT_EQ(gbk::nameFromBlock(block, 1), QStringLiteral("a"));
-}
-
 TEST(CheckedAccess, ThrowsTheInternalErrorOutsideTheBounds)
 {
     int a[3] = {1, 2, 3};

@@ -60,7 +60,7 @@ protected:
         view.LbProp->hide();
         fp.platform.plugins = &loader;
         c.pump.isInGame = true;
-        p.state.Prop_UserName = QStringLiteral("quyou");
+        p.state.Prop_UserName = UserName::fromText(QStringLiteral("雀友"));
         p.state.Prop_Param = 7;
         p.hooks.historyLines = [this](const QString& t, int w) { history.emplace_back(t, w); };
         p.hooks.showScoreSheet = [this] { ++sheets; };
@@ -172,9 +172,9 @@ TEST_F(PropHost, LifeCycle)
     EXPECT_EQ(script->creates, 2);
     EXPECT_EQ(p.state.PropState, 2);
     EXPECT_TRUE(p.state.Prop_BridgeOn);
-    EXPECT_EQ(script->calls[script->calls.size() - 2], "Initdll quyou|DLL|zuvevovad|0|2|7");
+    EXPECT_EQ(script->calls[script->calls.size() - 2], "Initdll 雀友|DLL|zuvevovad|0|2|7");
     EXPECT_EQ(p.state.Prop_UserCode, QStringLiteral("code-1"));
-    EXPECT_EQ(p.state.Prop_UserName, QStringLiteral("quyou")) << "the plug-in scribbled on its copy only";
+    EXPECT_EQ(p.state.Prop_UserName.text(), QStringLiteral("雀友")) << "the plug-in scribbled on its copy only";
     ASSERT_EQ(view.ImgProp.ubound(), 14);
     for (int i = 0; i <= 14; ++i) {
         EXPECT_FALSE(view.ImgProp(i).isVisible());
@@ -204,7 +204,7 @@ TEST_F(PropHost, LifeCycle)
     scaleY = 1.0;
     EXPECT_TRUE(InitPropPlugin(p));
     EXPECT_EQ(p.state.PropState, 1);
-    EXPECT_TRUE(called("Initdll quyou|DLL|zuvevovad|0|1|7"));
+    EXPECT_TRUE(called("Initdll 雀友|DLL|zuvevovad|0|1|7"));
     ExitPropPlugin(p, 1);
     ReleasePropObject(p.state);
     EXPECT_TRUE(called("InitExit 1"));

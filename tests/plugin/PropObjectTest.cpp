@@ -30,19 +30,20 @@ TEST(PropObject, LoadsChecksTheVersionAndCopiesEveryText)
     script->userCode = std::string(5000, 'c');
     auto obj = PropObject::create(*api);
     ASSERT_TRUE(obj);
-    QString name = QStringLiteral("雀友"), code;
+    UserName name = UserName::fromText(QStringLiteral("雀友"));
+    QString code;
     EXPECT_TRUE(obj->Initdll(name, code, 0, 1, 7));
-    EXPECT_EQ(name, QStringLiteral("雀友"));
+    EXPECT_EQ(name.bytes(), QByteArray("\xC8\xB8\xD3\xD1"));
     EXPECT_EQ(code.size(), PropObject::TextCapacity);
     EXPECT_EQ(script->calls.back(), "Initdll 雀友|DLL|zuvevovad|0|1|7");
     // The name goes by reference: a plug-in that writes another name there is heard, and a
     // name that fills the buffer unterminated is cut at it.
     script->renameUser = "新名";
     EXPECT_TRUE(obj->Initdll(name, code, 0, 1, 7));
-    EXPECT_EQ(name, QStringLiteral("新名"));
+    EXPECT_EQ(name, UserName::fromText(QStringLiteral("新名")));
     script->renameUser = std::string(300, 'n');
     EXPECT_TRUE(obj->Initdll(name, code, 0, 1, 7));
-    EXPECT_EQ(name, QString(CPQ_PROP_USER_NAME_CAPACITY, QLatin1Char('n')));
+    EXPECT_EQ(name.bytes(), QByteArray(CPQ_PROP_USER_NAME_CAPACITY, 'n'));
     script->renameUser.clear();
 
     // A 271-byte block is reported as such; a kind-2 item leaves the text alone.

@@ -1,6 +1,7 @@
 // The user detail record decoded from a user-information block.
 #include "protocol/UserDetail.h"
 #include "support/Blocks.h"
+#include "support/Names.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,22 @@ UserDetail parse(const BlockBuilder& b)
 
 TEST(UserDetailTest, TextsFollowTheirRules)
 {
+    // Sixteen double-byte characters fill the nickname's 32 bytes, the account name's 16 bytes
+    // are filled without a zero.
+    const QString nick = Long16 + Long16;
     BlockBuilder b(20);
-    b.bytes(16, QByteArray("abcdefghijklmnopqrstuvwxyzABCDEF")).bytes(168, QByteArray("li_wang"));
+    b.bytes(16, gbk::encode(nick)).bytes(168, gbk::encode(Long16));
     UserDetail d = parse(b);
-    EXPECT_EQ(d.username, "abcdefghijklmnopqrstuvwxyzABCDEF") << "32 letters fill the field";
-    EXPECT_EQ(d.loginname, "li_wang");
+    EXPECT_EQ(d.username.text(), nick) << "32 bytes fill the field";
+    EXPECT_EQ(d.loginname, nameOf(Long16));
     EXPECT_EQ(d.avatar, "m1") << "an empty avatar field";
     EXPECT_EQ(d.voicevariant, 7);
 
-    b.byte(47, 0xB1); // a lead byte in the last place stands alone
+    b.bytes(16, QByteArray("abcdefghijklmnopqrstuvwxyzABCDE\xB1")); // a lead byte in the last place stands alone
     d = parse(b);
-    EXPECT_EQ(d.username.size(), 32);
-    EXPECT_TRUE(d.username.startsWith("abcdefghijklmnopqrstuvwxyzABCDE"));
+    EXPECT_EQ(d.username.bytes().size(), 32);
+    EXPECT_EQ(d.username.text().size(), 32);
+    EXPECT_TRUE(d.username.text().startsWith("abcdefghijklmnopqrstuvwxyzABCDE"));
 
     BlockBuilder c(20);
     c.bytes(16, {0xC0, 0xEE, 0xCB, 0xC4, 0, 'x'}) // 李四, then text after the zero
@@ -39,7 +44,7 @@ TEST(UserDetailTest, TextsFollowTheirRules)
         .bytes(210, QByteArray("27"))
         .bytes(218, QByteArray("10"));
     d = parse(c);
-    EXPECT_EQ(d.username, QString::fromUtf8("李四"));
+    EXPECT_EQ(d.username, nameOf(LiSi));
     EXPECT_EQ(d.avatar, "w3");
     EXPECT_EQ(d.area, QString::fromUtf8("北京"));
     EXPECT_EQ(d.title, QString::fromUtf8("高手"));
@@ -73,12 +78,12 @@ TEST(UserDetailTest, NumbersAreUnsignedAndCountsHeld)
 TEST(UserDetailTest, LeavingKeepsTheIdentityAndTheVoices)
 {
     UserDetail d;
-    d.username = "abc";
+    d.username = nameOf(QuYou);
     d.avatar = "w3";
     d.gold = 5;
     d.wins = 2;
     d.viplevel = 4;
-    d.loginname = "abc_login";
+    d.loginname = nameOf(Long16);
     d.tag = "VIP";
     d.voiceset = "27";
     d.voicesub = "20";
@@ -90,7 +95,7 @@ TEST(UserDetailTest, LeavingKeepsTheIdentityAndTheVoices)
     EXPECT_EQ(d.gold, 0);
     EXPECT_EQ(d.wins, 0);
     EXPECT_EQ(d.viplevel, 0);
-    EXPECT_EQ(d.loginname, "abc_login");
+    EXPECT_EQ(d.loginname, nameOf(Long16));
     EXPECT_EQ(d.tag, "VIP");
     EXPECT_EQ(d.voiceset, "27");
     EXPECT_EQ(d.voicesub, "20");

@@ -17,8 +17,9 @@ namespace {
 QString B() { return QStringLiteral(" "); }
 std::array<HistoryPlayer, 4> players()
 {
-    return {HistoryPlayer{QStringLiteral("雀友"), QStringLiteral("3")}, {QStringLiteral("b"), QStringLiteral("4")},
-            {QStringLiteral("c"), QStringLiteral("15")}, {}};
+    return {HistoryPlayer{UserName::fromText(QStringLiteral("雀友")), QStringLiteral("3")},
+            {UserName::fromText(QStringLiteral("李四")), QStringLiteral("4")},
+            {UserName::fromText(QStringLiteral("欧阳王五爱打麻将")), QStringLiteral("15")}, {}};
 }
 } // namespace
 
@@ -61,7 +62,8 @@ TEST(HandHistory, RoundTrip)
     EXPECT_EQ(shown.State[1], saved.State[1]);
     EXPECT_TRUE(shown.State[2].isEmpty());
     EXPECT_EQ(shown.color[0], 0x80000008u);
-    EXPECT_EQ(heads.names[0], QStringLiteral("雀友"));
+    EXPECT_EQ(heads.names[0].text(), QStringLiteral("雀友"));
+    EXPECT_EQ(heads.names[2], players()[2].name) << "the 16 bytes come back as they were";
     EXPECT_EQ(heads.avatar[2], 15);
 }
 
@@ -93,13 +95,13 @@ TEST(HandHistory, HandZeroAndAHandNeverSaved)
     ScoreLists shown = shownBefore();
     shown.State[0] = {QStringLiteral("mine")};
     ScoreHeads heads;
-    heads.names = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")};
+    heads.names = {UserName(QByteArray("x")), UserName(QByteArray("y")), UserName(QByteArray("z"))};
     EXPECT_FALSE(loadHandHistory(path, 0, shown, heads));
-    EXPECT_EQ(heads.names[0], QStringLiteral("x"));
+    EXPECT_EQ(heads.names[0], UserName(QByteArray("x")));
     EXPECT_EQ(shown.State[0], QStringList{QStringLiteral("mine")});
     // Hand 5 was never saved: the names are blanked, nothing else changes.
     EXPECT_TRUE(loadHandHistory(path, 5, shown, heads));
-    EXPECT_EQ(heads.names, (std::array<QString, 3>{}));
+    EXPECT_EQ(heads.names, (std::array<UserName, 3>{}));
     EXPECT_EQ(heads.avatar, (std::array<int, 3>{-1, -1, -1}));
     EXPECT_EQ(shown.State[0], QStringList{QStringLiteral("mine")});
     EXPECT_EQ(shown.color[0], 7u);
@@ -154,7 +156,7 @@ TEST(HandHistory, DamagedValuesLeaveWhatTheyCannotSay)
         ScoreLists shown = shownBefore();
         ScoreHeads heads;
         ASSERT_TRUE(loadHandHistory(path, 7, shown, heads));
-        EXPECT_EQ(heads.names[0], QStringLiteral("a"));
+        EXPECT_EQ(heads.names[0], UserName(QByteArray("a")));
         const int pic = QByteArray(k.pic).toInt();
         EXPECT_EQ(heads.avatar[0], QByteArray("3 19 0").split(' ').contains(QByteArray(k.pic)) ? pic : -1);
         EXPECT_EQ(shown.State[0], QStringList{QStringLiteral("zero")});
@@ -186,7 +188,7 @@ TEST(HandHistory, AFolderThatCannotBeWritten)
     ScoreLists shown = shownBefore();
     ScoreHeads heads;
     EXPECT_TRUE(loadHandHistory(path, 1, shown, heads));
-    EXPECT_EQ(heads.names, (std::array<QString, 3>{}));
+    EXPECT_EQ(heads.names, (std::array<UserName, 3>{}));
     EXPECT_EQ(shown.State[0], QStringList{QStringLiteral("old")});
 }
 
@@ -230,7 +232,7 @@ TEST(HandHistory, AnyHandOfAThousandComesBackAtOnce)
         EXPECT_EQ(shown.State[2].size(), 30);
         EXPECT_EQ(shown.State[2].last(), test::longStayLine(hand, 29));
         EXPECT_EQ(shown.State[6], QStringList{test::longStayFinal(hand)});
-        EXPECT_EQ(heads.names[2], QStringLiteral("王五"));
+        EXPECT_EQ(heads.names[2].text(), QStringLiteral("王五"));
         // About 2 ms of processor time on an idle machine, 700 ms and more when the whole
         // file was read for each key; the bound leaves room for a machine under load.
         EXPECT_LT(ms, 200) << "ms of processor time to open hand " << hand;

@@ -20,9 +20,9 @@ inline bool writeLongStay(const QString& path, int hands)
     // hand of the stay is that section with its own number.
     constexpr int Marker = 32109;
     const QString one = path + QStringLiteral(".one");
-    const std::array<HistoryPlayer, 4> players{HistoryPlayer{QStringLiteral("雀友"), QStringLiteral("3")},
-                                              {QStringLiteral("李四"), QStringLiteral("4")},
-                                              {QStringLiteral("王五"), QStringLiteral("15")},
+    const std::array<HistoryPlayer, 4> players{HistoryPlayer{UserName::fromText(QStringLiteral("雀友")), QStringLiteral("3")},
+                                              {UserName::fromText(QStringLiteral("李四")), QStringLiteral("4")},
+                                              {UserName::fromText(QStringLiteral("王五")), QStringLiteral("15")},
                                               {}};
     ScoreLists l;
     for (int i : {0, 1, 2})

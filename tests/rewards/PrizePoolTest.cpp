@@ -3,6 +3,7 @@
 #include "rewards/PrizePool.h"
 
 #include "connection/TransportState.h"
+#include "support/Names.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,33 +44,40 @@ TEST(PrizePool, TheRememberedStakePerPlayer)
 {
     QTemporaryDir dir;
     const QString ini = dir.path() + "/userinfo.ini";
-    EXPECT_EQ(ReadUserChip(ini, "abc"), 1) << "a missing file reads 1";
+    const UserName quyou = nameOf(QuYou), long16 = nameOf(Long16), li = nameOf(LiSi);
+    EXPECT_EQ(ReadUserChip(ini, quyou), 1) << "a missing file reads 1";
     {
+        // As another client writes it: GBK names, an ASCII one among them.
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[user]\r\nnum=2\r\nusername1=abc\r\nchip1=7\r\nusername2=zero\r\nchip2=0\r\n");
+        f.write("[user]\r\nnum=3\r\nusername1=" + quyou.bytes() + "\r\nchip1=7\r\nusername2=" + li.bytes() +
+                "\r\nchip2=0\r\nusername3=abc\r\nchip3=2\r\n");
     }
-    EXPECT_EQ(ReadUserChip(ini, "abc"), 7);
-    EXPECT_EQ(ReadUserChip(ini, "ABC"), 1) << "names compare exactly";
-    EXPECT_EQ(ReadUserChip(ini, "zero"), 1);
-    SaveUserChip(ini, "xyz", 5);
-    EXPECT_EQ(ReadUserChip(ini, "xyz"), 5);
-    SaveUserChip(ini, "abc", 9);
-    EXPECT_EQ(ReadUserChip(ini, "abc"), 9);
+    EXPECT_EQ(ReadUserChip(ini, quyou), 7);
+    EXPECT_EQ(ReadUserChip(ini, UserName(QByteArray("\xC8\xB8\xD3\xD2"))), 1) << "names compare byte for byte";
+    EXPECT_EQ(ReadUserChip(ini, UserName(QByteArray("ABC"))), 1) << "names compare exactly";
+    EXPECT_EQ(ReadUserChip(ini, UserName(QByteArray("abc"))), 2);
+    EXPECT_EQ(ReadUserChip(ini, li), 1);
+    SaveUserChip(ini, long16, 5);
+    EXPECT_EQ(ReadUserChip(ini, long16), 5);
+    SaveUserChip(ini, quyou, 9);
+    EXPECT_EQ(ReadUserChip(ini, quyou), 9);
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    EXPECT_TRUE(text.contains("num=3"));
-    EXPECT_TRUE(text.contains("username3=xyz"));
-    EXPECT_TRUE(text.contains("chip3=5"));
+    EXPECT_TRUE(text.contains("num=4"));
+    EXPECT_TRUE(text.contains("username4=" + long16.bytes() + "\r\n")) << "the name's own bytes";
+    EXPECT_TRUE(text.contains("chip4=5"));
+    EXPECT_TRUE(text.contains("chip1=9"));
+    EXPECT_EQ(text.count("username"), 4);
 
     // Saving creates the file; an unwritable place saves nothing and still reads 1.
     const QString fresh = dir.path() + "/new.ini";
-    SaveUserChip(fresh, "p", 4);
-    EXPECT_EQ(ReadUserChip(fresh, "p"), 4);
+    SaveUserChip(fresh, quyou, 4);
+    EXPECT_EQ(ReadUserChip(fresh, quyou), 4);
     const QString nowhere = dir.path() + "/no/such/folder/userinfo.ini";
-    SaveUserChip(nowhere, "p", 4);
-    EXPECT_EQ(ReadUserChip(nowhere, "p"), 1);
+    SaveUserChip(nowhere, quyou, 4);
+    EXPECT_EQ(ReadUserChip(nowhere, quyou), 1);
 }
 
 TEST(PrizePool, ItemUseAndPoolRequestBlocks)

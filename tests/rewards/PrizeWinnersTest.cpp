@@ -106,7 +106,7 @@ TEST(PrizeWinners, NewestFirstAndKnownWinsChangeNothing)
     EXPECT_EQ(ids(s), (std::vector<std::int32_t>{10, 9, 8, 7, 6, 5, 4, 3, 2}));
     insertAll(s, winners({{.id = 1}, {.id = 5, .nick = "other"}}));
     EXPECT_EQ(ids(s), (std::vector<std::int32_t>{10, 9, 8, 7, 6, 5, 4, 3, 2}));
-    EXPECT_EQ(s.prizesorts[6].NickName, "abc");
+    EXPECT_EQ(s.prizesorts[6].NickName.text(), "abc");
     EXPECT_EQ(s.bigPrizeNum, 0);
 }
 
@@ -125,9 +125,9 @@ TEST(PrizeWinners, BigAwardsLeaveTheRecentRowsAndReplaceTheirLevel)
     EXPECT_EQ(texts[7 * 6].color, QColor(255, 255, 255));
     // Row 9 shows the big award; rows 1-8 the recent wins 10..3.
     PrizeSortState shown = s;
-    shown.prizesorts[9].NickName = "recent";
-    shown.bigPrizes[1].NickName = "big";
-    EXPECT_EQ(prizeSortTexts(shown, goods)[8 * 6 + 1].text, "big");
+    shown.prizesorts[9].NickName = UserName::fromText(QStringLiteral("李四"));
+    shown.bigPrizes[1].NickName = UserName::fromText(QStringLiteral("欧阳王五爱打麻将"));
+    EXPECT_EQ(prizeSortTexts(shown, goods)[8 * 6 + 1].text, QStringLiteral("欧阳王五爱打麻将"));
 
     // A newer level-0 award takes slot 1 (same level), not the empty slot 2.
     PrizeSortState t;
@@ -175,7 +175,7 @@ TEST(PrizeWinners, NicknamesAreCutBeforeTheirLastBytes)
         bool outOfDate = false;
         const auto w = decodeWinners(winners({{.id = 1, .nick = k.nick}}), outOfDate);
         ASSERT_EQ(w.size(), 1u);
-        EXPECT_EQ(w[0].NickName, k.shown);
+        EXPECT_EQ(w[0].NickName.text(), k.shown);
     }
 }
 

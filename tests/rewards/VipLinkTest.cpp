@@ -1,6 +1,7 @@
 // The signed VIP link: the address, its digest over the GBK bytes, the escaped query values
 // and the salts it refuses.
 #include "rewards/VipLink.h"
+#include "platform/Gbk.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,16 @@ TEST(VipLink, TheSignedAddress)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name.toStdString());
-        EXPECT_EQ(signedVipAddress(Site, k.name, k.code, Salt),
+        EXPECT_EQ(signedVipAddress(Site, UserName::fromText(k.name), k.code, Salt),
                   Site + "/chongzhi/member.php?" + k.query + "&m=" + k.digest);
     }
     EXPECT_EQ(vipQueryValue("A-z_0.9~ +%#/"), "A-z_0.9~%20%2B%25%23%2F");
+    // The name's own bytes, also where they are no text: 16 bytes, each escaped.
+    const QByteArray long16 = gbk::encode(QStringLiteral("欧阳王五爱打麻将"));
+    const QString address = signedVipAddress(Site, UserName(long16), "", Salt);
+    EXPECT_TRUE(address.startsWith(Site + "/chongzhi/member.php?l=%C5%B7%D1%F4%CD%F5%CE%E5%B0%AE%B4%F2%C2%E9%BD%AB&z=&m="))
+        << address.toStdString();
+    EXPECT_TRUE(signedVipAddress(Site, UserName(QByteArray("\xC8\xB8\xFF", 3)), "", Salt).contains("l=%C8%B8%FF&"));
 }
 
 TEST(VipLink, NoAddressWithoutASiteOrAValidSalt)
@@ -37,10 +44,10 @@ TEST(VipLink, NoAddressWithoutASiteOrAValidSalt)
                                 QStringLiteral("1234 678"), QString::fromUtf8("1234567翠")}) {
         SCOPED_TRACE(salt.toStdString());
         EXPECT_FALSE(isValidVipSignSalt(salt));
-        EXPECT_TRUE(signedVipAddress(Site, "abc", "xyz", salt).isEmpty());
+        EXPECT_TRUE(signedVipAddress(Site, UserName::fromText(QStringLiteral("雀友")), "xyz", salt).isEmpty());
     }
     EXPECT_TRUE(isValidVipSignSalt(QStringLiteral("aB3$xY9!")));
-    EXPECT_TRUE(signedVipAddress(QString(), "abc", "xyz", Salt).isEmpty());
+    EXPECT_TRUE(signedVipAddress(QString(), UserName::fromText(QStringLiteral("雀友")), "xyz", Salt).isEmpty());
 }
 
 } // namespace

@@ -82,7 +82,7 @@ protected:
         c.commandLine.LobbyTitle = kLobbyTitle;
         c.commandLine.ServerHost = "127.0.0.1";
         c.commandLine.ServerPort = 8000;
-        c.commandLine.ownName = "abc";
+        c.commandLine.ownName = UserName::fromText(QStringLiteral("雀友"));
         host.seat = 1;
         c.transport.isProxyDone = true;
         InitTransport(c);

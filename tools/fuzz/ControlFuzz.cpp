@@ -166,7 +166,7 @@ void runInput(const std::uint8_t* data, std::size_t size, Trace* trace = nullptr
     line.LobbyTitle = QStringLiteral("栎舟山庄");
     line.ServerHost = QStringLiteral("127.0.0.1");
     line.ServerPort = 8000;
-    line.ownName = QStringLiteral("abc");
+    line.ownName = UserName(QByteArray("abc")); // the name the seeds were recorded with
     line.loginTicket = QByteArray("T1CKET");
     line.isSpectator = (data[0] & 1) != 0;
     if (data[0] & 2) {
