@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace cpq::test {
@@ -245,16 +246,18 @@ TEST(DataFileBounds, AHundredAnnouncementsLeaveOneFileInTheMatchCache)
     a.start();
     TournamentState& s = a.c.tournament.state;
     const QDir cache(a.t.folder.path() + "/matchcache");
+    qsizetype most = 0; // the most files the cache held after an announcement
     for (int i = 1; i <= Announcements; ++i) {
         ASSERT_TRUE(a.tickUntil([&] { return configs == i && web.requests.size() == i && !s.MatchDownloading; }))
             << i << a.server->failure().toStdString();
         EXPECT_EQ(s.MatchFileLoaded, i % 2 == 1) << i;
-        EXPECT_LE(cache.entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1) << i;
+        most = std::max(most, cache.entryList(QDir::Files | QDir::Hidden | QDir::System).size());
         MsgRecord r;
         r.cmd = 24;
         Bianma(a.c.connection.transport, r);
     }
     ASSERT_TRUE(a.tickUntil([&] { return a.server->waitFinished(0); })) << a.server->failure().toStdString();
+    EXPECT_EQ(most, 1);
     EXPECT_EQ(cache.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"m99.xml"});
 }
 
