@@ -65,13 +65,36 @@ QByteArray filled(const QByteArray& head, const QByteArray& tail, qint64 size)
     return head + QByteArray("<x/>").repeated(room / 4) + QByteArray(room % 4, ' ') + tail;
 }
 
+// The real transfers, noting when each answer reaches the client: the loopback server
+// that sends it runs on the test's own thread, so the time an answer takes to travel is
+// the test's, not the client's.
+class TimedHttp : public IHttp {
+public:
+    bool get(const QString& url, Done done) override { return inner_.get(url, timed(std::move(done))); }
+    bool getFromHost(const QString& url, const QString& host, Done done) override
+    {
+        return inner_.getFromHost(url, host, timed(std::move(done)));
+    }
+    QElapsedTimer arrived; // started when the last answer arrived
+
+private:
+    Done timed(Done done)
+    {
+        return [this, done = std::move(done)](bool ok, const QByteArray& bytes) {
+            arrived.start();
+            done(ok, bytes);
+        };
+    }
+    QtHttp inner_;
+};
+
 // The client at the scripted table server, its main window on the screen. Every tick runs
 // the socket, the application's events (the HTTP transfers, the X input) and the pump.
 struct AtTheTable {
     std::unique_ptr<tableserver::TableServer> server;
     TableFixture t;
     QueuedSocket sock;
-    QtHttp http;
+    TimedHttp http;
     Client& c = t.c;
     XInput input;
 
@@ -128,7 +151,7 @@ struct AtTheTable {
 
 // The configuration is announced, its transfer held until the table shows; then the body
 // comes and the player presses the exit button at once. A hostile file is handled, and the
-// press answered, within a second of the body's release; 确定 then takes the player to the
+// press answered, within a second of the body's arrival; 确定 then takes the player to the
 // lobby. The largest file the bound lets through is read, its room chips found one by one.
 TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithinASecond)
 {
@@ -163,14 +186,12 @@ TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithinASec
         ASSERT_TRUE(a.tickUntil([&] { return web.requests.size() == 1 && s.MatchDownloading && AtTheTable::exposed(a.table()); }))
             << a.server->failure().toStdString();
 
-        QElapsedTimer clock;
-        clock.start();
         web.releaseLate();
         a.clickExit();
         ASSERT_TRUE(a.tickUntil([&] { return !s.MatchDownloading; }, 300000));
-        const qint64 handled = clock.elapsed();
+        const qint64 handled = a.http.arrived.elapsed();
         ASSERT_TRUE(a.tickUntil([&] { return a.exitDialogShown(); }));
-        const qint64 answered = clock.elapsed();
+        const qint64 answered = a.http.arrived.elapsed();
         ASSERT_TRUE(a.leftBy(60000)) << a.server->failure().toStdString();
         EXPECT_LT(handled, k.boundMs) << "the file is handled";
         EXPECT_LT(answered, k.boundMs) << "the click is answered";
