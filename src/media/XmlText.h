@@ -30,9 +30,9 @@ inline constexpr int XmlDataMaxDepth = 16;
 
 // The document of a data file's bytes; nothing when they are more than `maxBytes` or
 // nested deeper than XmlDataMaxDepth, in an encoding that cannot be read, not well-formed,
-// or without a document element. Each file has its size bound, the most its largest
-// sound content takes: a document is built at some hundred kilobytes a second where
-// memory is short, so the bound is also the time its reading may take.
+// or without a document element. Each file has a size bound of its own, well above the
+// most its sound content takes; the bound also bounds the time its document takes to
+// build, about a second a megabyte on a busy machine.
 std::optional<QDomDocument> xmlDataDocument(const QByteArray& bytes, qint64 maxBytes);
 
 // The same for the regular file at `path`, of which no more is read than the bound lets

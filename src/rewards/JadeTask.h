@@ -48,8 +48,8 @@ struct JadeTaskState {
 };
 
 // Reads the rank levels and tasks of a jade task file. A missing or unreadable file, one
-// larger or more deeply nested than any data file (refused before its document is built),
-// or a missing `rank` or `task` element, leaves that table empty. A number that is missing, not
+// larger than 512 KiB or more deeply nested than any data file (refused before its
+// document is built), or a missing `rank` or `task` element, leaves that table empty. A number that is missing, not
 // a number or outside its field reads 0; so does a negative count.
 void LoadJadeTaskXml(JadeTaskState& s, const QString& path);
 

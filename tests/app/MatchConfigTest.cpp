@@ -114,10 +114,9 @@ TEST(MatchConfig, FailedDownloadsSwitchOffButLeaveTheButtons)
         EXPECT_FALSE(f.s.MatchListShown) << c.what;
         EXPECT_EQ(f.s.AllMatchNum, 0) << c.what;
         EXPECT_TRUE(f.v.ImgShowMatch->isVisible()) << c.what;
-        if (c.leaving) {
-            EXPECT_EQ(f.readCache("match.xml"), "old");
-            EXPECT_EQ(f.readCache("download:tmp.xml"), matchConfigXml());
-        }
+        // Nothing of a failed transfer is kept: the cache holds what it held.
+        EXPECT_EQ(f.readCache("match.xml"), "old") << c.what;
+        EXPECT_EQ(f.readCache("download:tmp.xml"), "<missing>") << c.what;
     }
 }
 
