@@ -382,6 +382,7 @@ TEST(MatchPanel, TheTitlesStandClearOfTheClocks)
     for (const Case& k : {Case{f.v.Pic_matchDetail, f.v.LblServerTime, "match-panel-title.png"},
                           Case{f.v.Pic_sortDetail, f.v.LblSortTime, "ranking-panel-title.png"}}) {
         SCOPED_TRACE(k.shot);
+        k.panel->setGeometry(k.panel->left(), k.panel->top(), 620, 400); // as the zoom leaves it
         k.panel->show();
         k.clock->show();
         const QImage shot = k.panel->surface()->grab().toImage();

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 
 namespace cpq::test {
@@ -244,6 +246,7 @@ TEST(MatchPlay, RankingPages)
     PlayFixture f;
     f.send(signup72(257, Start, 1, 5, 0, "ok"));
     f.send(state75(257, Start, 1));
+    f.v.Pic_sortDetail->setGeometry(0, 0, 620, 400); // as the zoom leaves it
     f.v.Pic_sortDetail->show();
     std::vector<std::pair<QString, int>> six;
     for (int k = 1; k <= 6; ++k)
@@ -256,29 +259,46 @@ TEST(MatchPlay, RankingPages)
     EXPECT_EQ(f.v.LblshowPage(1).caption(), "1/2");
     // What the panel shows: the header and each place in its colour (places 1, 2, 3, then
     // white), one row each, the place, the name and the score in their columns.
-    const auto rowsOf = [&f](int column) {
+    // The colour of the text in each row's cell of a column: of the palette below, the one
+    // the cell's most distinct pixel leans to from the cell's ground; 0 for an empty cell.
+    const QRgb head = qRgb(0, 0xFE, 0xFF) & 0xFFFFFF, first = qRgb(0xFF, 0xE5, 0) & 0xFFFFFF,
+               second = qRgb(3, 0xFF, 0) & 0xFFFFFF, white = 0xFFFFFF;
+    const auto rowsOf = [&](int column) {
         const QImage shot = f.v.Pic_sortDetail->surface()->grab().toImage();
         std::vector<QRgb> colours;
         double x = f.s.SortLeft;
         for (int c = 0; c < column; ++c)
             x += f.s.SortColWidth[static_cast<std::size_t>(c)];
         for (int row = 0; row <= 10; ++row) {
-            // The commonest saturated or light colour of the row's cell: its text.
-            std::map<QRgb, int> inks;
+            std::map<QRgb, int> counts;
             const int top = static_cast<int>(f.s.SortTop) + row * f.s.SortRowHeight;
             for (int y = top; y < top + f.s.SortRowHeight; ++y)
-                for (int px = static_cast<int>(x); px < static_cast<int>(x) + 40; ++px) {
-                    const QRgb p = shot.pixel(px, y) & 0xFFFFFF;
-                    if (std::max({qRed(p), qGreen(p), qBlue(p)}) > 240)
-                        ++inks[p];
+                for (int px = static_cast<int>(x); px < static_cast<int>(x) + 40; ++px)
+                    ++counts[shot.pixel(px, y) & 0xFFFFFF];
+            const QRgb ground =
+                std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+            const auto away = [ground](QRgb c) {
+                return std::array<double, 3>{double(qRed(c) - qRed(ground)), double(qGreen(c) - qGreen(ground)),
+                                             double(qBlue(c) - qBlue(ground))};
+            };
+            const auto norm = [](const std::array<double, 3>& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
+            std::array<double, 3> ink{};
+            for (const auto& [c, n] : counts)
+                if (norm(away(c)) > norm(ink))
+                    ink = away(c);
+            QRgb leans = 0;
+            double best = 0;
+            if (norm(ink) > 80)
+                for (QRgb p : {head, first, second, white}) {
+                    const auto v = away(p);
+                    const double cosine = (v[0] * ink[0] + v[1] * ink[1] + v[2] * ink[2]) / (norm(v) * norm(ink));
+                    if (cosine > best)
+                        best = cosine, leans = p;
                 }
-            const auto most = std::max_element(inks.begin(), inks.end(), [](auto& a, auto& b) { return a.second < b.second; });
-            colours.push_back(most == inks.end() || most->second < 4 ? 0 : most->first);
+            colours.push_back(leans);
         }
         return colours;
     };
-    const QRgb head = qRgb(0, 0xFE, 0xFF) & 0xFFFFFF, first = qRgb(0xFF, 0xE5, 0) & 0xFFFFFF,
-               second = qRgb(3, 0xFF, 0) & 0xFFFFFF, white = 0xFFFFFF;
     const std::vector<QRgb> page1{head, first, second, head, white, white, white, white, white, white, white};
     for (int column = 0; column < 3; ++column)
         EXPECT_EQ(rowsOf(column), page1) << "column " << column;

@@ -421,14 +421,22 @@ TEST_F(SeatingTest, TheBadgesFigureStandsAfterTheirTimesSign)
                 if (gold(art.pixel(x, y)))
                     top = std::min(top, y), bottom = std::max(bottom, y);
         const QImage glyph = art.copy(from, top, words - from + 1, bottom - top + 1);
+        // How much of the two shapes is shared, at the best offset of up to a pixel (a glyph's
+        // strokes need not sit symmetrically on the pixel grid).
         const auto sameShape = [&gold](const QImage& a, const QImage& b) {
-            int both = 0, either = 0;
-            for (int y = 0; y < a.height(); ++y)
-                for (int x = 0; x < a.width(); ++x) {
-                    both += gold(a.pixel(x, y)) && gold(b.pixel(x, y));
-                    either += gold(a.pixel(x, y)) || gold(b.pixel(x, y));
+            const auto at = [&gold](const QImage& i, int x, int y) { return i.valid(x, y) && gold(i.pixel(x, y)); };
+            double best = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int both = 0, either = 0;
+                    for (int y = -1; y <= a.height(); ++y)
+                        for (int x = -1; x <= a.width(); ++x) {
+                            both += at(a, x, y) && at(b, x + dx, y + dy);
+                            either += at(a, x, y) || at(b, x + dx, y + dy);
+                        }
+                    best = std::max(best, either > 0 ? double(both) / either : 0.0);
                 }
-            return either > 0 ? double(both) / either : 0.0;
+            return best;
         };
         EXPECT_GT(glyph.width(), 5);
         EXPECT_GT(sameShape(glyph, glyph.mirrored(true, false)), 0.6);

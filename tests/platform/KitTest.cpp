@@ -613,9 +613,9 @@ TEST(KitListBox, LinesAreCheckedAndShortOnesCostLittleMemory)
     EXPECT_EQ(list.itemText(Lines - 1), QStringLiteral("    16383金币"));
 }
 
-// A line wider than its list box is cut at the box's edge as the classic list box cut it:
-// the right end of a row of "=" shows "=" (its two bars), not the view's "…" (dots low
-// on the line).
+// A line wider than its list box is cut at the box's edge as the classic list box cut it,
+// also after a short line (the lines share one size): the right end of a row of "=" shows
+// "=" (its two bars), not the view's "…" (dots low on the line).
 TEST(KitListBox, ALineWiderThanTheBoxIsCutNotElided)
 {
     Window form("form", Unit::Pixel);
@@ -625,13 +625,16 @@ TEST(KitListBox, ALineWiderThanTheBoxIsCutNotElided)
     list.setFont(FontSpec{"宋体", 9});
     list.setForeColor(Qt::black);
     list.setBackColor(Qt::white);
-    list.addItem(QString(60, u'='));
+    list.addItem(QStringLiteral("初始"));
+    list.addItem(QString(40, u'='));
     form.show();
     const QImage shot = test::render(list.widget());
-    // The rows that hold ink between the columns [from, to).
-    const auto inkRows = [&shot](int from, int to) {
+    const QRect line = list.list()->visualRect(list.list()->model()->index(1, 0));
+    ASSERT_GT(line.height(), 4);
+    // The rows of the line that hold ink between the columns [from, to).
+    const auto inkRows = [&](int from, int to) {
         std::vector<int> rows;
-        for (int y = 0; y < 20; ++y)
+        for (int y = line.top(); y <= line.bottom(); ++y)
             for (int x = from; x < to; ++x)
                 if (qGray(shot.pixel(x, y)) < 128) {
                     rows.push_back(y);
@@ -639,9 +642,9 @@ TEST(KitListBox, ALineWiderThanTheBoxIsCutNotElided)
                 }
         return rows;
     };
-    const std::vector<int> left = inkRows(4, 40);
+    const std::vector<int> left = inkRows(4, 30);
     ASSERT_GE(left.size(), 2u);
-    EXPECT_EQ(inkRows(shot.width() - 30, shot.width() - 2), left);
+    EXPECT_EQ(inkRows(shot.width() - 6, shot.width()), left);
 }
 
 TEST(KitLabel, SizedToContentFollowsTextAndFont)
