@@ -34,6 +34,8 @@ void OnHandSettle(Dispatcher& d, const Message& m)
     }
     d.table.state.isHandSettled = true;
     d.table.turn.InputState = 0;
+    // From now to the next deal a press on a concealed kong shows its face.
+    d.table.turn.isKongRevealAllowed = true;
     const int pos = positionOf(d, blocks::u8(m.raw, packet::Seat));
     at(s.CoinCapFlags, pos) = static_cast<std::uint8_t>(blocks::u8(m.raw, 116));
     d.state.isHandOpen = false;

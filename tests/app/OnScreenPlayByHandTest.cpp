@@ -12,6 +12,7 @@
 #include "claims/Turn.h"
 #include "Presses.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -81,6 +82,13 @@ struct HandTable : PlayedTable {
     {
         return tickUntil([&] { return received(cmd).size() >= n; });
     }
+    // Runs the client until the server has played its whole script.
+    ::testing::AssertionResult playedOut()
+    {
+        if (tickUntil([&] { return server->finished(); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << server->failure().toStdString();
+    }
     // Waits until the own prompt shows its buttons.
     bool promptShown(int button = 5)
     {
@@ -88,14 +96,21 @@ struct HandTable : PlayedTable {
     }
 };
 
-// The own hand after the deal: the own seat deals and throws &H88, the two others play, and the
-// own seat draws &H23: fourteen tiles, the drawn one last.
-QStringList ownTurn(const std::array<int, 13>& hand = {0x21, 0x22, 0x25, 0x25, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43,
-                                                        0x44, 0x45, 0x46},
-                    int drawn = 0x23)
+constexpr std::array<int, 13> OwnHand = {0x21, 0x22, 0x25, 0x25, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46};
+
+// The seating and the deal of `hand` and, to the own seat as dealer, `last`.
+QStringList dealt(const std::array<int, 13>& hand, int last)
 {
     QStringList script = P::seating();
-    script << "pause 300" << P::deal(hand, 0x88);
+    script << "pause 300" << P::deal(hand, last);
+    return script;
+}
+
+// The own hand after the deal: the own seat deals and throws &H88, the two others play, and the
+// own seat draws &H23: fourteen tiles, the drawn one last.
+QStringList ownTurn(const std::array<int, 13>& hand = OwnHand, int drawn = 0x23)
+{
+    QStringList script = dealt(hand, 0x88);
     script << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_DRAW, 4)
            << P::line(CMD_DISCARD, 4, {0, 0, 0, 0x12}) << P::line(CMD_DRAW, 1)
            << P::line(CMD_DISCARD, 1, {0, 0, 0, 0x13}) << P::line(CMD_DRAW, 2, {0, 0, 0, drawn});
@@ -156,7 +171,7 @@ TEST(OnScreenPlayByHand, APressOnASlotDiscardsThatTileAndHoverLiftsOnlyTheTileUn
             // The tile leaves the hand for the middle of the table, and the hand holds 13.
             EXPECT_EQ(own.sum, 13);
             EXPECT_LT(t.img(image).top(), own.handTop - 10);
-            ASSERT_TRUE(t.tickUntil([&] { return t.server->finished(); })) << t.server->failure().toStdString();
+            ASSERT_TRUE(t.playedOut());
             EXPECT_EQ(t.received(CMD_DISCARD).size(), 1u);
         }
 }
@@ -169,9 +184,7 @@ TEST(OnScreenPlayByHand, TheClaimButtonsAndTheRightPressesSendWhatThePlayerChose
         SCOPED_TRACE(screen.width());
         HandTable t(screen);
         CPQ_NEEDS_SCREEN(t.input);
-        QStringList script = P::seating();
-        script << "pause 300"
-               << P::deal({0x25, 0x25, 0x17, 0x11, 0x12, 0x13, 0x21, 0x22, 0x41, 0x42, 0x43, 0x44, 0x88}, 0x47);
+        QStringList script = dealt({0x25, 0x25, 0x17, 0x11, 0x12, 0x13, 0x21, 0x22, 0x41, 0x42, 0x43, 0x44, 0x88}, 0x47);
         script << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_DRAW, 4)
                << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x25})
                // 碰
@@ -249,7 +262,7 @@ TEST(OnScreenPlayByHand, TheClaimButtonsAndTheRightPressesSendWhatThePlayerChose
         t.press(v.Operation(4));
         ASSERT_TRUE(t.receivedUntil(CMD_OPERATION, sent + 1)) << t.server->failure().toStdString();
         EXPECT_EQ(lastOperation(), "00 07 00 00 02 3d 00 80 00 00 00 00 00 00");
-        ASSERT_TRUE(t.tickUntil([&] { return t.server->finished(); })) << t.server->failure().toStdString();
+        ASSERT_TRUE(t.playedOut());
         t.run(500);
         // One block for each prompt.
         std::map<int, int> perPrompt;
@@ -269,9 +282,8 @@ TEST(OnScreenPlayByHand, TheKongButtonSendsTheOneKongOrShowsTheChoicesThatEachSe
             // One kong: the right seat throws &H25, of which the hand holds three.
             HandTable t(screen);
             CPQ_NEEDS_SCREEN(t.input);
-            QStringList script = P::seating();
-            script << "pause 300"
-                   << P::deal({0x25, 0x25, 0x25, 0x11, 0x12, 0x13, 0x21, 0x22, 0x41, 0x42, 0x43, 0x44, 0x88}, 0x47);
+            QStringList script =
+                dealt({0x25, 0x25, 0x25, 0x11, 0x12, 0x13, 0x21, 0x22, 0x41, 0x42, 0x43, 0x44, 0x88}, 0x47);
             script << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_DRAW, 4)
                    << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x25})
                    << "send 6 seat=2 seq=0x38 v=0x19,0,0,0 at=100:0F at=260:5A,B1"
@@ -290,7 +302,7 @@ TEST(OnScreenPlayByHand, TheKongButtonSendsTheOneKongOrShowsTheChoicesThatEachSe
             EXPECT_EQ(b.mid(8, 2).toHex(' '), "00 10");
             EXPECT_EQ(static_cast<unsigned char>(b[11]), 0x25);
             EXPECT_FALSE(v.Gang(0).isVisible());
-            ASSERT_TRUE(t.tickUntil([&] { return t.server->finished(); })) << t.server->failure().toStdString();
+            ASSERT_TRUE(t.playedOut());
             EXPECT_EQ(t.received(CMD_OPERATION).size(), 1u);
         }
         for (int choice : {0, 1}) {
@@ -319,7 +331,7 @@ TEST(OnScreenPlayByHand, TheKongButtonSendsTheOneKongOrShowsTheChoicesThatEachSe
             EXPECT_TRUE(static_cast<unsigned char>(b[11]) == code || static_cast<unsigned char>(b[15]) == code)
                 << b.mid(8, 8).toHex(' ').toStdString();
             EXPECT_FALSE(v.Gang(0).isVisible());
-            ASSERT_TRUE(t.tickUntil([&] { return t.server->finished(); })) << t.server->failure().toStdString();
+            ASSERT_TRUE(t.playedOut());
             EXPECT_EQ(t.received(CMD_OPERATION).size(), 1u);
         }
     }
@@ -371,9 +383,164 @@ TEST(OnScreenPlayByHand, TheShowHandButtonDeclaresOrOpensTheTripletDialog)
                 EXPECT_EQ(ticked, (std::set<int>{0x11, 0x21}));
                 EXPECT_FALSE(isFrmAnDaoVisible(c.claims));
             }
-            ASSERT_TRUE(t.tickUntil([&] { return t.server->finished(); })) << t.server->failure().toStdString();
+            ASSERT_TRUE(t.playedOut());
             EXPECT_EQ(t.received(CMD_OPERATION).size(), 1u);
         }
+}
+
+// The show-hand phase by hand: after 亮倒 and the server's show-hand prompt only the raised
+// candidates discard; once the own shown discard is back, only the newest tile does. Each
+// phase: a press on each refused tile sends nothing, then the press on the allowed one sends
+// its discard.
+TEST(OnScreenPlayByHand, InTheShowHandPhaseOnlyTheCandidatesAndThenOnlyTheNewestTileDiscard)
+{
+    for (QSize screen : Screens) {
+        SCOPED_TRACE(screen.width());
+        HandTable t(screen);
+        CPQ_NEEDS_SCREEN(t.input);
+        // Fourteen tiles, &H23 drawn; show-hand offered with the candidates &H23 and &H45.
+        QStringList script = ownTurn();
+        script << "send 6 seat=2 seq=0x37 v=1,0,0,0 at=16:01 at=20:23,45 at=100:0F at=260:5A,A5"
+               << "expect 7 timeout=20000"
+               << "send 10 seat=2 seq=0x37"
+               << "expect 7 timeout=20000"
+               << "expect 2 timeout=20000"
+               // the broadcast of the own shown discard, the two others, the own draw of &H31 with
+               // a win offered (a shown hand's plain turn plays itself at once)
+               << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x45}) + " at=16:01"
+               << P::line(CMD_DRAW, 4) << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x12}) << P::line(CMD_DRAW, 1)
+               << P::line(CMD_DISCARD, 1, {0, 1, 0, 0x13}) << P::line(CMD_DRAW, 2, {0, 0, 0, 0x31})
+               << "send 6 seat=2 seq=0x38 v=0x81,0,0,0 at=100:0F at=260:5A,B1"
+               << "expect 7 timeout=20000"
+               << "expect 2 timeout=20000"
+               << "pause 300";
+        t.fp.random.values = {0.5};
+        t.begin(script);
+        ASSERT_TRUE(t.shown());
+        Client& c = t.c;
+        const PlayerRecord& own = t.st().custom[0];
+        ASSERT_TRUE(t.promptShown(3)) << t.server->failure().toStdString();
+        t.press(c.form.table.Operation(3));
+        ASSERT_TRUE(t.receivedUntil(CMD_OPERATION, 1)) << t.server->failure().toStdString();
+
+        const auto slotOf = [&](int code) {
+            for (int k = 1; k <= own.sum; ++k)
+                if (t.codeOfSlot(k) == code)
+                    return k;
+            return 0;
+        };
+        struct Phase {
+            const char* name;
+            std::function<bool()> reached;
+            std::vector<int> refused; // codes of tiles whose press sends nothing
+            int allowed;              // the code whose press discards
+            int fromDrawn;            // Value(1) of the discard
+            const char* operations;   // sequence byte and operation of each command 7 by then
+        };
+        const Phase phases[] = {
+            {"the candidates", [&] { return c.table.state.isShowHandMode && c.claims.state.isDiscardAllowed; },
+             {0x21, 0x27, 0x46}, 0x45, 1, "37:00 37:01"},
+            {"the newest tile",
+             [&] {
+                 return t.st().isHandShown[0] == 1 && c.claims.state.isDiscardAllowed && c.table.turn.InputState == 0;
+             },
+             {0x21, 0x23, 0x46}, 0x31, 0, "37:00 37:01 38:01"},
+        };
+        std::size_t discards = 0;
+        for (const Phase& ph : phases) {
+            SCOPED_TRACE(ph.name);
+            ASSERT_TRUE(t.tickUntil(ph.reached)) << t.server->failure().toStdString();
+            t.run(300);
+            const int sum = own.sum;
+            for (int code : ph.refused) {
+                SCOPED_TRACE(code);
+                ASSERT_GT(slotOf(code), 0);
+                t.press(t.img(t.imageOfSlot(slotOf(code))));
+                t.run(300);
+                EXPECT_EQ(t.received(CMD_DISCARD).size(), discards);
+                EXPECT_EQ(own.sum, sum);
+            }
+            const int slot = slotOf(ph.allowed);
+            ASSERT_GT(slot, 0);
+            kit::ImageItem& tile = t.img(t.imageOfSlot(slot));
+            if (ph.fromDrawn == 0)
+                EXPECT_EQ(slot, sum) << "the newest tile is the last one";
+            else
+                EXPECT_EQ(tile.top(), own.handTop - 10) << "a candidate stands raised";
+            EXPECT_TRUE(t.showsOnScreen(tile));
+            t.press(tile);
+            ASSERT_TRUE(t.receivedUntil(CMD_DISCARD, discards + 1)) << t.server->failure().toStdString();
+            const QByteArray d = t.received(CMD_DISCARD)[discards++];
+            EXPECT_EQ(d.mid(14, 2).toHex(' '), QStringLiteral("40 %1").arg(ph.allowed, 2, 16, QChar('0')).toLatin1());
+            EXPECT_EQ(static_cast<unsigned char>(d[11]), ph.fromDrawn);
+            EXPECT_EQ(own.sum, sum - 1);
+            EXPECT_LT(tile.top(), own.handTop - 10) << "the tile went to the middle";
+            // The declaration; each discard passes its prompt first, the declaration being no
+            // answer to it.
+            QStringList ops;
+            for (const QByteArray& b : t.received(CMD_OPERATION))
+                ops << QString::fromLatin1(b.mid(7, 1).toHex() + ':' + b.mid(9, 1).toHex());
+            EXPECT_EQ(ops.join(' '), ph.operations);
+        }
+        ASSERT_TRUE(t.playedOut());
+        EXPECT_EQ(t.received(CMD_DISCARD).size(), 2u);
+    }
+}
+
+// After the settlement a press on the face-down tile of another seat's concealed kong shows
+// its face in that seat's view, once; a press before it shows nothing.
+TEST(OnScreenPlayByHand, AfterTheSettlementAPressOnAConcealedKongShowsItsFace)
+{
+    for (QSize screen : Screens) {
+        SCOPED_TRACE(screen.width());
+        HandTable t(screen);
+        CPQ_NEEDS_SCREEN(t.input);
+        QStringList script = dealt(OwnHand, 0x88);
+        // The right seat and then the left seat lay down a concealed kong.
+        script << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_DRAW, 4)
+               << P::line(CMD_OPERATION, 4, {OP_CONCEALED_KONG, 0x17, 0x17, 0x17}) << P::line(CMD_DRAW, 4)
+               << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x12}) << P::line(CMD_DRAW, 1)
+               << P::line(CMD_OPERATION, 1, {OP_CONCEALED_KONG, 0x48, 0x48, 0x48}) << "pause 3000"
+               << BlockBuilder(CMD_HAND_SETTLE).seat(2).value(1, 1).sendLine() << "pause 300";
+        t.begin(script);
+        ASSERT_TRUE(t.shown());
+        ClaimsState& h = t.c.claims.state;
+        ASSERT_TRUE(t.tickUntil([&] { return h.HiddenKongCount == 2; })) << t.server->failure().toStdString();
+        struct Kong {
+            int code;
+            int position;
+            int picture; // the face in that seat's view
+        };
+        const Kong kongs[] = {{0x17, 2, 108 + 6}, {0x48, 1, 36 + 18 + 7}};
+        std::vector<int> images;
+        for (int i = 0; i < 2; ++i) {
+            const Kong& k = kongs[i];
+            EXPECT_EQ(h.HiddenKongCodes[static_cast<std::size_t>(i)], k.code);
+            EXPECT_EQ(h.HiddenKongSeatPos[static_cast<std::size_t>(i)], k.position);
+            images.push_back(h.HiddenKongImages[static_cast<std::size_t>(i)]);
+        }
+        // Before the settlement the face stays down.
+        const int before = t.img(images[0]).pictureId();
+        t.press(t.img(images[0]));
+        t.run(300);
+        if (!t.st().isHandSettled)
+            EXPECT_EQ(t.img(images[0]).pictureId(), before);
+        ASSERT_TRUE(t.playedOut());
+        t.run(300);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            kit::ImageItem& tile = t.img(images[static_cast<std::size_t>(i)]);
+            const int down = tile.pictureId();
+            EXPECT_TRUE(t.showsOnScreen(tile)) << "the back on the screen";
+            t.press(tile);
+            ASSERT_TRUE(XInput::waitUntil([&] { return tile.pictureId() != down; }));
+            EXPECT_EQ(tile.pictureId(), 201 + kongs[i].picture);
+            EXPECT_TRUE(t.showsOnScreen(tile)) << "the face on the screen";
+            EXPECT_EQ(h.HiddenKongImages[static_cast<std::size_t>(i)], -1);
+        }
+        EXPECT_TRUE(t.received(CMD_DISCARD).empty());
+        EXPECT_TRUE(t.received(CMD_OPERATION).empty());
+    }
 }
 
 // The piao question comes while the whole wall stands: 漂 and 不漂 show over it and each sends
