@@ -38,8 +38,8 @@ struct DesktopTable : ShellTable {
         for (int i = 0; i < 3; ++i) {
             const auto k = static_cast<std::size_t>(i);
             c.table.state.custom[k].seat = bits[i];
-            c.table.state.custom[k].name = QString::fromUtf8(names[i]);
-            c.table.state.Detail[k].username = QString::fromUtf8(names[i]);
+            c.table.state.custom[k].name = UserName::fromText(QString::fromUtf8(names[i]));
+            c.table.state.Detail[k].username = UserName::fromText(QString::fromUtf8(names[i]));
             c.form.table.Nid(i).setCaption(QString::fromUtf8(names[i]));
         }
         c.dispatcher.state.OtherPlayerCount = 2;

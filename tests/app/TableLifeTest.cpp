@@ -522,8 +522,8 @@ TEST(TableLifeTest, TheLeaveTableNoticeShowsItsLongestTextsWhole)
     };
     for (const Case& k : cases) {
         Life t;
-        t.c.table.state.Detail[1].username = k.right;
-        t.c.table.state.Detail[2].username = k.left;
+        t.c.table.state.Detail[1].username = UserName::fromText(k.right);
+        t.c.table.state.Detail[2].username = UserName::fromText(k.left);
         t.run(k.block);
         ASSERT_NE(t.notice(), nullptr);
         const kit::LabelItem& label = *t.notice()->Label1;
