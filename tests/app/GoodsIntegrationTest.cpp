@@ -83,7 +83,7 @@ TEST(GoodsIntegration, TheBagFillsAndLeavingStopsThePictures)
     Client& c = f.c;
     int handled = 0;
     c.dispatcher.hooks.seen = [&](const Message& m) { handled += m.info.cmd == CMD_ITEM_COUNT; };
-    f.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(f.goodsBase()));
+    f.load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(f.goodsBase()));
     GoodsState& g = c.rewards.goods;
     ASSERT_EQ(g.PicPendingCount, 5);
 

@@ -11,6 +11,7 @@
 #include "shell/MainFormEvents.h"
 #include "platform/Gbk.h"
 #include "support/Blocks.h"
+#include "support/Names.h"
 #include "support/QueuedSocket.h"
 
 #include "TableServer.h"
@@ -48,12 +49,12 @@ struct ShellAtServer {
 
     explicit ShellAtServer(const QStringList& tail)
     {
-        auto own = [](int seat) { return userLine(seat, "abc", "abc", 1, 12000); };
-        auto li = [](int seat) { return userLine(seat, "li", "李四", 0, 8800); };
-        auto wang = [](int seat) { return userLine(seat, "wang", "王五", 1, 4400); };
+        auto own = [](int seat) { return userLine(seat, bytesOf(QuYou), QuYou, 1, 12000); };
+        auto li = [](int seat) { return userLine(seat, bytesOf(LiSi), LiSi, 0, 8800); };
+        auto wang = [](int seat) { return userLine(seat, bytesOf(Long16), WangWu, 1, 4400); };
         QStringList script{"accept timeout=5000", "expect 18 timeout=5000",
                            BlockBuilder(CMD_LOGIN).values({0, 6, 0, 1}).stamp(0xAB, 0xCD).sendLine(),
-                           own(15), li(0), wang(0), nameLine(1, "li"), nameLine(2, "abc"), nameLine(4, "wang"),
+                           own(15), li(0), wang(0), nameLine(1, bytesOf(LiSi)), nameLine(2, bytesOf(QuYou)), nameLine(4, bytesOf(Long16)),
                            li(1), own(2), wang(4)};
         script << tail;
         std::vector<tableserver::Step> steps;
@@ -63,7 +64,7 @@ struct ShellAtServer {
         EXPECT_TRUE(server->start());
         t.fp.platform.socket = &sock;
         t.c.dispatcher.hooks.seen = [this](const Message& m) { userInfos += m.info.cmd == CMD_USER_INFO; };
-        t.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$")
+        t.load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$")
                    .arg(server->port())
                    .arg(t.goodsBase()));
         t.c.dispatcher.hooks.showSeatDraw = [](int) {};
@@ -129,9 +130,9 @@ TEST(ShellIntegrationTest, CardBossKeyAndLeavingAtTheScriptedServer)
     }
     ASSERT_EQ(lines.size(), 2u) << a.server->failure().toStdString();
     const auto text = [](const QByteArray& b) { return gbk::decode(b.mid(16, 200).split('\0').front()); };
-    EXPECT_EQ(text(lines[0]), QStringLiteral("abc说道: 你好"));
+    EXPECT_EQ(text(lines[0]), QStringLiteral("雀友说道: 你好"));
     EXPECT_EQ(static_cast<unsigned char>(lines[0][11]), 0);
-    EXPECT_EQ(text(lines[1]), QStringLiteral("abc对王五说: 再见"));
+    EXPECT_EQ(text(lines[1]), QStringLiteral("雀友对王五说: 再见"));
     EXPECT_EQ(static_cast<unsigned char>(lines[1][11]), 4) << "the whisper's target seat bit in Value(1)";
 
     // Esc opens the exit dialog; its OK sends the leave block and hands the screen back.

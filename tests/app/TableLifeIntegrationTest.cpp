@@ -7,6 +7,7 @@
 #include "dispatch/FrmOtherExit.h"
 #include "protocol/Commands.h"
 #include "support/Blocks.h"
+#include "support/Names.h"
 #include "support/QueuedSocket.h"
 
 #include "TableServer.h"
@@ -21,8 +22,8 @@
 namespace cpq::test {
 namespace {
 
-// abc takes seat 2 (the own record first), li seat 1 and wang seat 4: li is position 1,
-// wang position 2.
+// 雀友 takes seat 2 (the own record first), 李四 seat 1 and 王五 (whose login fills the
+// 16-byte name field) seat 4: 李四 is position 1, 王五 position 2.
 QStringList seatingScript()
 {
     const auto user = [](int seat, const QByteArray& login, const QString& nick) {
@@ -34,15 +35,15 @@ QStringList seatingScript()
     return {"accept timeout=5000",
             "expect 18 timeout=5000",
             "send 18 v=0,8,0,1",
-            user(15, "abc", "abc"),
-            user(0, "li", QStringLiteral("李四")),
-            user(0, "wang", QStringLiteral("王五")),
-            name(1, "li"),
-            name(2, "abc"),
-            name(4, "wang"),
-            user(1, "li", QStringLiteral("李四")),
-            user(2, "abc", "abc"),
-            user(4, "wang", QStringLiteral("王五"))};
+            user(15, bytesOf(QuYou), QuYou),
+            user(0, bytesOf(LiSi), LiSi),
+            user(0, bytesOf(Long16), WangWu),
+            name(1, bytesOf(LiSi)),
+            name(2, bytesOf(QuYou)),
+            name(4, bytesOf(Long16)),
+            user(1, bytesOf(LiSi), LiSi),
+            user(2, bytesOf(QuYou), QuYou),
+            user(4, bytesOf(Long16), WangWu)};
 }
 
 struct LifeTable {
@@ -65,7 +66,7 @@ struct LifeTable {
     {
         if (!server.start())
             return false;
-        t.load(QStringLiteral("abc$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(t.goodsBase()));
+        t.load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server.port()).arg(t.goodsBase()));
         c.dispatcher.hooks.showSeatDraw = [](int) {};
         return tickUntil([this] { return infos == 6; });
     }
@@ -113,9 +114,9 @@ TEST(TableLifeIntegration, DeparturesWaitOutTheHandsEndThenEmptyTheirPanels)
     QStringList script = seatingScript();
     for (int seat : {1, 2, 4})
         script << BlockBuilder(CMD_HAND_SETTLE).seat(seat).sendLine();
-    // wang (position 2) leaves with the 15-second countdown, li (position 1) with the 10.
-    script << BlockBuilder(CMD_USER_LEFT).seat(4).bytes(16, QByteArray("wang")).sendLine();
-    script << BlockBuilder(CMD_USER_LEFT).seat(1).byte(11, 1).bytes(16, QByteArray("li")).sendLine();
+    // 王五 (position 2) leaves with the 15-second countdown, 李四 (position 1) with the 10.
+    script << BlockBuilder(CMD_USER_LEFT).seat(4).bytes(16, bytesOf(Long16)).sendLine();
+    script << BlockBuilder(CMD_USER_LEFT).seat(1).byte(11, 1).bytes(16, bytesOf(LiSi)).sendLine();
     script << "expect 24 timeout=10000";
     for (int seat : {1, 2, 4})
         script << BlockBuilder(CMD_HAND_RESULT).seat(seat).sendLine();
@@ -135,7 +136,7 @@ TEST(TableLifeIntegration, DeparturesWaitOutTheHandsEndThenEmptyTheirPanels)
     c.connection.pump.TimerKeepAlive.fire();
     ASSERT_TRUE(k.tickUntil([&] { return k.count(CMD_USER_LEFT) == 2; })) << k.server.failure().toStdString();
 
-    // The sheet came first, then wang's panel, then li's.
+    // The sheet came first, then 王五's panel, then 李四's.
     const auto at = [&](int cmd, int nth) {
         int seen = 0;
         for (std::size_t i = 0; i < k.handled.size(); ++i)
@@ -159,10 +160,10 @@ TEST(TableLifeIntegration, DeparturesWaitOutTheHandsEndThenEmptyTheirPanels)
 TEST(TableLifeIntegration, ReadyMarksAPlayersExitAndTheExitNoticeWithItsLeaveBlock)
 {
     QStringList script = seatingScript();
-    script << BlockBuilder(CMD_READY).value(3, 1).bytes(16, QByteArray("li")).sendLine();
-    script << BlockBuilder(CMD_READY).value(3, 1).bytes(16, QByteArray("wang")).sendLine();
+    script << BlockBuilder(CMD_READY).value(3, 1).bytes(16, bytesOf(LiSi)).sendLine();
+    script << BlockBuilder(CMD_READY).value(3, 1).bytes(16, bytesOf(Long16)).sendLine();
     script << "pause 500";
-    // wang leaves: seats 1 and 2 stay.
+    // 王五 leaves: seats 1 and 2 stay.
     script << BlockBuilder(CMD_CONTINUE).seat(3).value(3, 1).sendLine();
     script << "pause 500";
     script << BlockBuilder(CMD_EXIT_NOTICE).gbk(16, QStringLiteral("本桌游戏已结束，欢迎再来！")).sendLine();
