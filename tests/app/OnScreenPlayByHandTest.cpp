@@ -69,14 +69,7 @@ struct HandTable : PlayedTable {
     }
 
     // The blocks of a command the server read, oldest first.
-    std::vector<QByteArray> received(int cmd) const
-    {
-        std::vector<QByteArray> out;
-        for (const auto& b : server->blocks())
-            if (b.command() == cmd)
-                out.push_back(b.bytes);
-        return out;
-    }
+    std::vector<QByteArray> received(int cmd) const { return server->received(cmd); }
     // Runs the client until the server has read `n` blocks of a command.
     bool receivedUntil(int cmd, std::size_t n)
     {

@@ -16,6 +16,7 @@
 #include "shell/ButtonBar.h"
 #include "support/Microsocks.h"
 #include "support/Blocks.h"
+#include "support/Names.h"
 #include "support/QueuedSocket.h"
 #include "table/TileCode.h"
 
@@ -141,14 +142,7 @@ struct Session : TableFixture {
             w->surface()->grab().toImage().save(dir + "/whole-" + name + "-score.png");
     }
 
-    std::vector<QByteArray> received(int cmd) const
-    {
-        std::vector<QByteArray> out;
-        for (const auto& b : server->blocks())
-            if (b.command() == cmd)
-                out.push_back(b.bytes);
-        return out;
-    }
+    std::vector<QByteArray> received(int cmd) const { return server->received(cmd); }
 
     // The hands' blocks as the client handled them: everything but the login, the seating
     // and the reconnect reply.
@@ -677,8 +671,8 @@ TEST(WholeHands, ASpectatorWatchesAWholeHand)
 {
     Session s;
     const QString script = QStringList{"accept timeout=10000", "expect 18 timeout=10000", "send 18 v=0,8,0,1",
-                                       seatedUserLine(1, "li", "李四", 7), seatedUserLine(2, "abc", "abc", 123456),
-                                       seatedUserLine(4, "wang", "王五", 9), "pause 300",
+                                       seatedUserLine(1, bytesOf(LiSi), LiSi, 7), seatedUserLine(2, bytesOf(QuYou), QuYou, 123456),
+                                       seatedUserLine(4, bytesOf(Long16), WangWu, 9), "pause 300",
                                        "play 1 seed=8 me=2 watch=1 pace=0 draws=15"}
                                .join('\n');
     ASSERT_TRUE(s.begin(script, QStringLiteral("看客$t$127.0.0.1$PORT$翠屏厅$123456")));

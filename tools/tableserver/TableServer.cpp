@@ -869,6 +869,16 @@ std::vector<ReceivedBlock> TableServer::blocks() const
     return d_->received;
 }
 
+std::vector<QByteArray> TableServer::received(int cmd) const
+{
+    QMutexLocker l(&d_->mu);
+    std::vector<QByteArray> out;
+    for (const auto& b : d_->received)
+        if (b.command() == cmd)
+            out.push_back(b.bytes);
+    return out;
+}
+
 std::vector<int> TableServer::commands() const
 {
     QMutexLocker l(&d_->mu);

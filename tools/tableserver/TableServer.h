@@ -104,6 +104,8 @@ public:
     quint16 port() const;
 
     std::vector<ReceivedBlock> blocks() const;
+    // The bytes of the blocks received with the command, oldest first.
+    std::vector<QByteArray> received(int cmd) const;
     std::vector<int> commands() const;
     QByteArray rawReceived() const;
     int connections() const;
