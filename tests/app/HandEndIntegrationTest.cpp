@@ -15,6 +15,7 @@
 #include "support/LocalFiles.h"
 #include "support/QueuedSocket.h"
 
+#include "ServedTable.h"
 #include "TableServer.h"
 
 #include <QFile>
@@ -129,24 +130,15 @@ void saveShot(QWidget* w, const QString& name)
 }
 
 // The client at a scripted table server over a real loopback socket.
-struct ServedHands {
-    std::unique_ptr<tableserver::TableServer> server;
-    TableFixture t;
-    QueuedSocket sock;
+struct ServedHands : ServedTable {
     int results = 0; // hand results dispatched
 
     // Starts the server with the script and the client with a player's line for it; an
     // error text when either cannot.
     QString start(const QStringList& script)
     {
-        std::vector<tableserver::Step> steps;
-        QString error;
-        if (!tableserver::parseScript(script.join('\n'), steps, error))
+        if (QString error = serve(script); !error.isEmpty())
             return error;
-        server = std::make_unique<tableserver::TableServer>(std::move(steps));
-        if (!server->start())
-            return QStringLiteral("the server did not start");
-        t.fp.platform.socket = &sock;
         t.c.dispatcher.hooks.seen = [this](const Message& m) { results += m.info.cmd == CMD_HAND_RESULT; };
         t.load(t.playerLine(0, QString::number(server->port())));
         return {};

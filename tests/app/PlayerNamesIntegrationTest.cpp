@@ -11,16 +11,20 @@
 #include "results/HandHistory.h"
 #include "rewards/ChipPanels.h"
 #include "rewards/PrizePool.h"
+#include "rewards/RewardsView.h"
 #include "rewards/VipLink.h"
 #include "support/Blocks.h"
 #include "support/QueuedSocket.h"
 
 #include "FakePropDll.h"
+#include "Presses.h"
+#include "ServedTable.h"
 #include "TableServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -55,11 +59,7 @@ QString userLine(int seat, const QString& name, std::uint64_t coins = 12000, std
 
 // A client at a scripted table server over a real loopback socket, loaded with a player's
 // line naming `own`; `folder` is the program's folder when another run's is to be used.
-struct NamedTable {
-    std::unique_ptr<tableserver::TableServer> server;
-    TableFixture t;
-    QueuedSocket sock;
-
+struct NamedTable : ServedTable {
     QString start(const QStringList& script, const QString& own, IProgramFolder* folder = nullptr,
                   const QString& props = QStringLiteral("0$0"))
     {
@@ -72,14 +72,8 @@ struct NamedTable {
     // The same with the lobby's whole line, "%1" standing for the server's port.
     QString startWith(const QStringList& script, const QString& line)
     {
-        std::vector<tableserver::Step> steps;
-        QString error;
-        if (!tableserver::parseScript(script.join('\n'), steps, error))
+        if (QString error = serve(script); !error.isEmpty())
             return error;
-        server = std::make_unique<tableserver::TableServer>(std::move(steps));
-        if (!server->start())
-            return QStringLiteral("the server did not start");
-        t.fp.platform.socket = &sock;
         t.load(line.arg(server->port()));
         return {};
     }
@@ -132,32 +126,58 @@ QList<QByteArray> userLines(const QString& folder)
     return out;
 }
 
-// A stake of 4 confirmed at one run (the confirm button's handler) is in userinfo.ini once,
-// under the name's GBK bytes; at the next run in the same folder it is the stake the client
-// sends, and confirming it again adds no entry.
-TEST(PlayerNamesIntegration, TheConfirmedStakeComesBackAfterARestartWithTheConfirmHandler)
+// The player types the stake into the stake box of the shown table and presses its button.
+void confirmStakeOnScreen(Presser& hand, RewardsView& v, const char* stake)
+{
+    QLineEdit* box = v.Txt_chip->edit();
+    ASSERT_TRUE(XInput::waitExposed(box));
+    hand.pressAt(box, box->rect().center());
+    hand.input.focus(box);
+    ASSERT_TRUE(XInput::waitUntil([&] { return box->hasFocus(); }));
+    for (const char* key : {"End", "BackSpace", stake})
+        hand.input.tap(key);
+    ASSERT_TRUE(XInput::waitUntil([&] { return v.Txt_chip->text() == QLatin1String(stake); }))
+        << v.Txt_chip->text().toStdString();
+    hand.press(*v.Img_chip_bt);
+}
+
+// A stake of 4 typed into the shown stake box and confirmed with its button at one run goes
+// to the server and is in userinfo.ini once, under the name's GBK bytes; at the next run in
+// the same folder it is the stake the client sends, and confirming it again on the screen
+// adds no entry.
+TEST(OnScreenPlayerNames, AStakeTypedAndConfirmedOnTheShownTableIsKeptAndComesBackAfterARestart)
 {
     for (const QString& own : OwnNames) {
         SCOPED_TRACE(own.toStdString());
+        Presser hand;
+        CPQ_NEEDS_SCREEN(hand.input);
         NamedTable first;
         first.t.writeCatalogue(QString::fromUtf8(CatalogueWithCigarettes));
         ASSERT_EQ(first.start(stakeScript(own, {"expect 93 timeout=10000"}), own), QString());
         ASSERT_TRUE(first.tickUntil([&] { return first.server->waitForBlock(95, 0); })) << first.server->failure().toStdString();
         EXPECT_EQ(first.stakes(), std::vector<int>{1});
-        first.t.c.form.rewards.Txt_chip->setText("4");
-        Img_chip_bt_Click(first.t.c.rewards);
+        RewardsView& v = first.t.c.form.rewards;
+        ASSERT_TRUE(exposed(first.t.c.form));
+        confirmStakeOnScreen(hand, v, "4");
         ASSERT_TRUE(first.tickUntil([&] { return first.stakes().size() == 2; }));
         EXPECT_EQ(first.stakes(), (std::vector<int>{1, 4}));
+        EXPECT_FALSE(v.Img_chip_bt->isEnabled()) << "the button waits for the server's answer";
+        EXPECT_TRUE(XInput::waitUntil([&] { return showsOnScreen(hand.input, *v.Img_chip_bt); }, 3000))
+            << "the screen shows the waiting button";
         EXPECT_EQ(userLines(first.t.folder.path()), QList<QByteArray>{"username1=" + gbkOf(own)});
+        first.t.c.form.surface()->hide();
 
         // The restart: a new client in the same program folder.
         NamedTable second;
         ASSERT_EQ(second.start(stakeScript(own, {"expect 93 timeout=10000"}), own, &first.t.folder), QString());
         ASSERT_TRUE(second.tickUntil([&] { return second.server->waitForBlock(95, 0); })) << second.server->failure().toStdString();
-        EXPECT_EQ(second.t.c.form.rewards.Txt_chip->text(), "4");
+        RewardsView& w = second.t.c.form.rewards;
+        EXPECT_EQ(w.Txt_chip->text(), "4");
         EXPECT_EQ(second.stakes(), std::vector<int>{4}) << "the remembered stake goes out";
-        Img_chip_bt_Click(second.t.c.rewards);
+        ASSERT_TRUE(exposed(second.t.c.form));
+        confirmStakeOnScreen(hand, w, "4");
         ASSERT_TRUE(second.tickUntil([&] { return second.stakes().size() == 2; }));
+        EXPECT_EQ(second.stakes(), (std::vector<int>{4, 4}));
         EXPECT_EQ(userLines(first.t.folder.path()), QList<QByteArray>{"username1=" + gbkOf(own)});
     }
 }
