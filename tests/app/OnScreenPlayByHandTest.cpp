@@ -89,6 +89,21 @@ struct HandTable : PlayedTable {
     }
 };
 
+// Runs a case once at each screen size, on a hand table of that size on the X display; a
+// fatal failure at one size ends the case.
+template <class Case>
+void onEachScreen(Case play)
+{
+    for (QSize screen : Screens) {
+        SCOPED_TRACE(screen.width());
+        HandTable t(screen);
+        CPQ_NEEDS_SCREEN(t.input);
+        play(t);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
 constexpr std::array<int, 13> OwnHand = {0x21, 0x22, 0x25, 0x25, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46};
 
 // The seating and the deal of `hand` and, to the own seat as dealer, `last`.
@@ -173,10 +188,7 @@ TEST(OnScreenPlayByHand, APressOnASlotDiscardsThatTileAndHoverLiftsOnlyTheTileUn
 // panel each one pass, 胡 the win.
 TEST(OnScreenPlayByHand, TheClaimButtonsAndTheRightPressesSendWhatThePlayerChose)
 {
-    for (QSize screen : Screens) {
-        SCOPED_TRACE(screen.width());
-        HandTable t(screen);
-        CPQ_NEEDS_SCREEN(t.input);
+    onEachScreen([](HandTable& t) {
         QStringList script = dealt({0x25, 0x25, 0x17, 0x11, 0x12, 0x13, 0x21, 0x22, 0x41, 0x42, 0x43, 0x44, 0x88}, 0x47);
         script << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_DRAW, 4)
                << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x25})
@@ -262,7 +274,7 @@ TEST(OnScreenPlayByHand, TheClaimButtonsAndTheRightPressesSendWhatThePlayerChose
         for (const QByteArray& b : t.received(CMD_OPERATION))
             ++perPrompt[static_cast<unsigned char>(b[7])];
         EXPECT_EQ(perPrompt, (std::map<int, int>{{0x38, 1}, {0x39, 1}, {0x3A, 1}, {0x3B, 1}, {0x3C, 1}, {0x3D, 1}}));
-    }
+    });
 }
 
 // 杠 with one kong sends it at once; with two it shows the choice images over the table and a
@@ -387,10 +399,7 @@ TEST(OnScreenPlayByHand, TheShowHandButtonDeclaresOrOpensTheTripletDialog)
 // its discard.
 TEST(OnScreenPlayByHand, InTheShowHandPhaseOnlyTheCandidatesAndThenOnlyTheNewestTileDiscard)
 {
-    for (QSize screen : Screens) {
-        SCOPED_TRACE(screen.width());
-        HandTable t(screen);
-        CPQ_NEEDS_SCREEN(t.input);
+    onEachScreen([](HandTable& t) {
         // Fourteen tiles, &H23 drawn; show-hand offered with the candidates &H23 and &H45.
         QStringList script = ownTurn();
         script << "send 6 seat=2 seq=0x37 v=1,0,0,0 at=16:01 at=20:23,45 at=100:0F at=260:5A,A5"
@@ -477,17 +486,14 @@ TEST(OnScreenPlayByHand, InTheShowHandPhaseOnlyTheCandidatesAndThenOnlyTheNewest
         }
         ASSERT_TRUE(t.playedOut());
         EXPECT_EQ(t.received(CMD_DISCARD).size(), 2u);
-    }
+    });
 }
 
 // After the settlement a press on the face-down tile of another seat's concealed kong shows
 // its face in that seat's view, once; a press before it shows nothing.
 TEST(OnScreenPlayByHand, AfterTheSettlementAPressOnAConcealedKongShowsItsFace)
 {
-    for (QSize screen : Screens) {
-        SCOPED_TRACE(screen.width());
-        HandTable t(screen);
-        CPQ_NEEDS_SCREEN(t.input);
+    onEachScreen([](HandTable& t) {
         QStringList script = dealt(OwnHand, 0x88);
         // The right seat and then the left seat lay down a concealed kong.
         script << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_DRAW, 4)
@@ -533,7 +539,7 @@ TEST(OnScreenPlayByHand, AfterTheSettlementAPressOnAConcealedKongShowsItsFace)
         }
         EXPECT_TRUE(t.received(CMD_DISCARD).empty());
         EXPECT_TRUE(t.received(CMD_OPERATION).empty());
-    }
+    });
 }
 
 // The piao question comes while the whole wall stands: 漂 and 不漂 show over it and each sends
@@ -580,10 +586,7 @@ TEST(OnScreenPlayByHand, PiaoAndNoPiaoStandOverTheWallAndSendTheirChoice)
 // it turns one page.
 TEST(OnScreenPlayByHand, ADoubleClickIsOneClick)
 {
-    for (QSize screen : Screens) {
-        SCOPED_TRACE(screen.width());
-        HandTable t(screen);
-        CPQ_NEEDS_SCREEN(t.input);
+    onEachScreen([](HandTable& t) {
         t.load(t.playerLine());
         ASSERT_TRUE(t.shown());
         const auto doubleClick = [&](const kit::Item& item) {
@@ -608,7 +611,7 @@ TEST(OnScreenPlayByHand, ADoubleClickIsOneClick)
         t.input.settle();
         EXPECT_EQ(t.c.chat.state.curpage, 2) << "one page on";
         EXPECT_EQ(picker.Lbl_Dcp->caption(), "2");
-    }
+    });
 }
 
 } // namespace
