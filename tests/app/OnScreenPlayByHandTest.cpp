@@ -12,6 +12,7 @@
 #include "claims/Turn.h"
 #include "Presses.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -32,6 +33,14 @@ struct HandTable : PlayedTable {
     explicit HandTable(QSize screen) { fp.screen.size = screen; }
 
     bool shown() { return exposed(c.form); }
+    // Starts the server with the script, the client's random draws being `random`, and waits
+    // until the table's window is shown.
+    bool startShown(const QStringList& script, std::deque<double> random = {})
+    {
+        fp.random.values = std::move(random);
+        begin(script);
+        return !::testing::Test::HasFatalFailure() && shown();
+    }
 
     // The player's press (and release) in the middle of a control, or at a point of a container.
     void press(const kit::Item& item, int button = kit::LeftButton) { hand.press(item, button); }
@@ -137,9 +146,7 @@ TEST(OnScreenPlayByHand, APressOnASlotDiscardsThatTileAndHoverLiftsOnlyTheTileUn
                    << "expect 7 timeout=20000"
                    << "expect 2 timeout=20000"
                    << "pause 300";
-            t.fp.random.values = {0.5};
-            t.begin(script);
-            ASSERT_TRUE(t.shown());
+            ASSERT_TRUE(t.startShown(script, {0.5}));
             ASSERT_TRUE(t.promptShown()) << t.server->failure().toStdString();
             const PlayerRecord& own = t.st().custom[0];
             ASSERT_EQ(own.sum, 14);
@@ -212,9 +219,7 @@ TEST(OnScreenPlayByHand, TheClaimButtonsAndTheRightPressesSendWhatThePlayerChose
                << "send 6 seat=2 seq=0x3D v=0x81,0,0,0 at=100:0F at=260:5A,B6"
                << "expect 7 timeout=20000"
                << "pause 300";
-        t.fp.random.values = {0.3};
-        t.begin(script);
-        ASSERT_TRUE(t.shown());
+        ASSERT_TRUE(t.startShown(script, {0.3}));
         Client& c = t.c;
         TableView& v = c.form.table;
         const auto lastOperation = [&] { return t.received(CMD_OPERATION).back().mid(2, 14).toHex(' '); };
@@ -294,9 +299,7 @@ TEST(OnScreenPlayByHand, TheKongButtonSendsTheOneKongOrShowsTheChoicesThatEachSe
                    << "send 6 seat=2 seq=0x38 v=0x19,0,0,0 at=100:0F at=260:5A,B1"
                    << "expect 7 timeout=20000"
                    << "pause 300";
-            t.fp.random.values = {0.3};
-            t.begin(script);
-            ASSERT_TRUE(t.shown());
+            ASSERT_TRUE(t.startShown(script, {0.3}));
             TableView& v = t.c.form.table;
             ASSERT_TRUE(t.promptShown(2)) << t.server->failure().toStdString();
             EXPECT_TRUE(t.showsOnScreen(v.Operation(2)));
@@ -318,9 +321,7 @@ TEST(OnScreenPlayByHand, TheKongButtonSendsTheOneKongOrShowsTheChoicesThatEachSe
             script << "send 6 seat=2 seq=0x37 v=0x21,2,0,0 at=13:11,21 at=100:0F at=260:5A,A5"
                    << "expect 7 timeout=20000"
                    << "pause 300";
-            t.fp.random.values = {0.5};
-            t.begin(script);
-            ASSERT_TRUE(t.shown());
+            ASSERT_TRUE(t.startShown(script, {0.5}));
             TableView& v = t.c.form.table;
             ASSERT_TRUE(t.promptShown(2)) << t.server->failure().toStdString();
             t.press(v.Operation(2));
@@ -357,9 +358,7 @@ TEST(OnScreenPlayByHand, TheShowHandButtonDeclaresOrOpensTheTripletDialog)
             script << "send 6 seat=2 seq=0x37 v=1,0,0,0 at=16:01 at=20:23,45 at=100:0F at=260:5A,A5"
                    << "expect 7 timeout=20000"
                    << "pause 300";
-            t.fp.random.values = {0.5};
-            t.begin(script);
-            ASSERT_TRUE(t.shown());
+            ASSERT_TRUE(t.startShown(script, {0.5}));
             Client& c = t.c;
             TableView& v = c.form.table;
             ASSERT_TRUE(t.promptShown(3)) << t.server->failure().toStdString();
@@ -416,9 +415,7 @@ TEST(OnScreenPlayByHand, InTheShowHandPhaseOnlyTheCandidatesAndThenOnlyTheNewest
                << "expect 7 timeout=20000"
                << "expect 2 timeout=20000"
                << "pause 300";
-        t.fp.random.values = {0.5};
-        t.begin(script);
-        ASSERT_TRUE(t.shown());
+        ASSERT_TRUE(t.startShown(script, {0.5}));
         Client& c = t.c;
         const PlayerRecord& own = t.st().custom[0];
         ASSERT_TRUE(t.promptShown(3)) << t.server->failure().toStdString();
@@ -501,8 +498,7 @@ TEST(OnScreenPlayByHand, AfterTheSettlementAPressOnAConcealedKongShowsItsFace)
                << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x12}) << P::line(CMD_DRAW, 1)
                << P::line(CMD_OPERATION, 1, {OP_CONCEALED_KONG, 0x48, 0x48, 0x48}) << "pause 3000"
                << BlockBuilder(CMD_HAND_SETTLE).seat(2).value(1, 1).sendLine() << "pause 300";
-        t.begin(script);
-        ASSERT_TRUE(t.shown());
+        ASSERT_TRUE(t.startShown(script));
         ClaimsState& h = t.c.claims.state;
         ASSERT_TRUE(t.tickUntil([&] { return h.HiddenKongCount == 2; })) << t.server->failure().toStdString();
         struct Kong {
@@ -556,8 +552,7 @@ TEST(OnScreenPlayByHand, PiaoAndNoPiaoStandOverTheWallAndSendTheirChoice)
                    << "send 8 seat=2 v=0,1,0,0 at=100:1E"
                    << "expect 8 timeout=20000"
                    << "pause 300";
-            t.begin(script);
-            ASSERT_TRUE(t.shown());
+            ASSERT_TRUE(t.startShown(script));
             TableView& v = t.c.form.table;
             ASSERT_TRUE(t.tickUntil([&] { return v.imgPiao->isVisible(); })) << t.server->failure().toStdString();
             t.run(1000);
