@@ -11,6 +11,7 @@
 #include "support/Names.h"
 #include "support/QueuedSocket.h"
 
+#include "ServedTable.h"
 #include "TableServer.h"
 
 #include <QImage>
@@ -30,10 +31,6 @@ struct PlayedTable : TableFixture {
 
     PlayedTable() { fp.platform.socket = &sock; }
 
-    static QString nameLine(int seat, const QByteArray& login)
-    {
-        return BlockBuilder(CMD_PLAYER_NAME).seat(seat).bytes(16, login).sendLine();
-    }
     // One message line: command, seat byte, the four values.
     static QString line(int cmd, int seat, std::array<int, 4> v = {})
     {
@@ -44,18 +41,10 @@ struct PlayedTable : TableFixture {
     // the seat names and the records with their seat bits.
     static QStringList seating()
     {
-        return {"accept timeout=5000",
-                "expect 18 timeout=5000",
-                "send 18 v=0,8,0,1",
-                seatedUserLine(15, gbk::encode(QuYou), QuYou, 123456),
-                seatedUserLine(0, gbk::encode(LiSi), LiSi, 7),
-                seatedUserLine(0, gbk::encode(Long16), WangWu, 9),
-                nameLine(1, gbk::encode(LiSi)),
-                nameLine(2, gbk::encode(QuYou)),
-                nameLine(4, gbk::encode(Long16)),
-                seatedUserLine(1, gbk::encode(LiSi), LiSi, 7),
-                seatedUserLine(2, gbk::encode(QuYou), QuYou, 123456),
-                seatedUserLine(4, gbk::encode(Long16), WangWu, 9)};
+        const auto user = [](int seat, const Seated& p) {
+            return seatedUserLine(seat, p.login, p.nick, p.nick == QuYou ? 123456 : p.nick == LiSi ? 7 : 9);
+        };
+        return QStringList{"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1"} + seatingOf(user);
     }
     static constexpr std::size_t SeatingMessages = 10; // handled by the dispatcher
 

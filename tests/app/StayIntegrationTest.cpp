@@ -20,6 +20,7 @@
 #include "support/QueuedSocket.h"
 #include "support/XInput.h"
 
+#include "ServedTable.h"
 #include "TableServer.h"
 
 #include <gtest/gtest.h>
@@ -48,18 +49,7 @@ QString userLine(int seat, const QByteArray& login, const QString& nick)
 // 雀友 takes seat 2 (the own record first), 李四 seat 1 and 王五 seat 4.
 QStringList seatingLines()
 {
-    const auto name = [](int seat, const QByteArray& login) {
-        return BlockBuilder(CMD_PLAYER_NAME).seat(seat).bytes(16, login).sendLine();
-    };
-    return {userLine(15, bytesOf(QuYou), QuYou),
-            userLine(0, bytesOf(LiSi), LiSi),
-            userLine(0, bytesOf(Long16), WangWu),
-            name(1, bytesOf(LiSi)),
-            name(2, bytesOf(QuYou)),
-            name(4, bytesOf(Long16)),
-            userLine(1, bytesOf(LiSi), LiSi),
-            userLine(2, bytesOf(QuYou), QuYou),
-            userLine(4, bytesOf(Long16), WangWu)};
+    return seatingOf([](int seat, const Seated& p) { return userLine(seat, p.login, p.nick); });
 }
 
 QString loginLines(int timeoutMs = 5000)

@@ -10,6 +10,7 @@
 #include "support/Names.h"
 #include "support/QueuedSocket.h"
 
+#include "ServedTable.h"
 #include "TableServer.h"
 
 #include <QPainter>
@@ -26,24 +27,10 @@ namespace {
 // 16-byte name field) seat 4: 李四 is position 1, 王五 position 2.
 QStringList seatingScript()
 {
-    const auto user = [](int seat, const QByteArray& login, const QString& nick) {
-        return BlockBuilder(CMD_USER_INFO).seat(seat).gbk(16, nick).bytes(48, "m3").u64le(96, 12000).gbk(112, QStringLiteral("雀圣")).bytes(168, login).sendLine();
-    };
-    const auto name = [](int seat, const QByteArray& login) {
-        return BlockBuilder(CMD_PLAYER_NAME).seat(seat).bytes(16, login).sendLine();
-    };
-    return {"accept timeout=5000",
-            "expect 18 timeout=5000",
-            "send 18 v=0,8,0,1",
-            user(15, bytesOf(QuYou), QuYou),
-            user(0, bytesOf(LiSi), LiSi),
-            user(0, bytesOf(Long16), WangWu),
-            name(1, bytesOf(LiSi)),
-            name(2, bytesOf(QuYou)),
-            name(4, bytesOf(Long16)),
-            user(1, bytesOf(LiSi), LiSi),
-            user(2, bytesOf(QuYou), QuYou),
-            user(4, bytesOf(Long16), WangWu)};
+    return QStringList{"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1"} +
+           seatingOf([](int seat, const Seated& p) {
+               return BlockBuilder(CMD_USER_INFO).seat(seat).gbk(16, p.nick).bytes(48, "m3").u64le(96, 12000).gbk(112, QStringLiteral("雀圣")).bytes(168, p.login).sendLine();
+           });
 }
 
 struct LifeTable {
