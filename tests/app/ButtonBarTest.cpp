@@ -1,5 +1,6 @@
 // The button bar: its hover pictures and tooltips, and what each button's click does.
 #include "ShellFixture.h"
+#include "support/Names.h"
 
 #include "shell/ButtonBar.h"
 #include "shell/FrmExit.h"
@@ -77,6 +78,7 @@ struct NewGameTable : ShellTable {
 TEST(ButtonBar, NewGameClearsTheTableOnceAndAsksForTheNextHand)
 {
     NewGameTable t;
+    const int queued = t.c.connection.transport.SendRing.waiting();
     AnNiu_MouseMove(t.s(), 2);
     t.c.form.table.Time_Img->show();
     t.c.form.table.Number->show();
@@ -104,7 +106,7 @@ TEST(ButtonBar, NewGameClearsTheTableOnceAndAsksForTheNextHand)
     EXPECT_EQ(t.buttonPicture(2), t.entry(6));
     AnNiu_MouseMove(t.s(), 2);
     EXPECT_EQ(t.buttonPicture(2), t.entry(6));
-    EXPECT_TRUE(t.socket.sent.empty()) << "the continue message is the reward stage's, not the button's";
+    EXPECT_EQ(t.c.connection.transport.SendRing.waiting(), queued) << "the continue message is the reward stage's, not the button's";
 }
 
 TEST(ButtonBar, NewGameSkipsOneChipRefreshWhenAskedTo)
@@ -281,12 +283,24 @@ TEST(ButtonBar, MinimiseHidesTheSideWindowsAndPressesTheBossKey)
 TEST(ButtonBar, SendButtonSendsTheChatLineOnlyAfterTheLogin)
 {
     ShellTable t;
+    t.c.table.state.custom[0].seat = 2;
+    t.c.table.state.Detail[0].username = nameOf(QuYou);
+    const ByteRing& ring = t.c.connection.transport.SendRing;
+    const int queued = ring.waiting();
     t.c.form.chat.Chat->setText("你好");
     AnNiu_Click(t.s(), 0);
     EXPECT_EQ(t.c.form.chat.Chat->text(), "你好") << "before the login reply nothing is sent";
+    EXPECT_EQ(ring.waiting(), queued);
     t.c.connection.pump.isInGame = true;
     AnNiu_Click(t.s(), 0);
     EXPECT_TRUE(t.c.form.chat.Chat->text().isEmpty());
+    // One chat block (command 19) from seat bit 2: "雀友说道: 你好" in GBK.
+    ASSERT_EQ(ring.waiting(), queued + PacketSize);
+    QByteArray block;
+    for (int k = 0; k < PacketSize; ++k)
+        block += static_cast<char>(ring.peek(queued + k));
+    EXPECT_EQ(block.mid(2, 6).toHex(' '), "00 13 00 00 02 00");
+    EXPECT_EQ(block.mid(16, 15).toHex(' '), "c8 b8 d3 d1 cb b5 b5 c0 3a 20 c4 e3 ba c3 00");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // 768 and at 800 × 600, against the scripted table server over loopback. Each case checks the
 // blocks the server reads and what the screen shows: the tile under the pointer is the one
 // that goes, the claim buttons and the kong choices send what they say, the piao choice stands
-// over the wall, and a right press on the felt or the lower panel passes once.
+// over the wall, and a right press on the felt or on a tile on the table passes once.
 #include "PlayedTableFixture.h"
 
 #include "chat/Chat.h"
@@ -15,7 +15,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <set>
 
 #include <gtest/gtest.h>
 
@@ -42,8 +41,11 @@ struct HandTable : PlayedTable {
         return !::testing::Test::HasFatalFailure() && shown();
     }
 
+    // The buttons of the X pointer: 3 is the right one (2 the middle).
+    static constexpr int LeftButton = 1;
+    static constexpr int RightButton = 3;
     // The player's press (and release) in the middle of a control, or at a point of a container.
-    void press(const kit::Item& item, int button = kit::LeftButton) { hand.press(item, button); }
+    void press(const kit::Item& item, int button = LeftButton) { hand.press(item, button); }
     void pressAt(kit::Container& where, QPoint at, int button) { hand.pressAt(where.surface(), at, button); }
     void hover(const kit::Item& item)
     {
@@ -79,10 +81,17 @@ struct HandTable : PlayedTable {
 
     // The blocks of a command the server read, oldest first.
     std::vector<QByteArray> received(int cmd) const { return server->received(cmd); }
-    // Runs the client until the server has read `n` blocks of a command.
+    // Runs the client until the server has read `n` blocks of a command, with the clock held:
+    // the countdowns, which answer for the player once they have run out (a pass, the newest
+    // tile thrown, no piao), stand where they were, so what arrives was sent by the player.
     bool receivedUntil(int cmd, std::size_t n)
     {
-        return tickUntil([&] { return received(cmd).size() >= n; });
+        const double at = fp.clock.secondsSinceMidnight();
+        EXPECT_GE(c.connection.pump.CountdownSeconds, 1) << "the countdown is about to run out";
+        for (int i = 0; i < 2000 && received(cmd).size() < n; ++i)
+            tick(0);
+        EXPECT_LT(fp.clock.secondsSinceMidnight() - at, 0.5) << "the countdown moved";
+        return received(cmd).size() >= n;
     }
     // Runs the client until the server has played its whole script.
     ::testing::AssertionResult playedOut()
@@ -191,8 +200,8 @@ TEST(OnScreenPlayByHand, APressOnASlotDiscardsThatTileAndHoverLiftsOnlyTheTileUn
         }
 }
 
-// The claims: 碰 with the claimed tile, 过 and a right press on the felt and on the lower
-// panel each one pass, 胡 the win.
+// The claims: 碰 with the claimed tile, 过 and a right press on the felt and on a discard on
+// the table each one pass, 胡 the win.
 TEST(OnScreenPlayByHand, TheClaimButtonsAndTheRightPressesSendWhatThePlayerChose)
 {
     onEachScreen([](HandTable& t) {
@@ -242,25 +251,33 @@ TEST(OnScreenPlayByHand, TheClaimButtonsAndTheRightPressesSendWhatThePlayerChose
         EXPECT_EQ(t.received(CMD_DISCARD)[0].mid(14, 2).toHex(' '), "40 17");
         const std::size_t afterTurn = t.received(CMD_OPERATION).size();
 
-        // 过, and right presses on the felt and the lower panel: one pass each.
+        // 过, and right presses on the felt and on the left seat's discard &H13 lying on the
+        // table: one pass each.
         struct Pass {
             const char* how;
             const char* block;
         };
         const Pass passes[] = {{"过", "00 07 00 00 02 3a 00 01 00 00 00 00 00 00"},
                                {"felt", "00 07 00 00 02 3b 00 01 00 00 00 00 00 00"},
-                               {"lower panel", "00 07 00 00 02 3c 00 01 00 00 00 00 00 00"}};
+                               {"a discard", "00 07 00 00 02 3c 00 01 00 00 00 00 00 00"}};
         std::size_t sent = afterTurn;
+        int thrown13 = -1;
         for (const Pass& p : passes) {
             SCOPED_TRACE(p.how);
             ASSERT_TRUE(t.promptShown()) << t.server->failure().toStdString();
             EXPECT_TRUE(t.showsOnScreen(v.Operation(5)));
-            if (p.how == passes[0].how)
+            if (p.how == passes[0].how) {
                 t.press(v.Operation(5));
-            else if (p.how == passes[1].how)
-                t.pressAt(*c.form.Pic1, HandTable::groundOf(*c.form.Pic1), kit::RightButton);
-            else
-                t.pressAt(*c.form.Pic2, HandTable::groundOf(*c.form.Pic2), kit::RightButton);
+            } else if (p.how == passes[1].how) {
+                thrown13 = t.st().LastDiscardImage; // the prompt answers it
+                t.pressAt(*c.form.Pic1, HandTable::groundOf(*c.form.Pic1), HandTable::RightButton);
+            } else {
+                ASSERT_GE(thrown13, 0);
+                kit::ImageItem& tile = t.img(thrown13);
+                ASSERT_TRUE(tile.isVisible());
+                EXPECT_TRUE(t.showsOnScreen(tile));
+                t.press(tile, HandTable::RightButton);
+            }
             ASSERT_TRUE(t.receivedUntil(CMD_OPERATION, sent + 1)) << t.server->failure().toStdString();
             EXPECT_EQ(lastOperation(), p.block);
             ++sent;
@@ -369,7 +386,9 @@ TEST(OnScreenPlayByHand, TheShowHandButtonDeclaresOrOpensTheTripletDialog)
                 const std::shared_ptr<FrmAnDao> w = c.claims.frmAnDao;
                 ASSERT_TRUE(exposed(*w));
                 EXPECT_TRUE(t.received(CMD_OPERATION).empty());
-                for (int k = 0; k < 2; ++k) {
+                // Ticked last first: the codes still go in the candidates' order, which is the
+                // sorted hand's (the characters &H2x before the bamboo &H1x).
+                for (int k : {1, 0}) {
                     ASSERT_TRUE(w->Image_pai(k).isVisible());
                     EXPECT_TRUE(t.showsOnScreen(w->Image_pai(k)));
                     t.press(w->Image_pai(k));
@@ -383,8 +402,7 @@ TEST(OnScreenPlayByHand, TheShowHandButtonDeclaresOrOpensTheTripletDialog)
             if (triplets) {
                 EXPECT_EQ(static_cast<unsigned char>(d[16]), 1);
                 EXPECT_EQ(static_cast<unsigned char>(d[17]), 2);
-                const std::set<int> ticked{static_cast<unsigned char>(d[20]), static_cast<unsigned char>(d[21])};
-                EXPECT_EQ(ticked, (std::set<int>{0x11, 0x21}));
+                EXPECT_EQ(d.mid(18, 6).toHex(' '), "00 00 21 11 00 00");
                 EXPECT_FALSE(isFrmAnDaoVisible(c.claims));
             }
             ASSERT_TRUE(t.playedOut());

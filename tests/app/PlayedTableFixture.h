@@ -85,10 +85,11 @@ struct PlayedTable : TableFixture {
         load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(goodsBase()));
     }
 
-    void tick()
+    // One pump tick, the clock moved on by `ms` first (0 holds it).
+    void tick(int ms = 50)
     {
         sock.step(10);
-        fp.clock.advance(50);
+        fp.clock.advance(ms);
         TimerBong_Timer(c.connection);
     }
     template <typename Pred>

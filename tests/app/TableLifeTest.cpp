@@ -98,6 +98,11 @@ TEST(TableLifeTest, ReadyMarksAndTheClearingOnceBothOthersAreReady)
 {
     Life t;
     DispatchState& s = t.c.dispatcher.state;
+    // A tile of the hand just played lies before the right seat.
+    TileSlot& lying = t.c.table.state.custom[1].tileSlots[3];
+    lying = TileSlot{.state = 2, .code = 0x25, .image = 40};
+    kit::ImageItem& tile = t.f.table.MJ_Image(40);
+    tile.show();
     t.run(BlockBuilder(CMD_READY).value(3, 1).bytes(16, QByteArray("right")));
     EXPECT_TRUE(t.f.table.OK(1).isVisible());
     // No seat by that name, or a seat whose name label is empty: no mark.
@@ -110,14 +115,20 @@ TEST(TableLifeTest, ReadyMarksAndTheClearingOnceBothOthersAreReady)
     EXPECT_TRUE(t.f.table.OK(2).isVisible());
     // Before the first hand since the login the table is never cleared.
     EXPECT_FALSE(s.isTableCleared);
+    EXPECT_EQ(lying.state, 2);
+    EXPECT_EQ(lying.code, 0x25);
+    EXPECT_TRUE(tile.isVisible());
 
     // Value(3) = 0 shows and hides nothing, but clears the table after a hand.
     s.hasHandStarted = 1;
-    t.c.table.state.custom[1].tileSlots[3].state = 2;
     t.run(BlockBuilder(CMD_READY).value(3, 0).bytes(16, QByteArray("me")));
     EXPECT_FALSE(t.f.table.OK(0).isVisible());
     EXPECT_TRUE(t.f.table.OK(1).isVisible() && t.f.table.OK(2).isVisible());
     EXPECT_TRUE(s.isTableCleared);
+    EXPECT_EQ(lying.state, SLOT_EMPTY);
+    EXPECT_EQ(lying.code, 0);
+    EXPECT_EQ(lying.image, -1);
+    EXPECT_FALSE(tile.isVisible());
     EXPECT_EQ(t.f.AnNiu(2).pictureId(), t.c.resourceIds.AnNiuPicIds[6]);
 }
 
@@ -286,6 +297,8 @@ TEST(TableLifeTest, PlayerExitOfAnotherSeatShowsTheNoticeAndEmptiesTheSeat)
         t.c.shell.state.isAutoStartArmed = true;
         DispatchState& s = t.c.dispatcher.state;
         s.isSpeakBoxOn = true;
+        s.isPlaying = true;
+        s.isTableCleared = true;
         const QString nick = t.c.table.state.Detail[static_cast<std::size_t>(k.position)].username.text();
         t.run(Life::cont(1, k.seatByte));
         ASSERT_NE(t.notice(), nullptr);

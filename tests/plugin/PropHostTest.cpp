@@ -447,7 +447,7 @@ TEST_F(PropHost, TheOwnBoxes)
     EXPECT_EQ(history.back().first, QStringLiteral("雀友1000金币"));
 }
 
-TEST_F(PropHost, AClickEndsTheCountdown)
+TEST_F(PropHost, TheBoxClickHandlerEndsTheCountdown)
 {
     start(true);
     p.state.Prop_BaoText[1][0] = QStringLiteral("得到宝箱");

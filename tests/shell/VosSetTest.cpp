@@ -1,9 +1,12 @@
-// The sound settings window over the fake sound device.
+// The sound settings window over the fake sound device; the presses of the player through
+// the X server on the shown window.
 #include "shell/VosSet.h"
 
 #include "media/Sound.h"
 #include "platform/Seams.h"
 #include "support/FakeSound.h"
+
+#include "app/Presses.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,12 +116,26 @@ TEST_F(VosSetFixture, GameSoundOffThenCancelSwitchesItBackAndTellsThePluginTwice
     EXPECT_FALSE(v.isChanged(2));
 }
 
-TEST_F(VosSetFixture, MusicClickedTwiceThenCancelChangesNothingMore)
+// The player's presses through the X server on the shown window.
+struct OnScreenVosSet : VosSetFixture {
+    test::Presser hand;
+
+    // Opens the window and waits until presses reach it.
+    VosSet& shown()
+    {
+        VosSet& v = open();
+        EXPECT_TRUE(test::exposed(v.window()));
+        return v;
+    }
+};
+
+TEST_F(OnScreenVosSet, MusicPressedTwiceThenCancelChangesNothingMore)
 {
-    VosSet& v = open();
-    v.Command2_Click(0);
+    CPQ_NEEDS_SCREEN(hand.input);
+    VosSet& v = shown();
+    hand.press(v.Command2(0));
     EXPECT_FALSE(s.isMusicOn);
-    v.Command2_Click(0);
+    hand.press(v.Command2(0));
     EXPECT_TRUE(s.isMusicOn);
     const int music = s.voiceBuffer;
     ASSERT_NE(music, 0);
@@ -126,7 +143,8 @@ TEST_F(VosSetFixture, MusicClickedTwiceThenCancelChangesNothingMore)
     EXPECT_EQ(dev.volume(music), 0);
     EXPECT_FALSE(v.isChanged(0));
 
-    v.Command1_Click(1);
+    hand.press(v.Command1(1));
+    EXPECT_FALSE(v.isVisible());
     EXPECT_TRUE(s.isMusicOn);
     EXPECT_EQ(s.voiceBuffer, music);
     EXPECT_TRUE(dev.isPlaying(music)) << "the music the second click started keeps playing";
@@ -179,19 +197,17 @@ TEST_F(VosSetFixture, OkKeepsTheChangesAndReopeningShowsThemAsLeft)
     EXPECT_FALSE(s.isMusicOn);
 }
 
-TEST_F(VosSetFixture, PointerClicksReachTheToggles)
+TEST_F(OnScreenVosSet, PressesReachTheTogglesAndCancel)
 {
-    VosSet& v = open();
-    kit::Window& win = v.window();
-    auto click = [&win](double x, double y) {
-        win.mouseDown(kit::LeftButton, 0, QPointF(x, y));
-        win.mouseUp(kit::LeftButton, 0, QPointF(x, y));
-    };
-    click(150, 160); // the game-sound toggle
+    CPQ_NEEDS_SCREEN(hand.input);
+    VosSet& v = shown();
+    QWidget* w = v.window().surface();
+    hand.pressAt(w, {150, 160}); // the game-sound toggle
     EXPECT_FALSE(s.isSoundOn);
-    click(40, 60); // a caption plate does nothing
+    EXPECT_EQ(v.Command2(2).pictureId(), VosSet::PicSwitchOn);
+    hand.pressAt(w, {40, 60}); // a caption plate does nothing
     EXPECT_FALSE(s.isSoundOn);
-    click(130, 275); // Cancel
+    hand.pressAt(w, {130, 275}); // Cancel
     EXPECT_TRUE(s.isSoundOn);
     EXPECT_FALSE(v.isVisible());
 }
