@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cpq {
 namespace {
@@ -173,10 +174,10 @@ SheetOutput appendScoreSheet(ScoreLists& lists, const SheetInput& in, SheetState
         b.gold += amount;
         if (b.gold < 0)
             b.gold = 0;
-        if (amount > 0 || (amount == 0 && in.scoreChange[u] > 0))
-            ++b.wins;
-        else
-            ++b.losses;
+        // The counts come from the server and may already stand at their largest value.
+        std::int32_t& count = amount > 0 || (amount == 0 && in.scoreChange[u] > 0) ? b.wins : b.losses;
+        if (count < std::numeric_limits<std::int32_t>::max())
+            ++count;
         b.points += amount;
         if (b.points < 0)
             b.points = 1;

@@ -4,6 +4,8 @@
 #include "ResultsPrint.h"
 #include <QRegularExpression>
 
+#include <limits>
+
 using namespace cpq;
 
 namespace {
@@ -176,6 +178,21 @@ TEST(ScoreSheetLines, ZeroAmountCountsByScoreChange)
     fy.in.scoreChange[2] = 0;
     appendScoreSheet(fy.lists, fy.in, fy.st);
     EXPECT_EQ(fy.st.balance[2].losses, 1);
+}
+
+// The server fills the counts; one already at its largest value stays there.
+TEST(ScoreSheetLines, WinAndLossCountsAtTheirLargestValueStayThere)
+{
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    Fixture fx;
+    for (SeatBalance& b : fx.st.balance)
+        b.wins = b.losses = top;
+    fx.st.balance[1].wins = top - 1;
+    appendScoreSheet(fx.lists, fx.in, fx.st);
+    EXPECT_EQ(fx.st.balance[0].wins, top);
+    EXPECT_EQ(fx.st.balance[1].losses, top);
+    EXPECT_EQ(fx.st.balance[1].wins, top - 1);
+    EXPECT_EQ(fx.st.balance[2].losses, top);
 }
 
 TEST(ScoreSheetLines, AmountsOfAQuadrillionPrintAsPlainDigits)

@@ -335,6 +335,25 @@ void writeSeeds(const QString& dir)
         if (g.open(QIODevice::WriteOnly))
             g.write(life);
     }
+
+    // A hand's end at a table whose players' win and loss counts stand at their largest value:
+    // the three records, then the three results that bring the score sheet.
+    QByteArray counts(1, 0);
+    counts += arrival(login);
+    const std::pair<int, QByteArray> counted[] = {{1, "abc"}, {2, "li"}, {4, "wang"}};
+    for (const auto& [seat, name] : counted)
+        counts += arrival(BlockBuilder(3).seat(seat).bytes(16, name).packet());
+    for (const auto& [seat, name] : counted)
+        counts += arrival(BlockBuilder(20).seat(seat).bytes(168, name).gbk(16, QString::fromLatin1(name))
+                              .u32le(160, 0x7FFFFFFF).u32le(164, 0x7FFFFFFF).packet());
+    for (const auto& [seat, name] : counted) {
+        BlockBuilder r(17);
+        r.seat(seat).value(1, 10).value(3, 1).byte(33, 1).u64le(36, 100).byte(44, seat == 1 ? 1 : 2);
+        counts += arrival(r.packet());
+    }
+    QFile h(QStringLiteral("%1/seed-counts-at-their-largest").arg(dir));
+    if (h.open(QIODevice::WriteOnly))
+        h.write(counts);
 }
 
 } // namespace
