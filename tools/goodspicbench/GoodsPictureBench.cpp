@@ -104,11 +104,21 @@ QByteArray costliestPng(std::mt19937& rng)
     return png + end;
 }
 
-// JPEG: 128 x 128 pixels of noise at the best quality, written progressively, its scans
-// repeated up to the scan bound or the byte bound, the rest filled with comments.
-QByteArray costliestJpeg(std::mt19937& rng)
+// JPEG: 128 x 128 pixels at the best quality, written progressively, its scans repeated
+// up to the scan bound or the byte bound, the rest filled with comments. Of noise, the
+// scans carry the most data; of a gradient, all 64 scans fit.
+QImage gradient()
 {
-    const JpegParts parts = jpegParts(encoded(noiseImage(128, 128, rng), "jpeg", true));
+    QImage img(128, 128, QImage::Format_RGB32);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            img.setPixel(x, y, qRgb(x * 2, y * 2, (x + y) & 255));
+    return img;
+}
+
+QByteArray costliestJpeg(const QImage& img)
+{
+    const JpegParts parts = jpegParts(encoded(img, "jpeg", true));
     QByteArray jpeg = parts.head;
     for (int k = 0; k < GoodsPicMaxScans; ++k) {
         const QByteArray& scan = parts.scans[std::size_t(k) % parts.scans.size()];
@@ -140,7 +150,8 @@ std::vector<Case>& cases()
             {"real/bmp", encoded(real, "bmp")},
             {"costliest/gif", costliestGif(rng)},
             {"costliest/png", costliestPng(rng)},
-            {"costliest/jpeg", costliestJpeg(rng)},
+            {"costliest/jpeg-noise", costliestJpeg(noiseImage(128, 128, rng))},
+            {"costliest/jpeg-scans", costliestJpeg(gradient())},
             {"costliest/bmp-runs", rleBmp(128, 128, GoodsPicMaxBytes)},
             {"costliest/bmp-32bit", encoded(noiseImage(128, 128, rng).convertToFormat(QImage::Format_ARGB32), "bmp")},
             {"refused/gif-frame-bomb", gifFrameBomb(16, 16, 65535, 65535, GoodsPicMaxBytes)},
@@ -160,6 +171,8 @@ void ReadGoodsPicture(benchmark::State& state, const Case* c)
     state.counters["bytes"] = double(c->bytes.size());
     state.counters["pixels"] = double(tally.pixels) / double(state.iterations());
     state.counters["refused"] = tally.refused > 0;
+    if (c->bytes.startsWith("\xff\xd8"))
+        state.counters["scans"] = double(c->bytes.count("\xff\xda"));
 }
 
 } // namespace
