@@ -212,6 +212,9 @@ TEST(GoodsIntegration, AGoodsPictureOfEachFormatIsFetchedStoredAndShown)
             << formats[k - 1];
     }
     EXPECT_EQ(at.g.PicTally.pixels, 2 * 4 * 48 * 48);
+    const QString dir = qEnvironmentVariable("CPQ_SHOT_DIR");
+    if (!dir.isEmpty())
+        EXPECT_TRUE(bag.surface()->grab().save(dir + "/goods-bag-of-each-format.png"));
 }
 
 TEST(GoodsIntegration, TheBagFillsAndLeavingStopsThePictures)
