@@ -3,16 +3,12 @@
 #include "media/XmlText.h"
 #include "platform/Error.h"
 #include "platform/Gbk.h"
-#include "platform/Http.h"
-#include "platform/LocalFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -81,46 +77,6 @@ std::int16_t strict16(const QDomElement& e, const QString& name)
     return static_cast<std::int16_t>(roundChecked(v, -32768.0, 32767.0, name));
 }
 
-enum class PicFit { Fits, NoPicture, TooLarge };
-
-// The formats a goods picture is read in, by the bytes' signature: those whose header gives
-// the size that decoding makes. Any other is no goods picture: an icon file's header, for
-// one, names a small entry while decoding takes whatever picture the entry holds.
-const char* goodsPictureFormat(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
-        return "png";
-    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
-        return "gif";
-    if (bytes.startsWith("\xff\xd8\xff"))
-        return "jpeg";
-    if (bytes.startsWith("BM"))
-        return "bmp";
-    return nullptr;
-}
-
-// Whether encoded bytes are a picture within the goods picture bound, from its header;
-// one that fits is decoded into `decoded` when given, by the reader of its format alone.
-PicFit goodsPictureFit(const QByteArray& bytes, QImage* decoded = nullptr)
-{
-    const char* format = goodsPictureFormat(bytes);
-    if (!format)
-        return PicFit::NoPicture;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return PicFit::NoPicture;
-    if (size.width() > GoodsPicMaxSide || size.height() > GoodsPicMaxSide)
-        return PicFit::TooLarge;
-    if (decoded)
-        *decoded = reader.read();
-    return PicFit::Fits;
-}
-
 void clearCatalogue(GoodsState& g)
 {
     g.GoodsCount = 0;
@@ -166,7 +122,7 @@ void readGoods(GoodsState& g, const QDomElement& item)
 
         // A picture already stored is shown from the start; a missing one, or one that
         // does not decode, is queued for download.
-        if (isSafeGoodsIcon(r.icon) && loadStoredGoodsPicture(g.GoodsPicFolder + r.icon + r.ext, r.pic)) {
+        if (isSafeGoodsIcon(r.icon) && loadStoredGoodsPicture(g.GoodsPicFolder + r.icon + r.ext, r.pic, &g.PicTally)) {
             r.picLoaded = true;
         } else {
             r.picLoaded = false;
@@ -261,32 +217,6 @@ std::int16_t GetGoodsPrice(const GoodsState& g, std::int32_t id)
             return static_cast<std::int16_t>(std::clamp<std::int32_t>(r.price, -32768, 32767));
     }
     return 0;
-}
-
-QImage decodeGoodsPicture(const QByteArray& bytes)
-{
-    QImage pic;
-    if (goodsPictureFit(bytes, &pic) != PicFit::Fits || pic.width() > GoodsPicMaxSide ||
-        pic.height() > GoodsPicMaxSide)
-        return {};
-    return pic;
-}
-
-bool loadStoredGoodsPicture(const QString& file, QImage& pic)
-{
-    pic = QImage();
-    QFile f;
-    if (!openRegularFile(f, file))
-        return false;
-    // The picture pump stores no answer larger than a transfer takes.
-    const QByteArray bytes = f.read(HttpAnswerMax + 1);
-    f.close();
-    if (bytes.size() > HttpAnswerMax || goodsPictureFit(bytes) == PicFit::TooLarge) {
-        QFile::remove(file);
-        return false;
-    }
-    pic = decodeGoodsPicture(bytes);
-    return !pic.isNull();
 }
 
 bool isSafeGoodsIcon(const QString& icon)

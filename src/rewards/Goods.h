@@ -50,15 +50,44 @@ bool isSafeGoodsIcon(const QString& icon);
 // over, and decoded it can take hundreds of megabytes from a file of a few kilobytes.
 inline constexpr int GoodsPicMaxSide = 128;
 
-// A goods picture from its encoded bytes, decoded only when it is a PNG, GIF, JPEG or BMP
-// (whose header declares the size decoding makes) and that size is within GoodsPicMaxSide;
-// a null image for bytes that are no such picture or a larger one.
-QImage decodeGoodsPicture(const QByteArray& bytes);
+// Bounds on the work of reading one goods picture, whatever its header says; together
+// they hold the costliest picture they admit to a few milliseconds of processor time.
+// The most bytes: a 128 x 128 picture of 32 bits a pixel stored plain (a BMP) takes 64 KiB;
+// four times that leaves room for any real picture's palette, metadata or frames.
+inline constexpr qint64 GoodsPicMaxBytes = 256 * 1024;
+// GIF: the most frames whose descriptors are read. Each frame must lie inside the
+// picture's logical screen; only the first is decoded.
+inline constexpr int GoodsPicMaxFrames = 1024;
+// PNG: the most chunks, of every kind. Only the chunks that draw the picture (IHDR, PLTE,
+// tRNS, IDAT, IEND) reach the decoder: text, colour profiles and animation frames, which
+// may hold compressed data many times their size, are never inflated.
+inline constexpr int GoodsPicMaxChunks = 1024;
+// JPEG: the most scans (each a pass over every block of its components; a progressive
+// picture has about ten) and the most table and frame segments handed to the decoder.
+// Application segments (Exif, colour profiles) and comments never reach it.
+inline constexpr int GoodsPicMaxScans = 64;
+inline constexpr int GoodsPicMaxSegments = 256;
+
+// What reading a goods picture came to.
+enum class GoodsPicFit {
+    Fits,      // decoded
+    NoPicture, // not a PNG, GIF, JPEG or BMP, or broken: not decoded
+    Beyond,    // larger, or costlier to read, than any goods picture: not decoded
+};
+
+// Reads a goods picture from its encoded bytes: only a PNG, GIF, JPEG or BMP (whose header
+// declares the size decoding makes) within GoodsPicMaxSide and the work bounds above is
+// decoded, into `pic` (a null image otherwise). GIFs are read by the controls' own GIF
+// reader, the first frame composed on the logical screen. Counted in `tally` when given.
+GoodsPicFit readGoodsPicture(const QByteArray& bytes, QImage& pic, GoodsPicTally* tally = nullptr);
+
+// The same as a picture alone: a null image for bytes that are no goods picture.
+QImage decodeGoodsPicture(const QByteArray& bytes, GoodsPicTally* tally = nullptr);
 
 // Loads the goods picture stored at `file` into `pic` (a null image when it is not
-// loaded); true when loaded. A stored picture larger than any goods picture is not
+// loaded); true when loaded. A stored picture beyond the goods picture bounds is not
 // decoded and its file is removed, so the goods is fetched again.
-bool loadStoredGoodsPicture(const QString& file, QImage& pic);
+bool loadStoredGoodsPicture(const QString& file, QImage& pic, GoodsPicTally* tally = nullptr);
 
 // The price of the first catalogue goods with this id (clamped to 16 bits); 0 when none.
 std::int16_t GetGoodsPrice(const GoodsState& g, std::int32_t id);

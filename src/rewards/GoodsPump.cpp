@@ -48,7 +48,7 @@ void FrmGoods::Timer1_Timer()
             GoodsItem& r = at(g.GoodsList, k);
             if (r.id != g.PicArrivedId)
                 continue;
-            if (isSafeGoodsIcon(r.icon) && loadStoredGoodsPicture(g.GoodsPicFolder + r.icon + r.ext, r.pic))
+            if (isSafeGoodsIcon(r.icon) && loadStoredGoodsPicture(g.GoodsPicFolder + r.icon + r.ext, r.pic, &g.PicTally))
                 r.picLoaded = true;
             std::int16_t p = page();
             ShowGoodsPage(p);
@@ -92,7 +92,7 @@ void FrmGoods::arrived(bool ok, const QByteArray& body)
     // Only a goods picture is stored: an error page, an empty body, a picture larger than
     // any goods picture or a failed transfer is done for this run and fetched again at the
     // next start.
-    if (!ok || decodeGoodsPicture(body).isNull()) {
+    if (!ok || decodeGoodsPicture(body, &g.PicTally).isNull()) {
         dropCurrent();
         return;
     }

@@ -43,6 +43,13 @@ struct PicDownloadItem {
     std::int16_t index = 0; // in CurPicDownload only: its position in PicQueue
 };
 
+// What reading goods pictures did, in this run: the pixels decoders were given to write
+// and the pictures refused unread for breaking a bound.
+struct GoodsPicTally {
+    std::int64_t pixels = 0;
+    std::int32_t refused = 0;
+};
+
 // The picture pump: nothing running, a transfer running, a picture just stored.
 enum class PicPumpState { Idle, Fetching, Arrived };
 
@@ -70,6 +77,7 @@ struct GoodsState {
     PicDownloadItem CurPicDownload;
     PicPumpState PicPump = PicPumpState::Idle;
     std::int32_t PicArrivedId = 0; // the goods whose picture was just stored (Arrived)
+    GoodsPicTally PicTally;
 };
 
 } // namespace cpq

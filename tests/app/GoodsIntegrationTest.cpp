@@ -3,23 +3,34 @@
 // shows them, and leaving through the exit dialog stops the pictures.
 #include "StartupFixture.h"
 
+#include "controls/GifEncoder.h"
+
+#include "connection/Lobby.h"
 #include "connection/Pump.h"
 #include "platform/HttpQt.h"
 #include "protocol/Commands.h"
 #include "rewards/Bag.h"
+#include "rewards/Goods.h"
 #include "support/Blocks.h"
 #include "support/HttpResponder.h"
+#include "support/OversizedPictures.h"
 #include "support/QueuedSocket.h"
 
 #include "TableServer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace cpq::test {
 namespace {
@@ -33,6 +44,177 @@ QByteArray pictureBytes(const QColor& c)
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return bytes;
+}
+
+QByteArray encoded(const QImage& img, const char* format)
+{
+    if (QByteArray(format) == "GIF")
+        return encodeFrameGif(img.convertToFormat(QImage::Format_Indexed8)); // Qt writes no GIF
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+}
+
+// The client logged in at a scripted table server that then waits, its goods pictures
+// named `icons` in the catalogue and served by a loopback picture host. Every tick runs the
+// socket, the application's events (the transfers) and the pump, and the lobby asks
+// whether a hand is being played.
+struct AtThePictureHost {
+    HttpResponder web;
+    std::unique_ptr<tableserver::TableServer> server;
+    TableFixture f;
+    QueuedSocket sock;
+    QtHttp http;
+    Client& c = f.c;
+    GoodsState& g = c.rewards.goods;
+    int busyQueries = 0;
+
+    // `blocks`: script lines the server sends after the login reply.
+    explicit AtThePictureHost(const QStringList& icons, const QStringList& blocks = {})
+    {
+        std::vector<tableserver::Step> steps;
+        QString error;
+        const QStringList script = QStringList{"accept timeout=30000", "expect 18 timeout=30000", "send 18 v=0,8,0,1"} +
+                                   blocks + QStringList{"pause 120000"};
+        EXPECT_TRUE(tableserver::parseScript(script.join('\n'), steps, error)) << error.toStdString();
+        server = std::make_unique<tableserver::TableServer>(std::move(steps));
+        f.fp.platform.socket = &sock;
+        f.fp.platform.http = &http;
+        QString catalogue;
+        for (int k = 1; k <= icons.size(); ++k)
+            catalogue += QStringLiteral("<i%1 id=\"%1\" na=\"物品%1\" des=\"说明%1\" un=\"个\" sid1=\"%2\" qlt=\"1\" "
+                                        "exchange=\"0\" price1=\"1\"/>")
+                             .arg(k)
+                             .arg(icons[k - 1]);
+        f.writeCatalogue(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><root><download res=\"%1\"/>"
+                                        "<item n=\"%2\">%3</item></root>")
+                             .arg(web.url("/p/"))
+                             .arg(icons.size())
+                             .arg(catalogue));
+        QDir().mkpath(f.goodsBase() + "/res");
+    }
+    void start()
+    {
+        ASSERT_TRUE(server->start());
+        f.load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(f.goodsBase()));
+    }
+    template <class F>
+    bool tickUntil(F done)
+    {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            sock.step(10);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            TimerBong_Timer(c.connection);
+            f.lobby.send(WM_GAME_BUSY_QUERY, f.lobbyWindow);
+            ++busyQueries;
+        }
+        return done();
+    }
+    // The lobby's questions answered: one answer for every question.
+    int busyAnswers() const
+    {
+        const auto posted = f.lobby.postedNumbers();
+        return int(std::count_if(posted.begin(), posted.end(),
+                                 [](int n) { return n == WM_GAME_QUIT || n == WM_GAME_BUSY; }));
+    }
+    QString stored(const QString& icon) { return f.goodsBase() + "/res/" + icon + ".gif"; }
+};
+
+// The picture host serves a GIF whose logical screen is 16 x 16 pixels and whose one
+// frame is 65,535 x 65,535 of one colour, each 12-bit code standing for 4,091 pixels:
+// within the byte bound, and as the whole 1.5 MB file. Read in full, such a frame held
+// the window thread for most of a minute and was stored. Both are refused at their
+// descriptor or their size, no pixel of them decoded; the lobby is answered throughout, the
+// next picture comes and is shown, and nothing of the bombs is stored.
+TEST(GoodsIntegration, AGifFrameLargerThanItsScreenIsRefusedUndecodedAndTheNextPictureComes)
+{
+    AtThePictureHost at({"bomb", "whole", "fine"});
+    at.web.route("/p/bomb.gif", 200, gifFrameBomb(16, 16, 65535, 65535, GoodsPicMaxBytes));
+    at.web.route("/p/whole.gif", 200, gifFrameBomb(16, 16, 65535, 65535));
+    at.web.route("/p/fine.gif", 200, pictureBytes(Qt::red));
+    at.start();
+    ASSERT_EQ(at.g.PicPendingCount, 3);
+    ASSERT_TRUE(at.tickUntil([&] { return at.g.GoodsList[3].picLoaded; })) << at.server->failure().toStdString();
+    EXPECT_EQ(at.web.requests, (QStringList{"/p/bomb.gif", "/p/whole.gif", "/p/fine.gif"}));
+    EXPECT_EQ(at.g.PicTally.refused, 2);
+    // A picture that arrives is decoded to be checked, and again from the folder to be shown.
+    EXPECT_EQ(at.g.PicTally.pixels, 2 * 48 * 48) << "pixels decoded: only the fine picture's";
+    EXPECT_GT(at.busyQueries, 0);
+    EXPECT_EQ(at.busyAnswers(), at.busyQueries);
+    EXPECT_FALSE(QFile::exists(at.stored("bomb")));
+    EXPECT_FALSE(QFile::exists(at.stored("whole")));
+    EXPECT_TRUE(QFile::exists(at.stored("fine")));
+    EXPECT_FALSE(at.g.GoodsList[1].picLoaded);
+    EXPECT_EQ(at.g.GoodsList[3].pic.pixel(5, 5), qRgb(255, 0, 0));
+}
+
+// The same bomb stored by an earlier client: the start removes it unread and fetches the
+// picture again, which the host now serves as a goods picture is; it is stored and shown.
+TEST(GoodsIntegration, AStoredGifFrameLargerThanItsScreenIsDroppedAtTheStartAndFetchedAgain)
+{
+    AtThePictureHost at({"bomb", "fine"});
+    at.web.route("/p/bomb.gif", 200, pictureBytes(Qt::green));
+    at.web.route("/p/fine.gif", 200, pictureBytes(Qt::red));
+    QFile stored(at.stored("bomb"));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write(gifFrameBomb(16, 16, 65535, 65535, GoodsPicMaxBytes));
+    stored.close();
+    at.start();
+    EXPECT_EQ(at.g.PicTally.refused, 1);
+    EXPECT_EQ(at.g.PicTally.pixels, 0);
+    EXPECT_FALSE(QFile::exists(at.stored("bomb")));
+    ASSERT_EQ(at.g.PicPendingCount, 2);
+    ASSERT_TRUE(at.tickUntil([&] { return at.g.GoodsList[1].picLoaded && at.g.GoodsList[2].picLoaded; }))
+        << at.server->failure().toStdString();
+    EXPECT_EQ(at.web.requests, (QStringList{"/p/bomb.gif", "/p/fine.gif"}));
+    EXPECT_EQ(at.g.PicTally.pixels, 2 * 2 * 48 * 48);
+    EXPECT_EQ(at.busyAnswers(), at.busyQueries);
+    EXPECT_EQ(at.g.GoodsList[1].pic.pixel(5, 5), qRgb(0, 255, 0));
+    EXPECT_TRUE(QFile::exists(at.stored("bomb")));
+}
+
+// A real-sized goods picture in each of the four formats is fetched, stored and shown in
+// the bag's cells.
+TEST(GoodsIntegration, AGoodsPictureOfEachFormatIsFetchedStoredAndShown)
+{
+    const char* formats[4] = {"PNG", "GIF", "JPEG", "BMP"};
+    const QColor colours[4] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    // The player holds one of each goods.
+    BlockBuilder items(CMD_ITEM_LIST);
+    items.byte(16, 4);
+    for (int k = 0; k < 4; ++k)
+        items.byte(17 + 6 * k, k + 1).u32le(19 + 6 * k, 1);
+    AtThePictureHost at({"png", "gif", "jpeg", "bmp"}, {items.sendLine()});
+    for (int k = 0; k < 4; ++k) {
+        QImage img(48, 48, QImage::Format_RGB32);
+        img.fill(colours[k]);
+        at.web.route(QStringLiteral("/p/%1.gif").arg(QString::fromLatin1(formats[k]).toLower()), 200,
+                     encoded(img, formats[k]));
+    }
+    at.start();
+    ASSERT_TRUE(at.tickUntil([&] {
+        return at.g.GoodsBag.size() == 5 && at.g.PicPendingCount == 0 && at.g.PicPump == PicPumpState::Idle;
+    })) << at.server->failure().toStdString();
+    Bank_Click(at.c.rewards, at.c.plugin.state);
+    FrmGoods& bag = frmGoods(at.c.rewards);
+    ASSERT_TRUE(bag.isVisible());
+    for (int k = 1; k <= 4; ++k) {
+        const QString icon = QString::fromLatin1(formats[k - 1]).toLower();
+        EXPECT_TRUE(QFile::exists(at.stored(icon))) << formats[k - 1];
+        ASSERT_TRUE(at.g.GoodsList[k].picLoaded) << formats[k - 1];
+        const QImage shown = bag.iPic1(k).picture().image();
+        ASSERT_EQ(shown.size(), QSize(48, 48)) << formats[k - 1];
+        const QRgb p = shown.pixel(24, 24);
+        const QRgb want = colours[k - 1].rgb();
+        EXPECT_LE(std::abs(qRed(p) - qRed(want)) + std::abs(qGreen(p) - qGreen(want)) + std::abs(qBlue(p) - qBlue(want)), 12)
+            << formats[k - 1];
+    }
+    EXPECT_EQ(at.g.PicTally.pixels, 2 * 4 * 48 * 48);
+    const QString dir = qEnvironmentVariable("CPQ_SHOT_DIR");
+    if (!dir.isEmpty())
+        EXPECT_TRUE(bag.surface()->grab().save(dir + "/goods-bag-of-each-format.png"));
 }
 
 TEST(GoodsIntegration, TheBagFillsAndLeavingStopsThePictures)

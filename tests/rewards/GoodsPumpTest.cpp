@@ -5,6 +5,7 @@
 #include "rewards/GoodsWindow.h"
 
 #include "controls/GifEncoder.h"
+#include "controls/GifReader.h"
 #include "platform/HttpQt.h"
 #include "support/HttpResponder.h"
 #include "support/OversizedPictures.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QEventLoop>
@@ -23,8 +25,7 @@
 
 using namespace cpq;
 using cpq::test::HttpResponder;
-using cpq::test::iconHolding;
-using cpq::test::whitePng;
+using namespace cpq::test;
 
 namespace {
 
@@ -245,6 +246,111 @@ TEST(GoodsPump, OnlyPicturesWhoseHeaderGivesTheirDecodedSizeAreStored)
                     {"smallicon", iconHolding(whitePng(16, 16)), false},
                     {"hugeicon", iconHolding(whitePng(5600, 5600, true)), false},
                 });
+}
+
+namespace {
+
+// A JPEG of 48 x 48 noise written progressively at the best quality: ten scans.
+QByteArray progressiveJpeg()
+{
+    QImage img(48, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            img.setPixel(x, y, qRgb((x * 37 + y * 11) & 255, (x * y) & 255, (x ^ y) * 5 & 255));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, "jpeg");
+    w.setQuality(100);
+    w.setProgressiveScanWrite(true);
+    w.write(img);
+    return bytes;
+}
+
+// The GIF `gif` with its first image repeated until there are `frames`.
+QByteArray gifWithFrames(const QByteArray& gif, int frames)
+{
+    const GifFile file = parseGif(gif);
+    const GifBlock& b = file.blocks.at(0);
+    return gif.left(b.start) + gif.mid(b.start, b.length).repeated(frames) + ";";
+}
+
+// `png` grown to `size` bytes by one text chunk placed after its header.
+QByteArray pngOfSize(const QByteArray& png, qint64 size)
+{
+    return pngWithChunks(png, pngChunk("tEXt", QByteArray("Comment\0", 8) + QByteArray(size - png.size() - 20, 'x')));
+}
+
+} // namespace
+
+// Whatever its header says, a picture whose reading would take more than a goods picture's
+// is refused before it is decoded: a GIF frame outside its logical screen (one of
+// 65,535 x 65,535 pixels behind a 16 x 16 screen, whose decoding held the client for most
+// of a minute), more bytes, frames, chunks, scans or table segments than the bounds, a
+// palette larger than the indices reach. Text, profiles and application data, which may
+// inflate or parse to many times their size, never reach the decoder. Stored by an earlier
+// client, each refused picture is removed at the start and fetched again.
+TEST(GoodsPump, PicturesCostlierToReadThanAnyGoodsPictureAreNeitherDecodedNorStored)
+{
+    const QByteArray png = whitePng(48, 48, true); // IHDR, IDAT, IEND
+    QByteArray texts;
+    for (int k = 0; k < GoodsPicMaxChunks - 3; ++k)
+        texts += pngChunk("tEXt", "Comment\0x");
+    const JpegParts jpeg = jpegParts(progressiveJpeg());
+    ASSERT_EQ(jpeg.scans.size(), 10u);
+    QByteArray restarts;
+    for (int k = jpeg.segments; k < GoodsPicMaxSegments; ++k)
+        restarts += jpegSegment(0xDD, QByteArray(2, '\0'));
+    QByteArray application;
+    for (const uchar marker : {0xE1, 0xE2, 0xFE})
+        application += jpegSegment(marker, QByteArray(65533, char(marker)));
+    const QByteArray frame = gifFrameBomb(16, 16, 16, 16);
+    const QByteArray bomb = gifFrameBomb(16, 16, 65535, 65535, GoodsPicMaxBytes);
+    ASSERT_LE(bomb.size(), GoodsPicMaxBytes);
+    ASSERT_GT(bomb.size(), GoodsPicMaxBytes - 1024);
+
+    const std::vector<Served> served{
+        {"gif-screen", frame, true},
+        {"gif-bomb", bomb, false},
+        {"gif-whole-bomb", gifFrameBomb(16, 16, 65535, 65535), false},
+        {"gif-past-edge", gifFrameBomb(16, 16, 17, 16), false},
+        {"gif-frames", gifWithFrames(frame, GoodsPicMaxFrames), true},
+        {"gif-frames-past", gifWithFrames(frame, GoodsPicMaxFrames + 1), false},
+        {"png-chunks", pngWithChunks(png, texts), true},
+        {"png-chunks-past", pngWithChunks(png, texts + pngChunk("tEXt", "Comment\0x")), false},
+        {"png-text-bombs", pngWithChunks(png, zTxtBomb(8 << 20).repeated(8)), true},
+        {"png-bytes", pngOfSize(png, GoodsPicMaxBytes), true},
+        {"png-bytes-past", pngOfSize(png, GoodsPicMaxBytes + 1), false},
+        {"jpeg-scans", jpegWithScans(jpeg, GoodsPicMaxScans), true},
+        {"jpeg-scans-past", jpegWithScans(jpeg, GoodsPicMaxScans + 1), false},
+        {"jpeg-tables", jpegWithScans(jpeg, 10, restarts), true},
+        {"jpeg-tables-past", jpegWithScans(jpeg, 10, restarts + jpegSegment(0xDD, QByteArray(2, '\0'))), false},
+        {"jpeg-application", jpegWithScans(jpeg, 10, application), true},
+        {"bmp-runs", rleBmp(128, 128, GoodsPicMaxBytes), true},
+        {"bmp-runs-past", rleBmp(128, 128, GoodsPicMaxBytes + 4), false},
+        {"bmp-palette-past", rleBmp(48, 48, 0, 257), false},
+    };
+    Pump p;
+    const auto items = fetchAll(p, served);
+    const int refused = int(std::count_if(served.begin(), served.end(), [](const Served& c) { return !c.kept; }));
+    EXPECT_EQ(p.g.PicTally.refused, refused);
+    // Each picture decoded was given at most the pixels of the largest goods picture; the
+    // refused ones none.
+    EXPECT_LE(p.g.PicTally.pixels, qint64(served.size() - refused) * GoodsPicMaxSide * GoodsPicMaxSide);
+
+    for (const Served& c : served) {
+        QFile f(p.base() + "/res/" + c.icon + ".gif");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+    }
+    p.load(items);
+    EXPECT_EQ(p.g.PicTally.refused, refused);
+    EXPECT_LE(p.g.PicTally.pixels, qint64(served.size() - refused) * GoodsPicMaxSide * GoodsPicMaxSide);
+    for (std::size_t k = 0; k < served.size(); ++k) {
+        EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, served[k].kept) << served[k].icon.toStdString();
+        EXPECT_EQ(p.stored(served[k].icon), served[k].kept) << served[k].icon.toStdString();
+    }
+    EXPECT_EQ(p.g.PicPendingCount, refused);
 }
 
 // A host that sends a picture a byte at a time is never silent long enough for a time-out
