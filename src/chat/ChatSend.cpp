@@ -33,7 +33,9 @@ bool SendChatRecord(TransportState& t, const MsgRecord& rec, QString& ChatSendTe
     return Bianma(t, rec, [&](Packet& block) {
         pack(block, packet::Payload, text);
         if (named)
-            pack(block, ChatNameAt, gbk::cutWhole(ownName.bytes(), ChatNameMax));
+            // The own name, cut to its field when the lobby's line was read: the server
+            // knows it so from the login.
+            pack(block, ChatNameAt, ownName.bytes().left(ChatNameMax));
     });
 }
 

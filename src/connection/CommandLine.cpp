@@ -160,7 +160,7 @@ void parseInto(const QString& raw, CommandLine& cl)
         rest = rest.mid(cut + 1);
         cl.fieldsTaken = field;
         switch (field) {
-        case 1: cl.ownName = UserName::fromText(text); break;
+        case 1: cl.ownName = UserName::fromText(text).fittedToField(); break;
         case 2:
             cl.loginTicket = gbk::encode(text);
             if (cl.loginTicket.size() > LoginTicketMax)

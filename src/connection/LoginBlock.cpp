@@ -9,7 +9,6 @@ namespace cpq {
 namespace {
 
 constexpr int kNameAt = 16;
-constexpr int kNameMax = 16;
 constexpr int kTicketAt = 32;
 
 void wipe(QByteArray& secret)
@@ -26,11 +25,14 @@ void BuildLoginPacket(Packet& block, const UserName& ownName, QByteArray& ticket
     block[packet::CmdLow] = CMD_LOGIN;
     block[14] = 1;
 
-    // The name keeps to bytes 16-31: a longer name is cut there, so the ticket from
-    // byte 32 always reaches the server whole.
+    // The name keeps to bytes 16-31 (the command line cut it to that field on a whole
+    // character), so the ticket from byte 32 always reaches the server whole.
     const QByteArray& name = ownName.bytes();
-    const int n = std::min<int>(static_cast<int>(name.size()), kNameMax);
-    std::copy_n(name.constData(), n, reinterpret_cast<char*>(block.data() + kNameAt));
+    if (name.size() > UserName::FieldBytes) {
+        wipe(ticket);
+        throw InternalError(ErrSubscript, "user name does not fit the login block");
+    }
+    std::copy(name.cbegin(), name.cend(), reinterpret_cast<char*>(block.data() + kNameAt));
 
     if (kTicketAt + ticket.size() > PacketSize) {
         wipe(ticket);

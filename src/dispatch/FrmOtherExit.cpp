@@ -3,7 +3,6 @@
 #include "dispatch/Dispatcher.h"
 #include "media/PictureLoad.h"
 
-#include <QFontMetricsF>
 #include <QWidget>
 
 namespace cpq {
@@ -28,6 +27,10 @@ FrmOtherExit::FrmOtherExit() : kit::Window(QStringLiteral("frmOtherExit"), kit::
     // three lines of the design font, or four of a smaller one, are seen whole.
     Label1->setGeometry(px(480), px(600), px(3855), px(1800) - 2 - px(600));
     Label1->setFont(kit::FontSpec{QStringLiteral("宋体"), NoticePoints, false});
+    // The design size when the text fits the label, else the largest smaller size that
+    // shows it whole (down to 9 points, where two of the longest names and the longest
+    // notice still fit).
+    Label1->shrinkToFit(kit::Fit::Wrapped, SmallestPoints);
     Label1->setForeColor(kit::colorFromValue(0x00C0FFFF));
     Label1->setAlignment(kit::Align::Center);
     Label1->setTransparent(true);
@@ -43,22 +46,7 @@ FrmOtherExit::FrmOtherExit() : kit::Window(QStringLiteral("frmOtherExit"), kit::
     imgCancel->setOwnCursor(true);
 }
 
-void FrmOtherExit::setNotice(const QString& text)
-{
-    // The design size when the text fits the label, else the largest smaller size that
-    // shows it whole (down to 9 points, where two of the longest names and the longest
-    // notice still fit).
-    kit::FontSpec font = Label1->font();
-    const QRectF box(0, 0, Label1->width(), 100000);
-    for (font.size = NoticePoints; font.size > SmallestPoints; font.size -= 0.75) {
-        const QFontMetricsF fm(kit::makeFont(font));
-        if (fm.boundingRect(box, Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap, text).height() <=
-            Label1->height())
-            break;
-    }
-    Label1->setFont(font);
-    Label1->setCaption(text);
-}
+void FrmOtherExit::setNotice(const QString& text) { Label1->setCaption(text); }
 
 FrmOtherExit* FindFrmOtherExit(Dispatcher& d) { return d.state.frmOtherExit.get(); }
 

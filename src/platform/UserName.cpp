@@ -14,6 +14,8 @@ UserName UserName::fromBlock(const unsigned char* data, int maxLen)
     return UserName(QByteArray(reinterpret_cast<const char*>(data), n));
 }
 
+UserName UserName::fittedToField() const { return UserName(gbk::cutWhole(bytes_, FieldBytes)); }
+
 QString UserName::text() const { return gbk::decode(bytes_); }
 
 } // namespace cpq

@@ -24,6 +24,14 @@ public:
     // A zero-terminated name of at most `maxLen` bytes, as blocks carry it.
     static UserName fromBlock(const unsigned char* data, int maxLen);
 
+    // The bytes of the name field of the login and chat blocks.
+    static constexpr int FieldBytes = 16;
+    // The name cut to its first FieldBytes bytes on a whole GBK character: a character
+    // that would be split at the field's end is left out whole. The own name is cut so
+    // once, when the lobby's line is read, and is then the one name the server, the chat
+    // blocks and the seats know.
+    UserName fittedToField() const;
+
     const QByteArray& bytes() const { return bytes_; }
     // The name as the screen shows it (GBK decoded; an invalid byte shows U+FFFD).
     QString text() const;

@@ -5,6 +5,7 @@
 #include "media/XmlText.h"
 #include "protocol/Blocks.h"
 #include "protocol/Commands.h"
+#include "protocol/MatchFields.h"
 #include "rewards/Goods.h"
 #include "rewards/PrizeRoll.h"
 #include "rewards/Rewards.h"
@@ -268,7 +269,8 @@ void OnPrizeMessage(Rewards& r, const Packet& block)
 {
     const int kind = blocks::u8(block, 17) * 256 + blocks::u8(block, 16);
     const int from = kind == 7 || kind == 8 ? 19 : 18;
-    const QString text = blocks::gbkAt(block, from, PacketSize - from);
+    // The text field ends at byte 255; the bytes after it are not text.
+    const QString text = matchText(block, from, 255).text;
     if (kind == 1) {
         OnPoolValue(r.prize, leadingNumber(text), poolLabels(r.view), r.now());
         return;

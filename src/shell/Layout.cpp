@@ -9,6 +9,14 @@ namespace cpq {
 
 namespace {
 
+// The smallest sizes the labels that shrink to show their text whole go down to.
+constexpr double OwnSeatSmallestPoints = 7.5;
+constexpr double DealerSmallestPoints = 9;
+// Pixels between the dice badge and its dice (the badge's figure stands in them), and
+// between the dice and the wealth badge.
+constexpr double DiceGap = 8;
+constexpr double WealthBadgeGap = 4;
+
 // Figures scaled in single precision and handed on unrounded.
 struct Scale {
     float x;
@@ -208,6 +216,8 @@ void LayoutTableControls(MainForm& f, const ShellState& shell, MainWindowState& 
     f.table.lbZhuang->setTop(f.table.img_zhuang->top() + k.Y(k.small() ? 60 : 44));
     f.table.lbZhuang->hide();
     f.table.lbZhuang->bringToFront();
+    // A dealer's name the size given to it does not show whole is drawn smaller.
+    f.table.lbZhuang->shrinkToFit(kit::Fit::OneLine, DealerSmallestPoints);
 
     // 12. Notice picture, centred in whole pixels.
     f.table.img_tip->setWidth(k.X(223));
@@ -352,13 +362,19 @@ void LayoutTablePanels(MainForm& f, const ShellState& shell, LayoutStarts s, con
     }
     f.chat.Lbchat->setGeometry(k.X(594), k.Y(694), k.X(25), k.Y(33));
     f.table.imgBeishu->move(k.X(365), k.Y(135));
-    f.table.Imgwealth->move(k.X(472), k.Y(135));
+    f.table.Imgwealth->setTop(k.Y(135)); // its left follows the dice (step 15)
     sys0.setWidth(k.X(281));
     sys0.setLeft(k.X(312));
     sys1.setWidth(sys0.width());
     sys1.setLeft(sys0.left());
     sys0.show();
     sys1.show();
+    // The own seat's name and coins end at the lists' left edge, where they would run under
+    // them, and shrink until their text is whole.
+    for (LabelItem* own : {&f.table.Nid(0), &f.table.Cash(0)}) {
+        own->setWidth(sys0.left() - own->left());
+        own->shrinkToFit(kit::Fit::OneLine, OwnSeatSmallestPoints);
+    }
 
     // 8. The window's own font.
     f.font.size = 10;
@@ -390,13 +406,18 @@ void LayoutTablePanels(MainForm& f, const ShellState& shell, LayoutStarts s, con
     s.dispatch.SeatWealthMultipliers.fill(0);
     s.dispatch.WealthText.clear();
 
-    // 15. The two multiplier dice.
-    if (k.small()) {
+    // 15. The two multiplier dice, side by side after the dice badge and its figure, on the
+    // badge's row; the wealth badge stands after them, so that no die covers its words or
+    // its figure.
+    {
+        const ImageItem& badge = *f.table.imgBeishu;
         ImageItem& d0 = f.table.imgsezi(0);
-        d0.setLeft(static_cast<double>(shell.ScaleX * static_cast<float>(d0.left())));
-        d0.setTop(static_cast<double>(shell.ScaleY * static_cast<float>(d0.top())));
-        f.table.imgsezi(1).setLeft(d0.left() + d0.width());
-        f.table.imgsezi(1).setTop(d0.top());
+        ImageItem& d1 = f.table.imgsezi(1);
+        d0.move(badge.left() + badge.width() + DiceGap, badge.top() + std::floor((badge.height() - d0.height()) / 2));
+        d1.move(d0.left() + d0.width(), d0.top());
+        f.table.Imgwealth->setLeft(d1.left() + d1.width() + WealthBadgeGap);
+    }
+    if (k.small()) {
         f.table.lbwealth->setFontSize(16);
         f.table.lblDifen->setFontSize(16);
     }

@@ -193,7 +193,8 @@ TEST(ChatIntegration, OddSeatNibblesAndALongLobbyName)
 {
     // 15 letters, then a double-byte pair over bytes 15-16, then three more letters.
     const QByteArray lobbyName("longlobbyname15\xD5\xC5xyz", 20);
-    LoopbackClient l{UserName(lobbyName)};
+    // As the command line leaves it: cut to its field before the pair.
+    LoopbackClient l{UserName(lobbyName).fittedToField()};
     Client& c = l.c;
     c.table.state.custom[0].name = c.connection.commandLine.ownName; // as the start-up sets it
     c.table.state.custom[0].seat = 1;
@@ -238,6 +239,9 @@ TEST(ChatIntegration, OddSeatNibblesAndALongLobbyName)
         tick();
     ASSERT_EQ(block.size(), 272);
     EXPECT_EQ(block.mid(217, 16), QByteArray("longlobbyname15\0", 16));
+    QByteArray login;
+    ASSERT_TRUE(server.waitForBlock(18, 0, &login));
+    EXPECT_EQ(login.mid(16, 16), block.mid(217, 16)) << "the server knows the name the chat carries";
     EXPECT_EQ(block.mid(233, 27), QByteArray(27, '\0'));
     EXPECT_EQ(block.mid(262, 10), QByteArray(10, '\0'));
     EXPECT_TRUE(server.waitFinished(3000)) << server.failure().toStdString();

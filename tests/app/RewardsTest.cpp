@@ -371,5 +371,25 @@ TEST(Rewards, ThePoolMessageShowsOrRollsTheValue)
     EXPECT_FALSE(t.r().jade.MyPrizePending);
 }
 
+// Both texts fill their field to byte 255 with no zero byte; bytes 256-271 are not text.
+TEST(Rewards, ThePoolAndOwnPrizeTextsEndAtTheirFieldsLastByte)
+{
+    RewardTable t;
+    auto filled = [](int kind, const QByteArray& text) {
+        const int from = kind == 7 ? 19 : 18;
+        EXPECT_EQ(from + text.size() - 1, 255);
+        return BlockBuilder(CMD_PRIZE_POOL).byte(16, kind).bytes(from, text).bytes(256, QByteArray(16, '8')).packet();
+    };
+    OnPrizeMessage(t.r(), filled(1, QByteArray(237, '0') + "1"));
+    EXPECT_EQ(t.r().prize.NewPrizePool, 1.0);
+
+    // Fields 0 and 2 hold names, field 2 padded so that the jade amount stands on byte 255.
+    const QByteArray head = bytesOf(Long16 + ";25000;" + QuYou);
+    const QByteArray tail = ";7";
+    OnPrizeMessage(t.r(), filled(7, head + QByteArray(237 - head.size() - tail.size(), ' ') + tail));
+    EXPECT_EQ(t.r().prize.NewMyPrize, 25000.0);
+    EXPECT_EQ(t.r().jade.JadeNumText, "7");
+}
+
 } // namespace
 } // namespace cpq::test

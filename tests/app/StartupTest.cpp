@@ -62,6 +62,20 @@ TEST(StartupTest, StepsRunInOrderAndTheLobbyIsHeardOnlyAtTheEnd)
     EXPECT_EQ(t.fp.process.endCalls, 0);
 }
 
+// A lobby name of 17 bytes whose 16th byte is the lead byte of 将: the server, the seat,
+// the chat sender and the plug-in all know the one name that the line was cut to.
+TEST(StartupTest, TheOwnNameIsCutOnceAndIsTheOneNameEverywhere)
+{
+    TableFixture t;
+    QString line = t.playerLine();
+    line.replace(QStringLiteral("玩家甲"), QStringLiteral("a欧阳王五爱打麻将"));
+    t.load(line);
+    const QByteArray name = gbk::encode(QStringLiteral("a欧阳王五爱打麻"));
+    EXPECT_EQ(UserName::fromBlock(&t.c.connection.transport.LoginPacket[16], 16).bytes(), name);
+    EXPECT_EQ(t.c.table.state.custom[0].name.bytes(), name);
+    EXPECT_EQ(t.c.plugin.state.Prop_UserName.bytes(), name);
+}
+
 TEST(StartupTest, SecondInstanceWarnsRestoresTheLobbyAndEnds)
 {
     TableFixture t;

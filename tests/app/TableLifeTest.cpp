@@ -542,8 +542,8 @@ TEST(TableLifeTest, TheLeaveTableNoticeShowsItsLongestTextsWhole)
         const kit::LabelItem& label = *t.notice()->Label1;
         SCOPED_TRACE(label.caption().toStdString());
         if (k.designSize)
-            EXPECT_EQ(label.font().size == 14.25, *k.designSize) << label.font().size;
-        EXPECT_GE(label.font().size, 9);
+            EXPECT_EQ(label.shownFont().size == 14.25, *k.designSize) << label.shownFont().size;
+        EXPECT_GE(label.shownFont().size, 9);
 
         const auto ink = [](const QImage& img, const QRect& r) {
             int n = 0;
@@ -560,7 +560,7 @@ TEST(TableLifeTest, TheLeaveTableNoticeShowsItsLongestTextsWhole)
         free.setGeometry(0, 0, label.width() * 15, 400 * 15);
         kit::LabelItem& whole = free.create<kit::LabelItem>(QStringLiteral("whole"));
         whole.setGeometry(0, 0, label.width(), 400);
-        whole.setFont(label.font());
+        whole.setFont(label.shownFont());
         whole.setForeColor(label.foreColor());
         whole.setAlignment(kit::Align::Center);
         whole.setBackColor(QColor(92, 52, 26));

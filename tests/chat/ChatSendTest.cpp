@@ -78,25 +78,17 @@ TEST_F(ChatSendTest, DoubleByteChatFillsTheTextAreaAndTheNameFollowsOnlyForPhras
 }
 
 
-TEST_F(ChatSendTest, TheNameKeepsToItsSixteenBytesAndNeverSplitsAPair)
+// The own name as the command line cut it fills the sender field; nothing follows it.
+TEST_F(ChatSendTest, TheOwnNameFillsItsSixteenByteField)
 {
-    const struct {
-        QByteArray name, field; // the field: bytes 217-232
-    } cases[] = {
-        {"abcdefghijklmnop", "abcdefghijklmnop"},
-        {"abcdefghijklmnopqrstu", "abcdefghijklmnop"},
-        {QByteArray("abcdefghijklmno\xD5\xC5", 17), QByteArray("abcdefghijklmno\0", 16)},
-        {QByteArray("abcdefghijklmn\xD5\xC5xyz", 19), QByteArray("abcdefghijklmn\xD5\xC5", 16)},
-        {QByteArray("\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5", 18),
-         QByteArray("\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5\xD5\xC5", 16)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        ownName = UserName(c.name);
+    for (const QString& lobbyName : {QStringLiteral("欧阳王五爱打麻将"), QStringLiteral("a欧阳王五爱打麻将")}) {
+        SCOPED_TRACE(lobbyName.toStdString());
+        ownName = UserName::fromText(lobbyName).fittedToField();
         text = QStringLiteral("x");
         send(record(19, {1, 0, 0, 3}));
         const Packet b = lastSent();
-        EXPECT_EQ(bytes(b, 217, 233), c.field);
+        EXPECT_EQ(bytes(b, 217, 233), ownName.bytes().leftJustified(16, '\0'));
+        EXPECT_EQ(UserName::fromBlock(b.data() + 217, 16), ownName);
         EXPECT_EQ(bytes(b, 233, 260), QByteArray(27, '\0'));
         EXPECT_EQ(bytes(b, 262, 272), QByteArray(10, '\0'));
     }

@@ -287,15 +287,36 @@ TEST(LoginBlock, LayoutAndTicketWipe)
     EXPECT_TRUE(ticket.isEmpty());
 }
 
-TEST(LoginBlock, LongNameIsCutAndTheTicketStaysWhole)
+// The lobby's name is cut once, when the line is read, to the 16-byte name field on a whole
+// character; the login block carries that name and the ticket after it whole.
+TEST(LoginBlock, TheOwnNameIsCutToItsFieldOnAWholeCharacterWhenTheLineIsRead)
 {
-    const CommandLine cl = ParseCommandLine(QStringLiteral("abcdefghijklmnopqrst$TICKET$h$1$loc$5$dir$"));
-    ASSERT_EQ(cl.ownName.bytes().size(), 20);
-    QByteArray ticket = cl.loginTicket;
+    const struct {
+        const char* lobbyName;
+        const char* name;
+    } cases[] = {
+        {"雀友", "雀友"},
+        {"欧阳王五爱打麻将", "欧阳王五爱打麻将"},     // 16 bytes: the whole field
+        {"a欧阳王五爱打麻将", "a欧阳王五爱打麻"},     // byte 16 would be the lead byte of 将
+        {"ab欧阳王五爱打麻将", "ab欧阳王五爱打麻"},   // byte 16 ends 麻
+        {"abcdefghijklmnopqrst", "abcdefghijklmnop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lobbyName);
+        const CommandLine cl = ParseCommandLine(QString::fromUtf8(c.lobbyName) + QStringLiteral("$TICKET$h$1$loc$5$dir$"));
+        const QByteArray name = gbk::encode(QString::fromUtf8(c.name));
+        EXPECT_EQ(cl.ownName.bytes(), name);
+        QByteArray ticket = cl.loginTicket;
+        Packet b;
+        BuildLoginPacket(b, cl.ownName, ticket);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b.data() + 16), 16), name.leftJustified(16, '\0'));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b.data() + 32), 7), QByteArray("TICKET\0", 7));
+    }
+    // A name that was not cut to its field is not sent.
+    QByteArray ticket("TICKET");
     Packet b;
-    BuildLoginPacket(b, cl.ownName, ticket);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b.data() + 16), 16), QByteArray("abcdefghijklmnop"));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(b.data() + 32), 7), QByteArray("TICKET\0", 7));
+    EXPECT_THROW(BuildLoginPacket(b, UserName::fromText(QStringLiteral("a欧阳王五爱打麻将")), ticket), InternalError);
+    EXPECT_TRUE(ticket.isEmpty());
 }
 
 TEST(LoginBlock, TicketThatDoesNotFitIsAnErrorAndStillWiped)

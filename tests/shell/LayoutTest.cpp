@@ -279,11 +279,12 @@ TEST(LayoutMarks, ScaleDependentPlacesAndFonts)
         double zhuangLeft, zhuangTop, labelLeft, labelDrop;
         double tipLeft, tipTop;
         QRectF bank;
-        QPointF sezi0, sezi1;
+        QPointF sezi0, sezi1; // after the dice badge, on its row
+        double wealthLeft;    // the wealth badge after the dice
         double levelFont, difenFont, numberFont, lbfontLeft;
     } cases[] = {
-        {{1024, 768}, 880, 104, 896, 44, 400, 316, {699, 658, 54, 31}, {488, 160}, {512, 136}, 10.5, 18, 18, 424},
-        {{1280, 1024}, 880, 104, 896, 44, 400, 316, {699, 658, 54, 31}, {488, 160}, {512, 136}, 10.5, 18, 18, 424},
+        {{1024, 768}, 880, 104, 896, 44, 400, 316, {699, 658, 54, 31}, {453, 137}, {477, 137}, 505, 10.5, 18, 18, 424},
+        {{1280, 1024}, 880, 104, 896, 44, 400, 316, {699, 658, 54, 31}, {453, 137}, {477, 137}, 505, 10.5, 18, 18, 424},
         {{800, 600},
          640.625,
          81.25,
@@ -292,8 +293,9 @@ TEST(LayoutMarks, ScaleDependentPlacesAndFonts)
          313,
          247,
          {546.09375, 514.0625, 42.1875, 24.21875},
-         {381.25, 125},
-         {405.25, 125},
+         {373.15625, 107.46875},
+         {397.15625, 107.46875},
+         425.15625,
          8,
          16,
          12,
@@ -312,6 +314,7 @@ TEST(LayoutMarks, ScaleDependentPlacesAndFonts)
         EXPECT_TRUE(f.props.Bank->isVisible());
         expectAt(f.table.imgsezi(0), c.sezi0.x(), c.sezi0.y());
         expectAt(f.table.imgsezi(1), c.sezi1.x(), c.sezi1.y());
+        EXPECT_DOUBLE_EQ(f.table.Imgwealth->left(), c.wealthLeft);
         EXPECT_EQ(f.table.Level(0).fontSize(), c.levelFont);
         EXPECT_EQ(f.table.Cash(0).fontSize(), 9) << "Cash(0) keeps the description's font";
         EXPECT_EQ(f.table.lblDifen->fontSize(), c.difenFont);

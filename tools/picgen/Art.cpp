@@ -1801,7 +1801,8 @@ QImage heroBack(int w, int h, const QStringList& parts)
 
 // A side window's background: a wooden frame, a title bar and a light body.
 // layout: 0 plain, 1 row titles down the left, 2 caption plates down the left,
-// 3 the Score window, 4 two lines of instructions, 5 the History window, 6 goods grid.
+// 3 the Score window, 4 two lines of instructions, 5 the History window, 6 goods grid,
+// 9 the exchange window's dark prize grid.
 QImage windowBack(int w, int h, int layout, const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('|'));
@@ -1828,7 +1829,8 @@ QImage windowBack(int w, int h, int layout, const QString& text)
         p.drawImage(QRectF(315, 10, 21, 21), markButton(21, 21, true, 0));
     const QRectF body(6, bar, w - 12, h - bar - 6);
     p.setPen(QPen(kGoldDark, 1.5));
-    p.setBrush(QColor(246, 234, 206));
+    // The exchange window writes its prize names white and its prices green: its body is dark.
+    p.setBrush(layout == 9 ? QColor(92, 50, 22) : QColor(246, 234, 206));
     p.drawRoundedRect(body, 6, 6);
     const QColor ink(110, 60, 20);
     if (layout == 1) {
@@ -1858,6 +1860,17 @@ QImage windowBack(int w, int h, int layout, const QString& text)
             for (int y : ys)
                 p.drawRoundedRect(QRectF(x - 3, y - 3, 54, 68), 4, 4);
         p.drawRoundedRect(QRectF(286, 36, 138, 222), 6, 6);
+    } else if (layout == 9) {
+        // Eight prize cells (four by two): a dark well with a gold edge round each picture;
+        // the name and the price lines under it stand on the dark body.
+        static const int xs[4] = {43, 159, 275, 391}, ys[2] = {77, 232};
+        for (int x : xs)
+            for (int y : ys) {
+                roundPlate(p, QRectF(x - 6, y - 6, 97, 97), 6, QColor(66, 34, 14), QColor(52, 26, 10), kGoldDark, 1.5);
+                p.setPen(QPen(kGold, 1));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(QRectF(x - 1.5, y - 1.5, 88, 88));
+            }
     }
     return img;
 }

@@ -44,7 +44,7 @@ enum class Art {
     Felt, TopBar, FrameSkin, WindowIcon, Panel, Plain, ReadyMark, TingBar, TingMark,
     Clock, FlipDigit, DealerPanel, LocationBar, Shuffle, MultiplierPlate, TipCard, JadePanel,
     SpeakBubble,   // a chat speech bubble on a key colour; a: tail 0 down, 1 left, 2 right
-    WindowBack,    // a side window's background; a: layout (see drawDesign; 8 a plain panel), text: title|lines
+    WindowBack,    // a side window's background; a: layout (see drawDesign; 8 a plain panel, 9 the prize grid), text: title|lines
     FrameMark,     // a red frame with a transparent inside
     HandPointer,   // a pointing hand for a mouse pointer, the finger's tip at (12, 4)
 };
@@ -412,7 +412,7 @@ inline std::vector<DesignSpec> designTable()
         {"FrmGoods", 435, 310, Art::WindowBack, 6, 0, "我的道具", "goods bag"},
         {"FrmGoods_selected", 58, 71, Art::FrameMark, 1, 0, "", "goods selection frame"},
         {"Image1_pointer", 32, 32, Art::HandPointer, 0, 0, "", "hand pointer of the result windows' small buttons"},
-        {"exchangeFrm", 520, 484, Art::WindowBack, 0, 0, "翡翠兑换", "jade exchange"},
+        {"exchangeFrm", 520, 484, Art::WindowBack, 9, 0, "翡翠兑换", "jade exchange"},
     };
 }
 

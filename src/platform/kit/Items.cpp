@@ -1,5 +1,7 @@
 #include "platform/kit/Items.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -174,6 +176,50 @@ void LabelItem::fitToText()
     setGeometry(left(), top(), fromPixels(std::ceil(s.width()), u), fromPixels(std::ceil(s.height()), u));
 }
 
+namespace {
+
+// A label wraps its caption at its width, except one that keeps its caption on one line.
+int paintFlags(Align a, Fit rule = Fit::None)
+{
+    const int flags = Qt::AlignTop | (rule == Fit::OneLine ? 0 : Qt::TextWordWrap);
+    return flags | (a == Align::Center ? Qt::AlignHCenter : a == Align::Right ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+bool fitsIn(const QString& text, const FontSpec& font, Fit rule, QSizeF box, Align a)
+{
+    const QFontMetricsF fm(makeFont(font));
+    if (rule == Fit::Wrapped)
+        return fm.boundingRect(QRectF(0, 0, box.width(), 100000), paintFlags(a), text).height() <= box.height();
+    return fm.horizontalAdvance(text) <= box.width();
+}
+
+} // namespace
+
+void LabelItem::shrinkToFit(Fit rule, double smallest)
+{
+    fit_ = rule;
+    smallest_ = smallest;
+    changed();
+}
+
+FontSpec LabelItem::shownFont() const
+{
+    FontSpec f = font_;
+    if (fit_ == Fit::None || caption_.isEmpty())
+        return f;
+    const QSizeF box = pixelRect().size();
+    constexpr double OnePixel = 0.75; // points at 96 DPI
+    while (f.size > smallest_ && !fitsIn(caption_, f, fit_, box, align_))
+        f.size -= OnePixel;
+    f.size = std::max(f.size, smallest_);
+    return f;
+}
+
+bool LabelItem::captionFits() const
+{
+    return fitsIn(caption_, shownFont(), fit_ == Fit::None ? Fit::OneLine : fit_, pixelRect().size(), align_);
+}
+
 void LabelItem::paint(QPainter& painter) const
 {
     const QRectF r = pixelRect();
@@ -181,11 +227,9 @@ void LabelItem::paint(QPainter& painter) const
         painter.fillRect(r, back_);
     if (caption_.isEmpty())
         return;
-    painter.setFont(makeFont(font_));
+    painter.setFont(makeFont(shownFont()));
     painter.setPen(fore_);
-    int flags = Qt::AlignTop | Qt::TextWordWrap;
-    flags |= align_ == Align::Center ? Qt::AlignHCenter : align_ == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
-    painter.drawText(r, flags, caption_);
+    painter.drawText(r, paintFlags(align_, fit_), caption_);
 }
 
 Control* LabelItem::cloneHidden() const
@@ -198,6 +242,8 @@ Control* LabelItem::cloneHidden() const
     copy.transparent_ = transparent_;
     copy.align_ = align_;
     copy.autoSize_ = autoSize_;
+    copy.fit_ = fit_;
+    copy.smallest_ = smallest_;
     copyCommonTo(copy);
     return &copy;
 }

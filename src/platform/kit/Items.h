@@ -64,6 +64,10 @@ private:
 
 enum class Align { Left, Center, Right };
 
+// How a label that shrinks its font to show its caption whole measures the caption: on one
+// line within the label's width, or wrapped as it is painted within the label's box.
+enum class Fit { None, OneLine, Wrapped };
+
 // A label control: text in a font and colour, on a transparent or filled background.
 // A label that sizes itself to its content follows its text and font.
 class LabelItem : public Item {
@@ -88,6 +92,15 @@ public:
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
 
+    // From now on the caption is drawn in the largest size, from the font's own size down to
+    // `smallest` points in steps of one pixel, at which it fits the label whole by `rule`
+    // (at `smallest` when none does). The font keeps its size; shownFont() is what is drawn.
+    void shrinkToFit(Fit rule, double smallest);
+    FontSpec shownFont() const;
+    // Whether the caption, in the shown font, fits the label whole by the label's rule (on
+    // one line when the label has none).
+    bool captionFits() const;
+
     void paint(QPainter& painter) const override;
     Control* cloneHidden() const override;
 
@@ -101,6 +114,8 @@ private:
     bool transparent_ = false;
     Align align_ = Align::Left;
     bool autoSize_ = false;
+    Fit fit_ = Fit::None;
+    double smallest_ = 0;
 };
 
 } // namespace cpq::kit
