@@ -99,6 +99,7 @@ Client::Client(Platform& p) : platform(p)
     ch.mainWindowRect = [this] {
         return form.geometry();
     };
+    ch.mainWindowOwner = [this] { return form.surface(); };
     ch.setPiaoPrompt = [this](bool on) { dispatcher.state.isPiaoPrompt = on; };
     ch.winnerNamesGreen = [this] { ScoreNamesGreen(results); };
     form.Pic1->mouse.up = [this](const kit::MouseEvent& e) { Pic1_MouseUp(claims, e.button); };

@@ -273,8 +273,7 @@ void Lbchat_Click(Chat& c)
     const ChatPlace p = c.hooks.place ? c.hooks.place() : ChatPlace{};
     t.setLeft(p.mainWindow.left() + p.pic1.left() + 0.3 * p.pic1.width());
     t.setTop(p.mainWindow.top() + p.pic1.top() + 0.62 * p.pic1.height() + 120);
-    t.show();
-    t.surface()->raise();
+    ShowChatWindow(c, t);
 }
 
 void Talk_Label1_Click(Chat& c) { Talk(c).hide(); }
@@ -292,6 +291,11 @@ void Talk_Text1_KeyDown(Chat& c, int keyCode)
         k = {0, 0};
         Talk(c).hide();
     }
+}
+
+void ShowChatWindow(Chat& c, kit::Window& w)
+{
+    w.showInFrontOf(c.hooks.mainWindowOwner ? c.hooks.mainWindowOwner() : nullptr);
 }
 
 void HideChatWindows(Chat& c, bool history, bool replies, bool emoticons)

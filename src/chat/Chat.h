@@ -143,5 +143,7 @@ void WireAvatarClicks(Chat& c);
 
 // Hides the three side windows a click on the table or a drag of the window hides.
 void HideChatWindows(Chat& c, bool history, bool replies, bool emoticons);
+// Shows a chat window where it was placed, in front of the table and owned by the main window.
+void ShowChatWindow(Chat& c, kit::Window& w);
 
 } // namespace cpq

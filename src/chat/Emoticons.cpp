@@ -91,11 +91,9 @@ BiaoqingForm& FrmBiaoqing(Chat& c)
         f.setWidth(5235);
         f.setHeight(3225);
         setPagebtnImg(c, 1);
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 8; ++i)
             loadCell(f, i, kFirstEmoticon + i);
-            QObject::connect(f.cells[static_cast<std::size_t>(i)], &AniGif::clicked, f.surface(),
-                             [&c, i] { ucAni_DBQ_Click(c, i); });
-        }
+        f.ucAni_DBQ.events().click = [&c](int i) { ucAni_DBQ_Click(c, i); };
         c.state.curpage = 1;
         f.Lbl_Dcp->setCaption(QStringLiteral("1"));
         f.Cmd_Dpp->setEnabled(false);
@@ -194,8 +192,7 @@ void imgword1_Click(Chat& c)
         f.setLeft(p.mainWindow.left() + p.pic1.left() + 0.27 * p.mainWindow.width());
         f.setTop(p.mainWindow.top() + p.pic1.top() + 0.47 * p.mainWindow.height() + 30 * p.ScaleY);
     }
-    f.show();
-    f.surface()->raise();
+    ShowChatWindow(c, f);
 }
 
 void PlaceEmoticonPlayers(Chat& c)
@@ -205,7 +202,6 @@ void PlaceEmoticonPlayers(Chat& c)
         kit::HostBox& h = c.view.ucAni_BBQS(i);
         h.setGeometry(kSeatPlaces[i].left * p.ScaleX, kSeatPlaces[i].top * p.ScaleY, 65 * p.ScaleX, 65 * p.ScaleY);
         h.show();
-        h.bringToFront();
     }
 }
 

@@ -175,8 +175,7 @@ void imgword2_Click(Chat& c)
         h.setTop(p.mainWindow.top() + p.pic1.top() + 0.62 * p.pic1.height() + 120);
     }
     showList(h, 2);
-    h.show();
-    h.surface()->raise();
+    ShowChatWindow(c, h);
     normalTabs(h);
 }
 

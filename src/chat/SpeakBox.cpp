@@ -12,6 +12,16 @@ QString tagOf(int seat) { return QString::number(seat) + QStringLiteral("speak")
 
 ChatPlace placeOf(Chat& c) { return c.hooks.place ? c.hooks.place() : ChatPlace{}; }
 
+// Shows a bubble, or hides it while it is parked wholly left of the screen: a window manager
+// keeps windows on the screen and would show a strip of it at the left edge.
+void showUnlessParked(SpeakBoxForm& frm)
+{
+    if (frm.left() + frm.width() <= 0)
+        frm.hide();
+    else
+        frm.show();
+}
+
 } // namespace
 
 SpeakBoxForm::SpeakBoxForm() : kit::Window(QStringLiteral("frmSpeakBox"), kit::Unit::Twip)
@@ -33,6 +43,7 @@ SpeakBoxForm::SpeakBoxForm() : kit::Window(QStringLiteral("frmSpeakBox"), kit::U
             tmrFadeIn.setEnabled(false);
             labPhrase->setCaption(QString());
             setLeft(-2 * width());
+            showUnlessParked(*this);
         }
     });
 }
@@ -113,7 +124,7 @@ SpeakBoxForm* CreateSpeakBox(Chat& c, int seat)
                                std::max(0.0, frm.width() - 2 * frm.labPhrase->left()),
                                std::max(0.0, frm.height() - frm.labPhrase->top() - 150));
     SetTopMost(frm, true);
-    frm.show();
+    showUnlessParked(frm);
     return &frm;
 }
 
@@ -155,7 +166,7 @@ void RestoreSpeakBoxes(Chat& c)
     for (auto& b : c.windows.speakBoxes) {
         b->tmrFadeIn.setEnabled(false);
         SetWindowAlpha(*b, 0);
-        b->show();
+        showUnlessParked(*b);
         SetTopMost(*b, true);
     }
 }

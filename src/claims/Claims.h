@@ -36,6 +36,8 @@ struct ClaimsHooks {
     std::function<void(bool)> setPiaoPrompt;
     // The main window's place and size in twips, over which the show-hand dialog centres.
     std::function<QRectF()> mainWindowRect;
+    // The main window, which owns the show-hand dialog (none: unowned).
+    std::function<QWidget*()> mainWindowOwner;
     // The score sheet's names in green for a win.
     std::function<void()> winnerNamesGreen;
 };

@@ -78,8 +78,6 @@ FrmAnDao& LoadFrmAnDao(Claims& c)
 {
     if (!c.frmAnDao) {
         auto w = std::make_shared<FrmAnDao>();
-        if (QWidget* top = w->surface() ? w->surface()->window() : nullptr)
-            top->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         w->centreOver(c.hooks.mainWindowRect ? c.hooks.mainWindowRect() : QRectF());
         w->imgOK->setWidth(70);
         w->imgOK->setHeight(30);
@@ -117,10 +115,9 @@ void anDaoDiaoPai(Claims& c)
         w.Image_pai(i).show();
         w.Image_pai(i).bringToFront();
     }
-    w.show();
+    // In front of the table and kept there by the window manager as the main window's own.
+    w.showInFrontOf(c.hooks.mainWindowOwner ? c.hooks.mainWindowOwner() : nullptr);
     c.state.frmAnDaoVisible = true;
-    if (w.surface())
-        w.surface()->raise();
 }
 
 void Image_pai_Click(Claims& c, int index)

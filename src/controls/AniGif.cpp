@@ -738,6 +738,15 @@ void AniGif::mouseEventOut(QMouseEvent* event, int kind)
 
 void AniGif::mousePressEvent(QMouseEvent* event)
 {
+    clicks_.pressed(false);
+    mouseEventOut(event, 0);
+    event->accept();
+}
+
+// The second press of a double click: a press, whose release is no click.
+void AniGif::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    clicks_.pressed(true);
     mouseEventOut(event, 0);
     event->accept();
 }
@@ -745,7 +754,8 @@ void AniGif::mousePressEvent(QMouseEvent* event)
 void AniGif::mouseReleaseEvent(QMouseEvent* event)
 {
     mouseEventOut(event, 1);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    const int button = event->button() == Qt::LeftButton ? kit::LeftButton : 0;
+    if (clicks_.released(button, rect().contains(event->position().toPoint())))
         emit clicked();
     event->accept();
 }

@@ -10,6 +10,7 @@
 // container, 15 for twips), rounded down.
 #include "controls/GifFrames.h"
 #include "platform/Timer.h"
+#include "platform/kit/Control.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -125,6 +126,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -183,6 +185,7 @@ private:
     bool ownEnabled_ = true;
     QPixmap mouseIcon_;
     int mousePointer_ = 0;
+    kit::ClickRule clicks_;
     Timer timer_;
 };
 

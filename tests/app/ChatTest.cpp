@@ -608,8 +608,14 @@ TEST(OnScreenChat, APhraseDoubleClickedInItsWindowIsSent)
     EXPECT_EQ(t.bytes(s[0], 16, 16 + phrase.size() + 1), phrase + QByteArray(1, '\0'));
 }
 
-TEST(ChatBubbles, PlacesFadeAndTheTopMostBand)
+// The bubble of a quick phrase, shown as the chat receive path shows it, on a desktop with a
+// window manager: placed by the seat, asked into the band above the other windows (which
+// the window manager says it keeps), faded out and parked with no part of it on the screen.
+TEST(OnDesktopChatBubbles, PlacesFadeAndTheTopMostBand)
 {
+    XInput input;
+    CPQ_NEEDS_SCREEN(input);
+    constexpr int LongWait = 60000;
     for (double scale : {1.0, 0.78125}) {
         ChatTable t;
         Chat& c = t.chat;
@@ -620,13 +626,23 @@ TEST(ChatBubbles, PlacesFadeAndTheTopMostBand)
         EXPECT_EQ(b->Tag, QStringLiteral("1speak"));
         EXPECT_EQ(b->width(), 208 * 15);
         EXPECT_FALSE(b->maskRegion().isEmpty());
-        showMe(c, *b, 1, QStringLiteral("快点吧"), 210, 8, 4, 2000);
-        EXPECT_DOUBLE_EQ(b->left(), p.mainWindow.left() + 1050 * scale - 400 * scale);
-        EXPECT_DOUBLE_EQ(b->top(), p.pic1.top() + p.mainWindow.top() + 0.11 * p.pic1.height() + 80 * scale);
+        EXPECT_FALSE(b->isVisible()) << "shown at its first place, wholly left of the screen";
+
+        // The own bubble on the screen: the window manager keeps it in the band above.
         SpeakBoxForm* own = CreateSpeakBox(c, 0);
         showMe(c, *own, 0, "x", 210, 8, 4, 2000);
         EXPECT_DOUBLE_EQ(own->left(), p.mainWindow.left() + 1500 * scale);
         EXPECT_DOUBLE_EQ(own->top(), p.mainWindow.top() + 8550 * scale);
+        own->show();
+        ASSERT_TRUE(XInput::waitUntil([&] { return input.isMapped(own->surface()); }, LongWait));
+        ASSERT_TRUE(XInput::waitUntil(
+            [&] { return input.netWmState(own->surface()).contains("_NET_WM_STATE_ABOVE"); }, LongWait))
+            << "the window manager keeps " << input.netWmState(own->surface()).join(' ').toStdString();
+
+        showMe(c, *b, 1, QStringLiteral("快点吧"), 210, 8, 4, 2000);
+        b->show();
+        EXPECT_DOUBLE_EQ(b->left(), p.mainWindow.left() + 1050 * scale - 400 * scale);
+        EXPECT_DOUBLE_EQ(b->top(), p.pic1.top() + p.mainWindow.top() + 0.11 * p.pic1.height() + 80 * scale);
         // The whole fade: 26 + 250 + 53 ticks, then parked off the screen.
         for (int i = 0; i < 26 + 250 + 52; ++i)
             b->tmrFadeIn.fire();
@@ -637,6 +653,12 @@ TEST(ChatBubbles, PlacesFadeAndTheTopMostBand)
         EXPECT_FALSE(b->tmrFadeIn.enabled());
         EXPECT_TRUE(b->labPhrase->caption().isEmpty());
         EXPECT_DOUBLE_EQ(b->left(), -2 * b->width());
+        const int width = b->surface()->width();
+        const auto offTheScreen = [&] {
+            return !input.isMapped(b->surface()) || input.placeOf(b->surface()).x() + width <= 0;
+        };
+        EXPECT_TRUE(XInput::waitUntil(offTheScreen, LongWait))
+            << "parked at " << input.placeOf(b->surface()).x() << ", " << width << " wide";
     }
 }
 

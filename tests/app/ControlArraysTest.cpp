@@ -6,6 +6,7 @@
 #include "chat/Chat.h"
 #include "chat/ChatWindows.h"
 #include "claims/FrmAnDao.h"
+#include "controls/AniGif.h"
 #include "dispatch/FrmOtherExit.h"
 #include "platform/kit/Kit.h"
 #include "rewards/Bag.h"
@@ -15,10 +16,13 @@
 #include "shell/Shell.h"
 
 #include <QApplication>
+#include <QListView>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace cpq::test {
@@ -60,12 +64,10 @@ std::vector<std::string> deafElements(const std::map<QString, std::map<int, kit:
     return faults;
 }
 
-TEST(ControlArrays, EveryElementOfEveryWindowAnswersWhatItsArrayAnswersAfterTheRealStartUp)
+// Every window the player can open, opened as the program opens it; the containers of all
+// top-level windows.
+std::set<const kit::Container*> openEveryWindow(Client& c)
 {
-    TableFixture t;
-    t.load(t.playerLine());
-    Client& c = t.c;
-    // Every window the player can open, opened as the program opens it.
     LoadFrmAnDao(c.claims);
     LoadInformation(c.shell);
     LoadFrmExit(c.shell);
@@ -81,14 +83,27 @@ TEST(ControlArrays, EveryElementOfEveryWindowAnswersWhatItsArrayAnswersAfterTheR
     frmVip(c.rewards);
     toggleExchangeFrm(c.rewards, c.form.geometry());
     ShowFrmOtherExit(c.dispatcher, QStringLiteral("李四离开了"));
-
-    std::map<QString, std::map<int, kit::Control*>> arrays;
     std::set<const kit::Container*> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (const kit::Container* k = kit::Container::of(w); k && windows.insert(k).second) {
-            const auto* window = dynamic_cast<const kit::Window*>(k);
-            collect(*k, window ? window->name() : QString::number(windows.size()), arrays);
-        }
+        if (const kit::Container* k = kit::Container::of(w))
+            windows.insert(k);
+    return windows;
+}
+
+QString nameOf(const kit::Container& k, std::size_t n)
+{
+    const auto* window = dynamic_cast<const kit::Window*>(&k);
+    return window ? window->name() : QString::number(n);
+}
+
+TEST(ControlArrays, EveryElementOfEveryWindowAnswersWhatItsArrayAnswersAfterTheRealStartUp)
+{
+    TableFixture t;
+    t.load(t.playerLine());
+    const std::set<const kit::Container*> windows = openEveryWindow(t.c);
+    std::map<QString, std::map<int, kit::Control*>> arrays;
+    for (const kit::Container* k : windows)
+        collect(*k, nameOf(*k, arrays.size()), arrays);
     ASSERT_GE(windows.size(), 15u);
     // The table's tiles, claim buttons and avatars are among them, loaded by the layout.
     std::set<QString> names;
@@ -100,6 +115,128 @@ TEST(ControlArrays, EveryElementOfEveryWindowAnswersWhatItsArrayAnswersAfterTheR
     const std::vector<std::string> faults = deafElements(arrays);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << (faults.empty() ? "" : faults[0]) << "\n"
                                 << ::testing::PrintToString(faults);
+}
+
+// Every control of every window that takes the mouse, pressed twice in a row as a hand
+// double-clicks (the window system's press, release, double-click, release): one click.
+// Items, picture boxes and list boxes raise the kit's events; an outside control in a host
+// box raises the box's, and its own click signal where it has one.
+struct Clicks {
+    std::map<QString, int> counted; // by control
+    std::vector<std::string> untested;
+
+    // The handlers of a control give way to counters (nothing else runs).
+    void count(kit::Control& control, const QString& name)
+    {
+        auto events = std::make_shared<kit::ArrayEvents>();
+        events->down = events->up = events->move = [](int, const kit::MouseEvent&) {};
+        events->dblClick = events->scroll = [](int) {};
+        events->click = [this, name](int) { ++counted[name]; };
+        if (control.arrayEvents())
+            control.joinArray(events);
+        control.mouse = {};
+        control.mouse.down = control.mouse.up = control.mouse.move = [](const kit::MouseEvent&) {};
+        control.mouse.dblClick = [] {};
+        control.mouse.click = [this, name] { ++counted[name]; };
+        counted[name] = 0;
+    }
+};
+
+void doubleClick(QWidget* w, QPointF at)
+{
+    const QPointF global = w->mapToGlobal(at);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+// A point of a container's surface where none of its items takes the mouse.
+std::optional<QPointF> freePoint(kit::Container& k)
+{
+    const QSize size = k.surface()->size();
+    for (int y = size.height() / 8; y < size.height(); y += std::max(1, size.height() / 8))
+        for (int x = size.width() / 8; x < size.width(); x += std::max(1, size.width() / 8))
+            if (!k.itemAt(kit::fromPixels(x, k.unit()), kit::fromPixels(y, k.unit())))
+                return QPointF(x, y);
+    return std::nullopt;
+}
+
+void pressEvery(kit::Container& k, const QString& where, Clicks& clicks)
+{
+    for (kit::Control* control : k.controls()) {
+        const QString name = where + "." + control->name() +
+                             (control->index() >= 0 ? QStringLiteral("(%1)").arg(control->index()) : QString());
+        auto* inner = dynamic_cast<kit::Container*>(control);
+        if (inner)
+            pressEvery(*inner, name, clicks);
+        auto* item = dynamic_cast<kit::Item*>(control);
+        auto* list = dynamic_cast<kit::ListBox*>(control);
+        auto* host = dynamic_cast<kit::HostBox*>(control);
+        const bool clickable = control->answers(kit::Event::Click) || list || host;
+        if (!clickable || control->width() <= 0 || control->height() <= 0)
+            continue;
+        control->setEnabled(true);
+        control->show();
+        control->bringToFront();
+        if (list) {
+            if (list->listCount() == 0)
+                list->addItem(QStringLiteral("雀友"));
+            list->setListIndex(-1);
+        }
+        clicks.count(*control, name);
+        if (item) {
+            doubleClick(k.surface(), item->pixelRect().center());
+        } else if (inner) {
+            if (const std::optional<QPointF> at = freePoint(*inner))
+                doubleClick(inner->surface(), *at);
+            else
+                clicks.counted.erase(name);
+        } else if (list) {
+            QListView* view = list->list();
+            doubleClick(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
+        } else if (host) {
+            QWidget* content = host->content();
+            if (!content || content->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+                clicks.counted.erase(name);
+                continue;
+            }
+            // The outside control's own click, where it raises one.
+            const QString own = name + " (its own click)";
+            if (auto* gif = dynamic_cast<AniGif*>(content)) {
+                clicks.counted[own] = 0;
+                QObject::connect(gif, &AniGif::clicked, gif, [&clicks, own] { ++clicks.counted[own]; });
+            }
+            doubleClick(content, QRectF(content->rect()).center());
+        } else {
+            clicks.counted.erase(name);
+            clicks.untested.push_back(name.toStdString());
+        }
+    }
+}
+
+TEST(ControlArrays, EveryClickableControlOfEveryWindowTakesADoubleClickAsOneClickAfterTheRealStartUp)
+{
+    TableFixture t;
+    t.load(t.playerLine());
+    const std::set<const kit::Container*> windows = openEveryWindow(t.c);
+    Clicks clicks;
+    std::size_t n = 0;
+    for (const kit::Container* k : windows)
+        pressEvery(const_cast<kit::Container&>(*k), nameOf(*k, ++n), clicks);
+    EXPECT_GE(clicks.counted.size(), 100u);
+    for (const char* expected : {"frmBiaoqing.ucAni_DBQ(3)", "frmBiaoqing.Cmd_Dnp", "huifu.List2", "MainForm.Pic1.Tou(1)", "MainForm.Pic1.AnNiu(8)"})
+        EXPECT_TRUE(clicks.counted.count(QString::fromUtf8(expected))) << expected << " was not pressed";
+    std::vector<std::string> faults;
+    for (const auto& [name, count] : clicks.counted)
+        if (count != 1)
+            faults.push_back(QStringLiteral("%1: %2 clicks").arg(name).arg(count).toStdString());
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults\n" << ::testing::PrintToString(faults);
+    EXPECT_TRUE(clicks.untested.empty()) << ::testing::PrintToString(clicks.untested);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // stacking are read from the X server.
 #include "ShellFixture.h"
 
+#include "chat/Chat.h"
+#include "claims/FrmAnDao.h"
+#include "controls/AniGif.h"
 #include "dispatch/Dispatcher.h"
 #include "dispatch/FrmOtherExit.h"
 #include "rewards/Bag.h"
@@ -13,9 +16,13 @@
 #include "shell/Information.h"
 #include "shell/VosSet.h"
 #include "support/Blocks.h"
+#include "support/Names.h"
 #include "support/XInput.h"
 
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <functional>
 
@@ -226,6 +233,191 @@ TEST(OnDesktopTable, AfterAPlayerLeavesTheNoticeStaysInFrontOfTheResultWindows)
 
     t.input.click(notice->surface(), centreOf(*notice->imgOK));
     EXPECT_TRUE(XInput::waitUntil([&] { return leaves == 1; })) << "返回大厅 took no click";
+}
+
+// The chat's own windows on the desktop: 雀友 at the table with 欧阳王五爱打麻将 (whose name
+// fills its 16 bytes) at position 1 and 王五 at position 2, in a hand, the table dragged away
+// from where it opened. A wait for the window system allows a very busy machine a minute.
+constexpr int LongWait = 60000;
+
+struct DesktopChat : DesktopTable {
+    Chat& chat = c.chat;
+
+    DesktopChat()
+    {
+        c.table.state.Detail[1].username = nameOf(Long16);
+        c.table.state.custom[1].name = nameOf(Long16);
+        c.form.table.Nid(1).setCaption(Long16);
+        c.connection.pump.isInGame = true;
+        c.table.state.Detail[0].gold = 5000;
+        QFile f(folder.path() + "/chat.ini");
+        f.open(QIODevice::WriteOnly);
+        f.write(bytesOf(QStringLiteral("[Phrase1]\r\nnum=1\r\n1=你好\r\n[Phrase2]\r\nnum=2\r\n1=快点吧\r\n2=再见了\r\n")));
+        f.close();
+        LoadPhrases(chat, folder.path() + "/chat.ini");
+    }
+    bool mapped(const kit::Window& w) { return input.isMapped(w.surface()); }
+    bool waitMapped(const kit::Window& w, bool on = true)
+    {
+        return XInput::waitUntil([&] { return w.isVisible() == on && mapped(w) == on; }, LongWait);
+    }
+    // Two presses and releases of the left button in a row, as a hand double-clicks.
+    void doubleClick(const QWidget* w, QPoint at)
+    {
+        input.moveTo(w, at);
+        for (int k = 0; k < 2; ++k) {
+            input.press();
+            input.release();
+        }
+        input.settle();
+    }
+    void expectOwnedAndInFront(const kit::Window& w)
+    {
+        EXPECT_EQ(input.transientFor(w.surface()), static_cast<unsigned long>(main->winId()))
+            << w.name().toStdString() << " has no owner";
+        EXPECT_TRUE(w.surface()->windowFlags() & Qt::Tool) << "no taskbar entry of its own";
+        EXPECT_TRUE(mapped(w)) << w.name().toStdString() << " is not on the screen";
+        EXPECT_TRUE(input.isAbove(w.surface(), main)) << w.name().toStdString() << " is behind the table";
+    }
+    // The whole screen as the server shows it, kept beside the test's output for a look.
+    void screenshot(const QString& name)
+    {
+        input.settle();
+        const QString dir = QDir::currentPath() + "/screenshots";
+        QDir().mkpath(dir);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name);
+    }
+    int notices(const QString& text)
+    {
+        return static_cast<int>(Talk(chat).Text1->allItems().filter(text).size());
+    }
+};
+
+// 快捷语, then a whisper press on 欧阳王五爱打麻将's avatar and one into the chat box: the
+// phrase list stays in front of the table, which the presses raised, and the next 快捷语
+// closes it.
+TEST(OnDesktopChatWindows, TheQuickRepliesStayInFrontOfTheTableAfterAWhisperPress)
+{
+    DesktopChat t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    t.dragTable({160, 120});
+
+    t.input.click(t.table, centreOf(*t.c.form.chat.imgword2));
+    HuifuForm& h = Huifu(t.chat);
+    ASSERT_TRUE(t.waitMapped(h));
+    t.expectOwnedAndInFront(h);
+
+    kit::ImageItem& avatar = t.c.form.table.Tou(1);
+    avatar.show();
+    t.input.click(t.table, centreOf(avatar));
+    ASSERT_TRUE(XInput::waitUntil([&] { return !t.chat.state.WhisperPrefix.isEmpty(); }, LongWait));
+    EXPECT_EQ(t.chat.state.WhisperPrefix, QStringLiteral("你对欧阳王五爱打麻将说: "));
+    kit::TextBox& box = *t.c.form.chat.Chat;
+    if (box.isVisible() && box.hasWidget()) {
+        t.input.click(box.widget(), box.widget()->rect().center());
+        t.input.settle();
+    }
+    EXPECT_TRUE(h.isVisible());
+    t.expectOwnedAndInFront(h);
+    t.screenshot("quick-replies-after-whisper.png");
+
+    t.input.click(t.table, centreOf(*t.c.form.chat.imgword2));
+    EXPECT_TRUE(t.waitMapped(h, false)) << "one press closes the list the player sees";
+}
+
+// A double click on 表情 opens the picker, in front of the table that its second press
+// raised; a double click on the next-page button turns one page, and one on a picture is
+// one press: with exactly 1000 coins the refusal is written once.
+TEST(OnDesktopChatWindows, ADoubleClickIsOneClickOnTheEmoticonButtonsAndPictures)
+{
+    DesktopChat t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    t.dragTable({160, 120});
+    t.c.table.state.Detail[0].gold = 1000;
+
+    kit::ImageItem& button = *t.c.form.chat.imgword1;
+    ASSERT_TRUE(button.isVisible());
+    t.doubleClick(t.table, centreOf(button));
+    BiaoqingForm& picker = FrmBiaoqing(t.chat);
+    ASSERT_TRUE(t.waitMapped(picker)) << "the picker is not on the screen";
+    t.expectOwnedAndInFront(picker);
+    t.screenshot("emoticon-picker-after-double-click.png");
+
+    ASSERT_EQ(t.chat.state.curpage, 1);
+    t.doubleClick(picker.surface(), picker.Cmd_Dnp->pixelRect().center().toPoint());
+    ASSERT_TRUE(XInput::waitUntil([&] { return t.chat.state.curpage != 1; }, LongWait));
+    t.input.settle();
+    EXPECT_EQ(t.chat.state.curpage, 2) << "one page on";
+    EXPECT_EQ(picker.Lbl_Dcp->caption(), "2");
+
+    const QString refusal = QStringLiteral("您的金币低于1000，不能发送表情!");
+    AniGif* cell = picker.cells[2];
+    ASSERT_TRUE(cell);
+    t.doubleClick(cell, cell->rect().center());
+    ASSERT_TRUE(XInput::waitUntil([&] { return t.notices(refusal) > 0; }, LongWait));
+    t.input.settle();
+    EXPECT_EQ(t.notices(refusal), 1);
+    EXPECT_TRUE(picker.isVisible());
+}
+
+// 欧阳王五爱打麻将 sends a quick phrase: the bubble beside the moved table is in the band
+// above the other windows (the window manager was asked, and says so) and stays above the
+// table when it is raised; at the end of its fade no strip of it is left on the screen.
+TEST(OnDesktopChatWindows, ASpeechBubbleIsAboveTheTableAndLeavesTheScreenWholeAfterItsFade)
+{
+    DesktopChat t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    t.dragTable({160, 120});
+    t.c.dispatcher.state.isSpeakBoxOn = true;
+
+    // The receiver hands every chat block to the chat whole.
+    Message phrase = BlockBuilder(CMD_CHAT)
+                         .seat(4)
+                         .value(0, 2)
+                         .value(3, 1)
+                         .gbk(16, Long16 + QStringLiteral("说道: 快点吧"))
+                         .gbk(217, Long16)
+                         .message();
+    ShowChatMsg(t.chat, phrase);
+    SpeakBoxForm* bubble = FindSpeakBox(t.chat, 1);
+    ASSERT_TRUE(bubble);
+    ASSERT_TRUE(t.waitMapped(*bubble));
+    ASSERT_TRUE(XInput::waitUntil(
+        [&] { return t.input.netWmState(bubble->surface()).contains("_NET_WM_STATE_ABOVE"); }, LongWait))
+        << "the window manager keeps " << t.input.netWmState(bubble->surface()).join(' ').toStdString();
+    EXPECT_TRUE(t.input.isAbove(bubble->surface(), t.main));
+    t.input.click(t.main, t.frame());
+    EXPECT_TRUE(t.input.isAbove(bubble->surface(), t.main)) << "the raised table covers the bubble";
+
+    for (int tick = 0; tick < 1000 && bubble->tmrFadeIn.enabled(); ++tick)
+        bubble->tmrFadeIn.fire();
+    ASSERT_FALSE(bubble->tmrFadeIn.enabled());
+    const int width = bubble->surface()->width();
+    const auto offTheScreen = [&] { return !t.mapped(*bubble) || t.input.placeOf(bubble->surface()).x() + width <= 0; };
+    EXPECT_TRUE(XInput::waitUntil(offTheScreen, LongWait))
+        << "parked at " << t.input.placeOf(bubble->surface()).x() << ", " << width << " wide";
+    t.input.settle();
+    EXPECT_TRUE(offTheScreen());
+}
+
+// The show-hand dialog, shown by its layout step (called here as the show-hand button calls
+// it), is the table's own window: in front of the moved table, also when the table is raised.
+TEST(OnDesktopChatWindows, TheShowHandDialogShownByItsLayoutStepIsOwnedByTheTable)
+{
+    DesktopChat t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    t.dragTable({120, 90});
+    anDaoDiaoPai(t.c.claims);
+    ASSERT_TRUE(t.c.claims.frmAnDao);
+    FrmAnDao& dialog = *t.c.claims.frmAnDao;
+    ASSERT_TRUE(t.waitMapped(dialog));
+    t.expectOwnedAndInFront(dialog);
+    t.input.click(t.main, t.frame());
+    EXPECT_TRUE(t.input.isAbove(dialog.surface(), t.main)) << "the raised table covers the dialog";
 }
 
 } // namespace

@@ -595,37 +595,5 @@ TEST(OnScreenPlayByHand, PiaoAndNoPiaoStandOverTheWallAndSendTheirChoice)
         }
 }
 
-// A double click is one click: on 表情 the picker ends open, on the picker's next-page button
-// it turns one page.
-TEST(OnScreenPlayByHand, ADoubleClickIsOneClick)
-{
-    onEachScreen([](HandTable& t) {
-        t.load(t.playerLine());
-        ASSERT_TRUE(t.shown());
-        const auto doubleClick = [&](const kit::Item& item) {
-            t.input.moveTo(surfaceOf(item), middleOf(item));
-            for (int k = 0; k < 2; ++k) {
-                t.input.press();
-                t.input.release();
-            }
-            t.input.settle();
-        };
-        kit::ImageItem& emoticons = *t.c.form.chat.imgword1;
-        ASSERT_TRUE(emoticons.isVisible());
-        doubleClick(emoticons);
-        BiaoqingForm& picker = FrmBiaoqing(t.c.chat);
-        ASSERT_TRUE(XInput::waitUntil([&] { return picker.isVisible(); }));
-        t.input.settle();
-        EXPECT_TRUE(picker.isVisible()) << "the picker ends open";
-        ASSERT_TRUE(XInput::waitExposed(picker.surface()));
-        ASSERT_EQ(t.c.chat.state.curpage, 1);
-        doubleClick(*picker.Cmd_Dnp);
-        ASSERT_TRUE(XInput::waitUntil([&] { return t.c.chat.state.curpage != 1; }));
-        t.input.settle();
-        EXPECT_EQ(t.c.chat.state.curpage, 2) << "one page on";
-        EXPECT_EQ(picker.Lbl_Dcp->caption(), "2");
-    });
-}
-
 } // namespace
 } // namespace cpq::test

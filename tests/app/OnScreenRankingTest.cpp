@@ -3,9 +3,13 @@
 // gone 5 pixels leaves the panel's buttons as they are.
 #include "MatchFixture.h"
 
+#include "chat/Chat.h"
+#include "controls/AniGif.h"
+#include "support/Names.h"
 #include "support/XInput.h"
 #include "tournament/MatchClock.h"
 
+#include <QImage>
 #include <QWidget>
 #include <QWindow>
 
@@ -149,6 +153,70 @@ TEST(OnScreenRanking, ADragUnderFivePixelsLeavesTheButtonsAsTheyAre)
     EXPECT_EQ(close.pictureId(), 1514);
     f.input.release();
     f.input.settle();
+}
+
+// The ranking panel dragged half over the place where 雀友's own emoticons play, then 雀友's
+// emoticon comes back from the server: it plays below the panel, and the screen shows the
+// open panel whole over the rest of it, as the display only places the players.
+TEST(OnDesktopRanking, AnEmoticonPlaysUnderTheOpenPanel)
+{
+    RankedTable f(258);
+    CPQ_NEEDS_SCREEN(f.input);
+    constexpr int LongWait = 60000;
+    const QString names[3] = {QuYou, Long16, WangWu};
+    const std::uint8_t bits[3] = {1, 4, 2};
+    for (int i = 0; i < 3; ++i) {
+        f.c.table.state.custom[static_cast<std::size_t>(i)].seat = bits[i];
+        f.c.table.state.custom[static_cast<std::size_t>(i)].name = nameOf(names[i]);
+    }
+    // The receiver hands every chat block to the chat whole.
+    const auto emoticonFrom = [&](int seat, int id) {
+        Message m = BlockBuilder(CMD_CHAT).seat(bits[seat]).value(0, 3).value(3, id).gbk(217, names[seat]).message();
+        ShowChatMsg(f.c.chat, m);
+    };
+    ASSERT_TRUE(f.shown());
+    QWidget* main = f.c.form.surface();
+    // A first emoticon places the players; its display ends (as the pump ends it).
+    emoticonFrom(0, 1);
+    for (AniGif* g : f.c.chat.windows.bbqs)
+        g->setAnimatedGif(std::nullopt);
+    QWidget* own = f.c.form.chat.ucAni_BBQS(0).widget();
+    ASSERT_TRUE(f.openPanel());
+
+    // The panel's ground (beside its close button) is dragged so that the panel's lower edge
+    // runs through the middle of the own place.
+    const QPoint ground = RankedTable::middle(f.v.ImgCloseList(1)) - QPoint(60, -40);
+    const QPoint from = f.panel()->mapToGlobal(ground);
+    const QSize size = f.panel()->size();
+    const QPoint to = own->mapToGlobal(own->rect().center()) - QPoint(size.width() / 2, size.height()) + ground;
+    f.input.moveTo(from);
+    f.input.press();
+    for (int i = 1; i <= 10; ++i)
+        f.input.moveTo(from + (to - from) * i / 10);
+    f.input.release();
+    ASSERT_TRUE(XInput::waitUntil([&] { return f.panel()->mapToGlobal(ground) == to; }, LongWait));
+    const QRect panel(f.panel()->mapTo(main, QPoint()), f.panel()->size());
+    const QRect place(own->mapTo(main, QPoint()), own->size());
+    const QRect under = panel & place;
+    const QRect beside(place.left(), panel.bottom() + 1, place.width(), place.bottom() - panel.bottom());
+    ASSERT_FALSE(under.isEmpty());
+    ASSERT_FALSE(beside.isEmpty());
+    // The screen once the moved panel is drawn there (two readings alike).
+    QImage before;
+    ASSERT_TRUE(XInput::waitUntil(
+        [&] {
+            const QImage last = before;
+            before = f.input.shown(main);
+            return !last.isNull() && last == before;
+        },
+        LongWait));
+
+    emoticonFrom(0, 11);
+    // The emoticon is on the screen beside the panel ...
+    ASSERT_TRUE(XInput::waitUntil([&] { return f.input.shown(main).copy(beside) != before.copy(beside); }, LongWait));
+    // ... and under it, where the panel's pixels are as they were.
+    EXPECT_EQ(f.input.shown(main).copy(under), before.copy(under))
+        << "the emoticon plays over the panel at " << under.x() << ", " << under.y();
 }
 
 } // namespace

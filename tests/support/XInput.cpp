@@ -11,6 +11,7 @@
 
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
@@ -212,6 +213,42 @@ unsigned long XInput::transientFor(const QWidget* w)
     if (!display_ || !XGetTransientForHint(dpy(display_), ::Window(w->window()->winId()), &owner))
         return 0;
     return owner;
+}
+
+bool XInput::isMapped(const QWidget* w)
+{
+    if (!display_)
+        return false;
+    settle();
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy(display_), windowOf(w), &a))
+        return false;
+    return a.map_state == IsViewable;
+}
+
+QStringList XInput::netWmState(const QWidget* w)
+{
+    QStringList names;
+    if (!display_)
+        return names;
+    settle();
+    Display* d = dpy(display_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, windowOf(w), XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) != Success)
+        return names;
+    if (type == XA_ATOM && format == 32)
+        for (unsigned long i = 0; i < count; ++i)
+            if (char* name = XGetAtomName(d, reinterpret_cast<Atom*>(data)[i])) {
+                names << QString::fromLatin1(name);
+                XFree(name);
+            }
+    if (data)
+        XFree(data);
+    return names;
 }
 
 bool XInput::waitUntil(const std::function<bool()>& done, int ms)

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -73,6 +74,11 @@ public:
     // The window that the top-level window of `w` is kept above by (its WM_TRANSIENT_FOR, set
     // for an owned window), 0 for none.
     unsigned long transientFor(const QWidget* w);
+    // Whether the server shows the top-level window of `w` (mapped, with its frame).
+    bool isMapped(const QWidget* w);
+    // The states the window manager keeps for the top-level window of `w` (the names of the
+    // atoms of its _NET_WM_STATE, "_NET_WM_STATE_ABOVE" and the like).
+    QStringList netWmState(const QWidget* w);
 
     // Runs the application's events until `done` holds or `ms` pass; whether it held.
     static bool waitUntil(const std::function<bool()>& done, int ms = 10000);

@@ -111,7 +111,7 @@ Container::~Container()
     captured_ = pressed_ = nullptr;
     pointerItem_ = nullptr;
     capturing_ = false;
-    doubleClicked_ = false;
+    clicks_.reset();
     auto owned = std::move(owned_);
     owned.clear();
     delete surface_;
@@ -365,6 +365,7 @@ void Container::mouseDown(int button, int shift, QPointF pixels)
     Item* item = hit(pixels);
     captured_ = pressed_ = item;
     capturing_ = true;
+    clicks_.pressed(false);
     updateCursor(item);
     raise(item, Event::Down, relative(button, shift, pixels, item));
 }
@@ -385,16 +386,12 @@ void Container::mouseUp(int button, int shift, QPointF pixels)
     Item* item = capturing_ ? captured_ : hit(pixels);
     Item* pressed = pressed_;
     const bool wasPressed = capturing_;
-    const bool clickPress = !doubleClicked_;
     captured_ = pressed_ = nullptr;
     capturing_ = false;
-    doubleClicked_ = false;
     raise(item, Event::Up, relative(button, shift, pixels, item));
-    // A click is a press and a release of the left button over the same control (the
-    // second press of a double click is no press for a click).
-    if (button != LeftButton || !wasPressed || !clickPress || hit(pixels) != item || pressed != item)
-        return;
-    raise(item, Event::Click, {});
+    // Over the same control it was pressed on, while that press held the mouse.
+    if (clicks_.released(button, wasPressed && hit(pixels) == item && pressed == item))
+        raise(item, Event::Click, {});
 }
 
 // The second press of a double click: down and double-click now, up at the release, and no
@@ -404,7 +401,7 @@ void Container::mouseDoubleClick(int button, int shift, QPointF pixels)
     Item* item = hit(pixels);
     captured_ = pressed_ = item;
     capturing_ = true;
-    doubleClicked_ = true;
+    clicks_.pressed(true);
     updateCursor(item);
     raise(item, Event::Down, relative(button, shift, pixels, item));
     if (button == LeftButton)

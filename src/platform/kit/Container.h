@@ -107,7 +107,7 @@ public:
     void raiseWindowed(Windowed* control);
     void lowerWindowed(Windowed* control);
     // The surface was shown: windowed controls that are visible get their widgets.
-    void surfaceShown();
+    virtual void surfaceShown();
     // The surface, a window of its own, was moved: by the code or by the window system.
     virtual void surfaceMoved() {}
     // Paints the surface; items wholly outside `area` (pixels; null: everything) are skipped.
@@ -152,7 +152,7 @@ private:
     Item* pressed_ = nullptr;
     const Item* pointerItem_ = nullptr; // the item whose pointer the surface shows
     bool capturing_ = false; // a button went down here and is still held
-    bool doubleClicked_ = false; // the press held is the second one of a double click
+    ClickRule clicks_; // the press held and whether it ends a click
 };
 
 } // namespace cpq::kit

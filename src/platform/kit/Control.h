@@ -63,6 +63,32 @@ struct ArrayEvents {
 // The events the kit raises on a control.
 enum class Event { Down, Up, Move, Click, DblClick, Scroll };
 
+// The presses of one control as the kit reports them, whoever draws the control: a double
+// click raises down, up, click, double-click, up. A click is a left press and its release
+// over the control; the second press of a double click is no press for a click.
+class ClickRule {
+public:
+    // A press; `second` when it is the second press of a double click.
+    void pressed(bool second)
+    {
+        held_ = true;
+        second_ = second;
+    }
+    // The release of the press held: whether it ends a click.
+    bool released(int button, bool overTheControl)
+    {
+        const bool click = held_ && !second_ && button == LeftButton && overTheControl;
+        held_ = second_ = false;
+        return click;
+    }
+    // The press is let go without a release (the control went away).
+    void reset() { held_ = second_ = false; }
+
+private:
+    bool held_ = false;
+    bool second_ = false;
+};
+
 class Control {
 public:
     Control(Container* container, QString name);

@@ -1,11 +1,11 @@
 #include "platform/kit/Window.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 namespace cpq::kit {
 
@@ -79,6 +79,12 @@ void Window::showOwnedBy(QWidget* owner)
         centreOver(QRectF(r.x() * TwipsPerPixel, r.y() * TwipsPerPixel, r.width() * TwipsPerPixel,
                           r.height() * TwipsPerPixel));
     }
+    showInFrontOf(owner);
+}
+
+void Window::showInFrontOf(QWidget* owner)
+{
+    setOwner(owner);
     show();
     surface()->raise();
 }
@@ -121,6 +127,36 @@ void Window::setOpacity(int alpha)
     surface()->setWindowOpacity(alpha_ / 255.0);
 }
 
+// Runs a call at the first exposure of a native window after it is armed.
+namespace {
+
+class MapWatch : public QObject {
+public:
+    MapWatch(QWindow* window, std::function<void()> exposed) : QObject(window), exposed_(std::move(exposed))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            exposed_();
+        return false;
+    }
+
+private:
+    std::function<void()> exposed_;
+};
+
+} // namespace
+
+} // namespace cpq::kit
+
+// Xlib last: its macros (Expose among them) clash with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace cpq::kit {
+
 namespace {
 
 // Asks the window manager to put a mapped window into or out of the band above the others
@@ -150,8 +186,35 @@ void requestAbove(QWidget* w, bool on)
 
 void Window::setTopMost(bool on)
 {
+    const bool changed = topMost_ != on;
     topMost_ = on;
-    requestAbove(surface(), on);
+    const QWindow* handle = surface()->windowHandle();
+    if (handle && handle->isExposed())
+        requestAbove(surface(), on);
+    else
+        statePending_ = statePending_ || changed || on;
+}
+
+void Window::surfaceShown()
+{
+    Container::surfaceShown();
+    QWindow* handle = surface()->windowHandle();
+    if (!handle)
+        return;
+    // A window shown again was withdrawn meanwhile: the window manager has forgotten its state.
+    statePending_ = statePending_ || topMost_;
+    if (!mapWatch_ || mapWatch_->parent() != handle)
+        mapWatch_ = new MapWatch(handle, [this] { requestState(); });
+    if (handle->isExposed())
+        requestState();
+}
+
+void Window::requestState()
+{
+    if (!statePending_)
+        return;
+    statePending_ = false;
+    requestAbove(surface(), topMost_);
 }
 
 } // namespace cpq::kit

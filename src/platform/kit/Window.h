@@ -4,6 +4,7 @@
 #include "platform/kit/Container.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QRegion>
 
 namespace cpq::kit {
@@ -40,6 +41,8 @@ public:
     // Shows the window in front, owned by `owner`: its first showing over that owner opens it
     // centred over the owner, later ones where the player left it.
     void showOwnedBy(QWidget* owner);
+    // Shows the window where it was placed, in front and owned by `owner` (none: unowned).
+    void showInFrontOf(QWidget* owner);
 
     bool isVisible() const;
     void show();
@@ -53,22 +56,30 @@ public:
     void setOpacity(int alpha);
     int opacity() const { return alpha_; }
     // The top-most band. Changing it neither moves nor hides a shown window: the window
-    // manager is asked (EWMH _NET_WM_STATE_ABOVE); without X11 the state is only kept.
+    // manager is asked (EWMH _NET_WM_STATE_ABOVE); without X11 the state is only kept. Asked
+    // of a window that is not on the screen yet, the request waits until the window is
+    // mapped, and it is made again at every showing (the window manager forgets the state
+    // of a window that was hidden).
     void setTopMost(bool on);
     bool isTopMost() const { return topMost_; }
 
     MouseHandlers mouse;
     MouseHandlers& ownMouse() override { return mouse; }
     void surfaceMoved() override;
+    void surfaceShown() override;
 
 private:
     void apply();
+    void requestState();
 
     QString name_;
     QRectF rect_;
     QRegion mask_;
     int alpha_ = 255;
     bool topMost_ = false;
+    // The window's state is to be asked for once its native window is exposed.
+    bool statePending_ = false;
+    QPointer<QObject> mapWatch_;
 };
 
 } // namespace cpq::kit

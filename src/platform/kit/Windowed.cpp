@@ -589,9 +589,52 @@ Control* ListBox::cloneHidden() const
 
 // --- HostBox ---
 
+// The content's presses, raised as the box's events.
+class HostBox::Presses : public QObject {
+public:
+    explicit Presses(HostBox& box) : box_(box) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
+            return QObject::eventFilter(watched, event);
+        auto* me = static_cast<QMouseEvent*>(event);
+        const int button = me->button() == Qt::RightButton    ? RightButton
+                           : me->button() == Qt::MiddleButton ? MiddleButton
+                                                              : LeftButton;
+        const QPointF p = me->position();
+        const MouseEvent e{button, 0, fromPixels(p.x(), box_.containerUnit()),
+                           fromPixels(p.y(), box_.containerUnit())};
+        if (type == QEvent::MouseButtonRelease) {
+            const bool over = static_cast<QWidget*>(watched)->rect().contains(p.toPoint());
+            box_.raiseUp(e);
+            if (clicks_.released(button, over))
+                box_.raiseClick();
+        } else {
+            clicks_.pressed(type == QEvent::MouseButtonDblClick);
+            box_.raiseDown(e);
+            if (type == QEvent::MouseButtonDblClick && button == LeftButton)
+                box_.raiseDblClick();
+        }
+        return false;
+    }
+
+private:
+    HostBox& box_;
+    ClickRule clicks_;
+};
+
 HostBox::HostBox(Container* container, const QString& name, const QString& kind)
     : Windowed(container, name, new QWidget), kind_(kind)
 {
+}
+
+HostBox::~HostBox()
+{
+    if (content_ && presses_)
+        content_->removeEventFilter(presses_);
+    delete presses_;
 }
 
 void HostBox::setContent(QWidget* content)
@@ -600,6 +643,9 @@ void HostBox::setContent(QWidget* content)
         delete content_;
     content_ = content;
     if (content_) {
+        if (!presses_)
+            presses_ = new Presses(*this);
+        content_->installEventFilter(presses_);
         content_->setParent(widget());
         content_->setGeometry(widget()->rect());
         content_->show();

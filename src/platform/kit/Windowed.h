@@ -212,10 +212,13 @@ private:
 };
 
 // A place for an outside component (a web pane, an animated picture control): a plain
-// widget that takes the component's widget as its content, filling it.
+// widget that takes the component's widget as its content, filling it. The presses on the
+// content are the box's own events, down, up, click and double-click, by the kit's rule;
+// the content sees them too.
 class HostBox : public Windowed {
 public:
     HostBox(Container* container, const QString& name, const QString& kind);
+    ~HostBox() override;
     const QString& kind() const { return kind_; }
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
@@ -225,8 +228,10 @@ protected:
     void geometryChanged() override;
 
 private:
+    class Presses;
     QString kind_;
     QPointer<QWidget> content_;
+    Presses* presses_ = nullptr;
 };
 
 } // namespace cpq::kit
