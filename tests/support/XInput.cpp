@@ -68,6 +68,10 @@ XInput::XInput()
     }
     display_ = d;
     marker_ = std::make_unique<Marker>(d);
+    // A key stays down from its press to its release, however long a busy machine takes
+    // between the two: the server of the tests repeats no key.
+    XAutoRepeatOff(d);
+    XSync(d, False);
 }
 
 XInput::~XInput()
