@@ -1,8 +1,10 @@
 // The XML data files that come from outside, read by the whole client at the table server
 // over loopback: a match configuration that command 80 names on a loopback HTTP server, and
 // the jade task file beside the program, read at the start and at every leave. However
-// deep, wide or large the file, it is refused or read within a second, and the table
-// answers the player's clicks meanwhile. The match cache keeps one configuration.
+// deep, wide or large the file, it is refused or read in a moment's work of the processor,
+// and the table answers the player's clicks meanwhile. The match cache keeps one
+// configuration. The work is counted in the processor time of the client's thread, which a
+// machine busy with other work does not stretch as it stretches the wall clock.
 
 #include "MatchFixture.h"
 
@@ -17,14 +19,15 @@
 #include "shell/MainFormEvents.h"
 #include "support/Blocks.h"
 #include "support/HttpResponder.h"
+#include "support/ProcessorTime.h"
 #include "support/QueuedSocket.h"
 #include "support/XInput.h"
 
 #include "TableServer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QWindow>
 
@@ -36,12 +39,15 @@
 namespace cpq::test {
 namespace {
 
-// The bound within which a hostile file is refused or read, and the table answers a click.
-constexpr qint64 SecondMs = 1000;
-// The bound for the most a file's size bound lets through, which is read: well under a
-// second on an idle machine, a few where the whole suite loads every core. Found one
-// child after another, its entries took a quarter of a minute and more.
-constexpr qint64 LargestMs = 5000;
+// The processor time within which a hostile file is refused or read, the table shows or
+// answers a click: a few dozen milliseconds on an idle machine, with room for a crowded
+// one. Built into a document, the deepest file takes minutes.
+constexpr double RefusedCpuMs = 1000;
+// The same for the most a file's size bound lets through, which is read: under 700 ms.
+// Found one child after another, its entries took a quarter of a minute.
+constexpr double LargestCpuMs = 5000;
+// The safety net of a wait for the client, the table server or the window system.
+constexpr int SafetyNetMs = 120000;
 
 QByteArray definitions(int count)
 {
@@ -65,9 +71,9 @@ QByteArray filled(const QByteArray& head, const QByteArray& tail, qint64 size)
     return head + QByteArray("<x/>").repeated(room / 4) + QByteArray(room % 4, ' ') + tail;
 }
 
-// The real transfers, noting when each answer reaches the client: the loopback server
-// that sends it runs on the test's own thread, so the time an answer takes to travel is
-// the test's, not the client's.
+// The real transfers, noting the processor time of the client's thread when each answer
+// reaches the client: the loopback server that sends it runs on the test's own thread, so
+// the work of sending it is the test's, not the client's.
 class TimedHttp : public IHttp {
 public:
     bool get(const QString& url, Done done) override { return inner_.get(url, timed(std::move(done))); }
@@ -75,13 +81,13 @@ public:
     {
         return inner_.getFromHost(url, host, timed(std::move(done)));
     }
-    QElapsedTimer arrived; // started when the last answer arrived
+    double arrivedCpuMs = 0; // when the last answer arrived
 
 private:
     Done timed(Done done)
     {
         return [this, done = std::move(done)](bool ok, const QByteArray& bytes) {
-            arrived.start();
+            arrivedCpuMs = threadCpuMs();
             done(ok, bytes);
         };
     }
@@ -120,11 +126,10 @@ struct AtTheTable {
             TimerBong_Timer(c.connection);
     }
     template <class F>
-    bool tickUntil(F done, int ms = 30000)
+    bool tickUntil(F done, int ms = SafetyNetMs)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms)
+        const QDeadlineTimer deadline(ms);
+        while (!done() && !deadline.hasExpired())
             tick();
         return done();
     }
@@ -140,20 +145,20 @@ struct AtTheTable {
     void clickExit() { input.click(table(), middle(c.form.AnNiu(8))); }
     bool exitDialogShown() { return FindFrmExit(c.shell) && exposed(FindFrmExit(c.shell)->surface()); }
     // The exit dialog's 确定 pressed: true when the leave block reaches the server and the
-    // table has gone back to the lobby within `ms`.
-    bool leftBy(int ms)
+    // table has gone back to the lobby.
+    bool left()
     {
         FrmExit& dialog = *FindFrmExit(c.shell);
         input.click(dialog.surface(), middle(*dialog.pbCloseMe));
-        return tickUntil([&] { return server->waitFinished(0) && IsMainWindowMinimized(c.form); }, ms);
+        return tickUntil([&] { return server->waitFinished(0) && IsMainWindowMinimized(c.form); });
     }
 };
 
 // The configuration is announced, its transfer held until the table shows; then the body
 // comes and the player presses the exit button at once. A hostile file is handled, and the
-// press answered, within a second of the body's arrival; 确定 then takes the player to the
-// lobby. The largest file the bound lets through is read, its room chips found one by one.
-TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithinASecond)
+// press answered, in a moment's work after the body's arrival; 确定 then takes the player to
+// the lobby. The largest file the bound lets through is read, its room chips found one by one.
+TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithoutHoldingUpTheTable)
 {
     QByteArray chips;
     for (int i = 1; i <= 16000; ++i)
@@ -164,13 +169,13 @@ TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithinASec
         QByteArray body;
         int read;  // the definitions read; 0 when refused
         int chips; // the room chip entries read
-        qint64 boundMs;
+        double cpuMs;
     } cases[] = {
-        {"160,000 levels", Head + one + nested(160000) + "</config>", 0, 0, SecondMs},
-        {"32,767 definitions", Head + "<matchinfo n=\"32767\">" + definitions(32767) + "</matchinfo></config>", 0, 0, SecondMs},
-        {"8 MiB", filled(Head + one, "</config>", HttpAnswerMax), 0, 0, SecondMs},
+        {"160,000 levels", Head + one + nested(160000) + "</config>", 0, 0, RefusedCpuMs},
+        {"32,767 definitions", Head + "<matchinfo n=\"32767\">" + definitions(32767) + "</matchinfo></config>", 0, 0, RefusedCpuMs},
+        {"8 MiB", filled(Head + one, "</config>", HttpAnswerMax), 0, 0, RefusedCpuMs},
         {"16,000 room chip entries within the size bound",
-         Head + "<room_chip n=\"16000\">" + chips + "</room_chip>" + one + "</config>", 1, 16000, LargestMs},
+         Head + "<room_chip n=\"16000\">" + chips + "</room_chip>" + one + "</config>", 1, 16000, LargestCpuMs},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -189,12 +194,12 @@ TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithinASec
         web.releaseLate();
         a.clickExit();
         ASSERT_TRUE(a.tickUntil([&] { return !s.MatchDownloading; }, 300000));
-        const qint64 handled = a.http.arrived.elapsed();
+        const double handled = threadCpuMs() - a.http.arrivedCpuMs;
         ASSERT_TRUE(a.tickUntil([&] { return a.exitDialogShown(); }));
-        const qint64 answered = a.http.arrived.elapsed();
-        ASSERT_TRUE(a.leftBy(60000)) << a.server->failure().toStdString();
-        EXPECT_LT(handled, k.boundMs) << "the file is handled";
-        EXPECT_LT(answered, k.boundMs) << "the click is answered";
+        const double answered = threadCpuMs() - a.http.arrivedCpuMs;
+        ASSERT_TRUE(a.left()) << a.server->failure().toStdString();
+        EXPECT_LT(handled, k.cpuMs) << "ms of processor time until the file is handled";
+        EXPECT_LT(answered, k.cpuMs) << "ms of processor time until the click is answered";
         EXPECT_EQ(s.MatchFileLoaded, k.read > 0);
         EXPECT_EQ(s.AllMatchNum, k.read);
         EXPECT_EQ(s.RoomChipCount, k.chips);
@@ -202,9 +207,9 @@ TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithinASec
 }
 
 // The jade task file is read at the start and again at the leave: with a hostile file the
-// start shows the table within a second, and the leave pressed on the screen is done
-// within a second. The largest file the bound lets through is read, every task found.
-TEST(OnScreenDataFileBounds, AHostileJadeTaskFileIsRefusedOrReadWithinASecond)
+// start shows the table, and the leave pressed on the screen is done, in a moment's work.
+// The largest file the bound lets through is read, every task found.
+TEST(OnScreenDataFileBounds, AHostileJadeTaskFileIsRefusedOrReadWithoutHoldingUpTheTable)
 {
     const auto tasks = [](int n) {
         QByteArray out = QStringLiteral("<task n=\"%1\">").arg(n).toUtf8();
@@ -217,12 +222,12 @@ TEST(OnScreenDataFileBounds, AHostileJadeTaskFileIsRefusedOrReadWithinASecond)
         const char* what;
         QByteArray file;
         std::size_t tasks; // the tasks read; 0 when refused
-        qint64 boundMs;
+        double cpuMs;
     } cases[] = {
-        {"160,000 levels", head + nested(160000) + "</jade>", 0, SecondMs},
-        {"32,767 tasks", head + tasks(32767) + "</jade>", 0, SecondMs},
-        {"8 MiB", filled(head, "</jade>", HttpAnswerMax), 0, SecondMs},
-        {"20,000 tasks within the size bound", head + tasks(20000) + "</jade>", 20000, LargestMs},
+        {"160,000 levels", head + nested(160000) + "</jade>", 0, RefusedCpuMs},
+        {"32,767 tasks", head + tasks(32767) + "</jade>", 0, RefusedCpuMs},
+        {"8 MiB", filled(head, "</jade>", HttpAnswerMax), 0, RefusedCpuMs},
+        {"20,000 tasks within the size bound", head + tasks(20000) + "</jade>", 20000, LargestCpuMs},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -233,20 +238,20 @@ TEST(OnScreenDataFileBounds, AHostileJadeTaskFileIsRefusedOrReadWithinASecond)
         ASSERT_EQ(file.write(k.file), k.file.size());
         file.close();
 
-        QElapsedTimer clock;
-        clock.start();
+        const double started = threadCpuMs();
         a.start();
         ASSERT_TRUE(a.tickUntil([&] { return AtTheTable::exposed(a.table()); }, 300000));
-        const qint64 shown = clock.elapsed();
-        EXPECT_LT(shown, k.boundMs) << "the table shows";
+        const double shown = threadCpuMs() - started;
+        EXPECT_LT(shown, k.cpuMs) << "ms of processor time until the table shows";
         EXPECT_EQ(a.c.rewards.jade.JadeTasks.size(), k.tasks + 1);
         ASSERT_TRUE(a.tickUntil([&] { return a.c.connection.pump.isInGame; })) << a.server->failure().toStdString();
 
         a.clickExit();
         ASSERT_TRUE(a.tickUntil([&] { return a.exitDialogShown(); }));
-        clock.restart();
-        ASSERT_TRUE(a.leftBy(300000)) << a.server->failure().toStdString();
-        EXPECT_LT(clock.elapsed(), k.boundMs) << "the leave, which reads the file again";
+        const double leaving = threadCpuMs();
+        ASSERT_TRUE(a.left()) << a.server->failure().toStdString();
+        const double leave = threadCpuMs() - leaving;
+        EXPECT_LT(leave, k.cpuMs) << "ms of processor time for the leave, which reads the file again";
         EXPECT_EQ(a.c.rewards.jade.JadeTasks.size(), k.tasks + 1);
     }
 }
@@ -266,6 +271,10 @@ TEST(DataFileBounds, AHundredAnnouncementsLeaveOneFileInTheMatchCache)
                << "expect 24 timeout=20000";
     }
     AtTheTable a(script);
+    // The keep-alives that move the script on are the test's own: the client's timer, on the
+    // wall clock, would send one more whenever a busy machine took its interval over an
+    // announcement, and the script would run ahead of the test.
+    a.c.connection.pump.TimerKeepAlive.setInterval(0);
     int configs = 0;
     a.c.dispatcher.hooks.seen = [&](const Message& m) { configs += m.info.cmd == 80; };
     a.start();

@@ -61,8 +61,22 @@ struct DesktopTable : ShellTable {
         input.moveTo(grip);
         input.press();
         EXPECT_FALSE(c.shell.state.isDragging) << "no window manager took the move";
-        for (int i = 1; i <= 10; ++i)
-            input.moveTo(grip + by * i / 10);
+        // The pointer goes on only once the window manager has moved the window to it, and is
+        // let go only there: a busy window manager that had not yet taken the move would
+        // otherwise see the release first. Until the window first moves, the pointer is
+        // nudged, as a motion that came before the window manager took the move moves nothing.
+        for (int i = 1; i <= 10; ++i) {
+            const QPoint step = by * i / 10;
+            input.moveTo(grip + step);
+            ASSERT_TRUE(XInput::waitUntil([&] {
+                const QPoint at = input.placeOf(main);
+                if (at == from) {
+                    input.moveTo(grip + step + QPoint(1, 0));
+                    input.moveTo(grip + step);
+                }
+                return at == from + step;
+            })) << "step " << i << ": the table is at " << input.placeOf(main).x() << ", " << input.placeOf(main).y();
+        }
         input.release();
         ASSERT_TRUE(XInput::waitUntil([&] { return input.placeOf(main) == from + by; }))
             << "the table is at " << input.placeOf(main).x() << ", " << input.placeOf(main).y();

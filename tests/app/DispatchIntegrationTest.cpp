@@ -63,8 +63,10 @@ protected:
         sock.step(20);
         TimerBong_Timer(c.connection);
     }
+    // The ticks wait for the socket only: 3000 of them are a minute's safety net for a
+    // machine busy with other work.
     template <typename Pred>
-    bool tickUntil(Pred done, int maxTicks = 300)
+    bool tickUntil(Pred done, int maxTicks = 3000)
     {
         for (int i = 0; i < maxTicks && !done(); ++i)
             tick();

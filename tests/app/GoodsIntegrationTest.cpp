@@ -270,7 +270,7 @@ TEST(GoodsIntegration, TheBagFillsAndLeavingStopsThePictures)
     ASSERT_EQ(g.PicPendingCount, 5);
 
     const auto tickUntil = [&](auto done) {
-        for (int i = 0; i < 800 && !done(); ++i) {
+        for (int i = 0; i < 3000 && !done(); ++i) { // a minute's safety net
             sock.step(10);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             TimerBong_Timer(c.connection);

@@ -81,8 +81,10 @@ protected:
         sock.step(ioMs);
         TimerBong_Timer(c.connection);
     }
+    // The ticks wait for the socket only: 3000 of them are a minute's safety net for a
+    // machine busy with other work.
     template <typename Pred>
-    bool tickUntil(Pred done, int maxTicks = 200)
+    bool tickUntil(Pred done, int maxTicks = 3000)
     {
         for (int i = 0; i < maxTicks && !done(); ++i)
             tick();
@@ -284,7 +286,7 @@ TEST_F(IntegrationTest, ARefusedConnectionShowsItsTextRestoresTheLobbyAndEnds)
 {
     c.connection.commandLine.ServerPort = freePort();
     ConnectAtStartup(c.connection);
-    EXPECT_THROW(tickUntil([] { return false; }, 100), ProcessEnded);
+    EXPECT_THROW(tickUntil([] { return false; }), ProcessEnded);
     ASSERT_EQ(fp.messageBox.shown.size(), 1u);
     EXPECT_EQ(fp.messageBox.shown[0].text, SocketErrorMessage(10061));
     EXPECT_EQ(lobby.minimized, std::vector<WindowHandle>{lobbyWin});

@@ -14,7 +14,7 @@
 #include "TableServer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -86,9 +86,9 @@ TEST(LeaveTest, TheLeaveBlockReachesTheTableServer)
     t.fp.platform.socket = &socket;
     t.fp.waits.onProcessEvents = [] { QCoreApplication::processEvents(); };
     t.load(t.playerLine(0, QString::number(server.port())));
-    QElapsedTimer spent;
-    spent.start();
-    while (!server.waitForBlock(18, 0) && spent.elapsed() < 10000) {
+    // A safety net for a machine busy with other work: the login goes at once.
+    const QDeadlineTimer deadline(60000);
+    while (!server.waitForBlock(18, 0) && !deadline.hasExpired()) {
         socket.waitForIo(10);
         QCoreApplication::processEvents();
         if (t.c.connection.pump.TimerBong.enabled())

@@ -76,7 +76,7 @@ TEST_P(ConfigurationFile, DownloadedOnceThenCachedThenRefused)
     const QString cached = fp.folder.path() + "/matchcache/" + QLatin1String(GetParam());
 
     const auto tickUntil = [&](auto done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
+        for (int i = 0; i < 3000 && !done(); ++i) { // a minute's safety net
             sock.step(10);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             TimerBong_Timer(c.connection);
@@ -179,7 +179,7 @@ TEST(MatchIntegration, AWholeRunAtTheTableServer)
 
     const auto count = [&](int cmd) { return std::count(handled.begin(), handled.end(), cmd); };
     const auto tickUntil = [&](auto done) {
-        for (int i = 0; i < 600 && !done(); ++i) {
+        for (int i = 0; i < 3000 && !done(); ++i) { // a minute's safety net
             sock.step(10);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             TimerBong_Timer(c.connection);

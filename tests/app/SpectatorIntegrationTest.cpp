@@ -59,7 +59,7 @@ TEST(SpectatorIntegrationTest, AWatcherSeesTheTableMoveAndSendsNothing)
     t.load(QStringLiteral("看客$t$127.0.0.1$%1$翠屏厅$123456").arg(server.port()));
     ASSERT_TRUE(c.connection.commandLine.isSpectator);
     auto tickUntil = [&](std::size_t count) {
-        for (int i = 0; i < 600 && handled.size() < count; ++i) {
+        for (int i = 0; i < 3000 && handled.size() < count; ++i) { // a minute's safety net
             sock.step(20);
             TimerBong_Timer(c.connection);
         }

@@ -34,7 +34,8 @@ struct PaneFixture : ::testing::Test {
         panes.setEvents(1, std::move(e));
     }
 
-    bool waitFor(int entries, int ms = 20000)
+    // The deadline is a safety net for a machine busy with other work.
+    bool waitFor(int entries, int ms = 60000)
     {
         QDeadlineTimer deadline(ms);
         while (log.size() < entries && !deadline.hasExpired())

@@ -26,9 +26,10 @@ struct Recorder {
     }
 };
 
-// Steps the socket (and lets a peer in this thread take its connection) until `done`.
+// Steps the socket (and lets a peer in this thread take its connection) until `done`; the
+// deadline is a safety net for a machine busy with other work.
 template <typename Pred>
-bool stepUntil(QueuedSocket& s, Pred done, int ms = 3000)
+bool stepUntil(QueuedSocket& s, Pred done, int ms = 60000)
 {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired())
@@ -53,11 +54,11 @@ TEST(IntegrationSocketTest, StatesEventsAndTheNumbersForDeadSockets)
     s.connect();
     EXPECT_TRUE(s.state() == sck::Connecting || s.state() == sck::ResolvingHost);
     ASSERT_TRUE(stepUntil(s, [&] { return s.state() == sck::Connected; }));
-    ASSERT_TRUE(server.waitForNewConnection(3000));
+    ASSERT_TRUE(server.waitForNewConnection(60000));
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
 
     s.sendData("ping");
-    ASSERT_TRUE(peer->waitForReadyRead(3000));
+    ASSERT_TRUE(peer->waitForReadyRead(60000));
     EXPECT_EQ(peer->readAll(), QByteArray("ping"));
     peer->write("pong");
     peer->flush();
@@ -95,7 +96,7 @@ TEST(IntegrationSocketTest, ConnectFailures)
         s.setRemoteHost(k.host);
         s.setRemotePort(k.port);
         s.connect();
-        ASSERT_TRUE(stepUntil(s, [&] { return !r.events.empty(); }, 10000));
+        ASSERT_TRUE(stepUntil(s, [&] { return !r.events.empty(); }));
         EXPECT_EQ(r.events, std::vector<QString>{QString("error %1").arg(k.number)});
         EXPECT_EQ(s.state(), sck::Error);
         s.close();

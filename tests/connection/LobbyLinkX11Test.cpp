@@ -26,6 +26,9 @@ const char* const kStubLobby = "";
 #endif
 
 const QString kTitle = QStringLiteral("测试大厅 lobby");
+// The safety net of a wait for the stub lobby or the X server, long enough for a machine
+// busy with other work.
+constexpr int WaitMs = 60000;
 
 // Waits for a line of the process's output that starts with `prefix`.
 bool waitLine(QProcess& p, const QString& prefix, int ms, QString* line = nullptr)
@@ -63,9 +66,9 @@ protected:
         env.insert("DISPLAY", display);
         stub.setProcessEnvironment(env);
         stub.start(kStubLobby, {kTitle});
-        ASSERT_TRUE(stub.waitForStarted(3000));
+        ASSERT_TRUE(stub.waitForStarted(WaitMs));
         QString ready;
-        ASSERT_TRUE(waitLine(stub, "ready", 5000, &ready));
+        ASSERT_TRUE(waitLine(stub, "ready", WaitMs, &ready));
         bool ok = false;
         lobbyWindow = ready.section(' ', 1).toULongLong(&ok, 16);
         ASSERT_TRUE(ok);
@@ -94,7 +97,7 @@ TEST_F(LobbyLinkX11Test, TheLinkAndTheStubLobbyExchangeMessagesBothWays)
     // Client to lobby, with our window as the sender.
     ASSERT_TRUE(link.post(lobbyWindow, 0x16));
     QString line;
-    ASSERT_TRUE(waitLine(stub, "recv", 3000, &line));
+    ASSERT_TRUE(waitLine(stub, "recv", WaitMs, &line));
     EXPECT_EQ(line, QString("recv 0x16 0 0 from 0x%1").arg(link.ownWindow(), 0, 16));
 
     // Lobby to client, answered through the client's handler.
@@ -112,7 +115,7 @@ TEST_F(LobbyLinkX11Test, TheLinkAndTheStubLobbyExchangeMessagesBothWays)
     });
     stub.write("busy\n");
     stub.waitForBytesWritten(1000);
-    QDeadlineTimer deadline(3000);
+    QDeadlineTimer deadline(WaitMs);
     while (got.empty() && !deadline.hasExpired()) {
         link.pollEvents();
         QThread::msleep(10);
@@ -120,7 +123,7 @@ TEST_F(LobbyLinkX11Test, TheLinkAndTheStubLobbyExchangeMessagesBothWays)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].number, WM_GAME_BUSY_QUERY);
     EXPECT_EQ(got[0].sender, lobbyWindow);
-    ASSERT_TRUE(waitLine(stub, "recv", 3000, &line));
+    ASSERT_TRUE(waitLine(stub, "recv", WaitMs, &line));
     EXPECT_TRUE(line.startsWith("recv 0x465 0 0")) << line.toStdString();
 }
 

@@ -87,7 +87,7 @@ std::optional<Result> fetch(const QString& url)
             r = Result{ok, bytes};
         }))
         return std::nullopt;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(60000); // a safety net for a machine busy with other work
     while (!r && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents(); // a second call would come now

@@ -267,7 +267,7 @@ TEST_F(SoundFixture, TheDeviceRunsOnlyWhileSomethingPlays)
         EXPECT_TRUE(dev.deviceRunning());
         dev.sleepWhenQuiet(); // still playing: the device stays
         EXPECT_TRUE(dev.deviceRunning());
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(60000); // a safety net for a machine busy with other work
         while (dev.isPlaying(s.voiceBuffer) && !deadline.hasExpired())
             QThread::msleep(10);
         dev.sleepWhenQuiet();

@@ -34,7 +34,7 @@ TEST(QuitSignals, TermAndIntReachTheEventLoopAfterTheSoundDeviceOpened)
         SCOPED_TRACE(sig);
         const int before = calls;
         ::raise(sig);
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(60000); // a safety net: the signal comes at once
         while (calls == before && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_EQ(calls, before + 1);

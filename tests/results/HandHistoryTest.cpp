@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include "LongStay.h"
 #include "ResultsPrint.h"
+#include "support/ProcessorTime.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <ctime>
 
 using namespace cpq;
 
@@ -192,17 +192,6 @@ TEST(HandHistory, AFolderThatCannotBeWritten)
     EXPECT_EQ(shown.State[0], QStringList{QStringLiteral("old")});
 }
 
-// The processor time this thread has used, in milliseconds: unlike the wall clock, it does
-// not grow while the machine runs other work.
-namespace {
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-} // namespace
-
 // A long stay: any hand of a thousand comes back at once. The file, 3.7 MB, holds some
 // hundred thousand lines; a hand has over a hundred keys.
 TEST(HandHistory, AnyHandOfAThousandComesBackAtOnce)
@@ -225,9 +214,9 @@ TEST(HandHistory, AnyHandOfAThousandComesBackAtOnce)
         // The best of three, as a busy machine slows some runs.
         double ms = 1e9;
         for (int run = 0; run < 3; ++run) {
-            const double before = threadCpuMs();
+            const double before = test::threadCpuMs();
             ASSERT_TRUE(loadHandHistory(path, static_cast<std::int16_t>(hand), shown, heads));
-            ms = std::min(ms, threadCpuMs() - before);
+            ms = std::min(ms, test::threadCpuMs() - before);
         }
         EXPECT_EQ(shown.State[2].size(), 30);
         EXPECT_EQ(shown.State[2].last(), test::longStayLine(hand, 29));

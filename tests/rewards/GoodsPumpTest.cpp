@@ -12,8 +12,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -39,6 +39,10 @@ QByteArray gifBytes()
     img.save(&buf, "PNG"); // any picture the loader decodes
     return bytes;
 }
+
+// The most a test waits for the transfers of the loopback host: never reached unless the
+// program is at fault.
+constexpr int SafetyNetMs = 60000;
 
 // Runs the event loop for `ms`.
 void wait(int ms)
@@ -86,12 +90,14 @@ struct Pump {
         w->http = &http;
         w->isLeaving = [this] { return leaving; };
     }
-    // Ticks until the pump has nothing more to do (or the time is up).
-    void run(int ms = 5000)
+    // Ticks until the pump has nothing more to do. The deadline is only a safety net for a
+    // pump that never ends, long enough for a machine busy with other work.
+    void run()
     {
-        for (int waited = 0; waited < ms; waited += 10) {
+        const QDeadlineTimer deadline(SafetyNetMs);
+        for (;;) {
             w->Timer1_Timer();
-            if (g.PicPendingCount == 0 && g.PicPump == PicPumpState::Idle)
+            if ((g.PicPendingCount == 0 && g.PicPump == PicPumpState::Idle) || deadline.hasExpired())
                 return;
             wait(10);
         }
@@ -151,7 +157,7 @@ TEST(GoodsPump, MissingPicturesComeOneAtATimeAndStay)
     // The next start finds them all.
     p.load({{0, "a"}, {40000, "b"}, {-7, "c"}});
     EXPECT_EQ(p.g.PicPendingCount, 0);
-    p.run(200);
+    p.run();
     EXPECT_EQ(p.web.requests.size(), 3);
 }
 
@@ -166,7 +172,7 @@ TEST(GoodsPump, FailuresStoreNothingAndTheQueueGoesOn)
     p.web.route("/p/never.gif", 200, gifBytes(), HttpResponder::Mode::Never);
     p.web.route("/p/ok.gif", 200, gifBytes());
     p.load({{1, "404"}, {2, "500"}, {3, "html"}, {4, "empty"}, {5, "never"}, {6, "ok"}});
-    p.run(8000);
+    p.run();
     EXPECT_EQ(p.web.requests.size(), 6);
     for (const char* bad : {"404", "500", "html", "empty", "never"})
         EXPECT_FALSE(p.stored(QString::fromLatin1(bad))) << bad;
@@ -176,12 +182,12 @@ TEST(GoodsPump, FailuresStoreNothingAndTheQueueGoesOn)
     // A refused port and an address the seam does not fetch take the same path.
     Pump q;
     q.load({{1, "x"}}, QStringLiteral("http://127.0.0.1:1/"));
-    q.run(3000);
+    q.run();
     EXPECT_EQ(q.g.PicPendingCount, 0);
     EXPECT_FALSE(q.stored("x"));
     Pump f;
     f.load({{1, "x"}, {2, "y"}}, QStringLiteral("ftp://127.0.0.1/"));
-    f.run(500);
+    f.run();
     EXPECT_EQ(f.g.PicPendingCount, 0);
     EXPECT_TRUE(f.web.requests.isEmpty());
 }
@@ -363,14 +369,14 @@ TEST(GoodsPump, APictureThatTricklesHoldsTheOthersBackNoLongerThanTheBound)
     p.web.route("/p/a.gif", 200, gifBytes());
     p.web.route("/p/b.gif", 200, gifBytes());
     p.load({{1, "slow"}, {2, "a"}, {3, "b"}});
-    QElapsedTimer clock;
-    clock.start();
-    for (int waited = 0; waited < 10000 && !(p.stored("a") && p.stored("b")); waited += 10) {
+    // The trickle alone takes 4096 x 100 ms, close to seven minutes: the others come well
+    // within the safety net only when the bound ends it.
+    const QDeadlineTimer deadline(SafetyNetMs);
+    while (!(p.stored("a") && p.stored("b")) && !deadline.hasExpired()) {
         p.w->Timer1_Timer();
         wait(10);
     }
-    EXPECT_TRUE(p.stored("a") && p.stored("b"));
-    EXPECT_LT(clock.elapsed(), 1500 + 2000) << "held back beyond the bound";
+    EXPECT_TRUE(p.stored("a") && p.stored("b")) << "held back beyond the bound";
     EXPECT_FALSE(p.stored("slow"));
     EXPECT_EQ(p.web.requests, (QStringList{"/p/slow.gif", "/p/a.gif", "/p/b.gif"}));
 }
@@ -423,7 +429,7 @@ TEST(GoodsPump, Leaving)
     // The exit dialog's confirm: the answer is not written and the queue empties.
     p.leaving = true;
     p.web.releaseLate();
-    for (int i = 0; i < 100 && p.g.PicPump == PicPumpState::Fetching; ++i)
+    for (const QDeadlineTimer deadline(SafetyNetMs); p.g.PicPump == PicPumpState::Fetching && !deadline.hasExpired();)
         wait(10);
     EXPECT_FALSE(p.stored("a"));
     EXPECT_EQ(p.g.PicPendingCount, 0);

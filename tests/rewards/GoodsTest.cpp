@@ -3,9 +3,9 @@
 
 #include "platform/Error.h"
 #include "platform/Gbk.h"
+#include "support/ProcessorTime.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -181,10 +181,11 @@ TEST_F(GoodsFixture, CataloguesBeyondTheSizeAndDepthOfAnyCatalogueAreRefusedUnre
     for (const Case& c : cases) {
         write(2, c.xml);
         g.GoodsCount = 5;
-        QElapsedTimer took;
-        took.start();
+        const double before = test::threadCpuMs();
         EXPECT_EQ(load(2), c.result) << c.name;
-        EXPECT_LT(took.elapsed(), 10000) << c.name;
+        // Well under a second of processor time for any of them; the deep one, built into
+        // a document, takes minutes.
+        EXPECT_LT(test::threadCpuMs() - before, 10000) << c.name << ": ms of processor time";
         EXPECT_EQ(g.GoodsCount, c.goods) << c.name;
     }
 }

@@ -42,8 +42,9 @@ public:
 
     // Answers every request held back by a Late route.
     void releaseLate();
-    // Runs the event loop until `count` requests have arrived or `ms` have passed.
-    bool waitForRequests(int count, int ms = 5000);
+    // Runs the event loop until `count` requests have arrived; the deadline is a safety net
+    // that a machine busy with other work meets.
+    bool waitForRequests(int count, int ms = 60000);
 
 private:
     void onConnection();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <chrono>
 
 #include <fcntl.h>
@@ -49,7 +50,14 @@ void Fifo::watch()
     std::unique_lock lock(m_);
     if (cv_.wait_for(lock, std::chrono::milliseconds(patienceMs_), [this] { return stop_; }))
         return;
-    lettingGo_ = true;
+    // The patience ran out, which on a busy machine says nothing by itself: what counts is
+    // whether something is waiting. A write end opens without blocking only while a reader
+    // has the FIFO open.
+    const int waitingReader = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+    if (waitingReader >= 0) {
+        lettingGo_ = true;
+        ::close(waitingReader);
+    }
     // A writer waits for a reader: this end stays open and drained until the test is done,
     // so the writer never writes into a pipe with no reader.
     const int readEnd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
@@ -59,9 +67,14 @@ void Fifo::watch()
         const int writeEnd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
         if (writeEnd >= 0)
             ::close(writeEnd);
-        if (readEnd >= 0)
-            while (::read(readEnd, buffer, sizeof buffer) > 0) {
-            }
+        // With no writer the read end reads the end of the file; a writer's bytes, or none
+        // yet (EAGAIN), say one has it open.
+        for (ssize_t n = 0; readEnd >= 0 && (n = ::read(readEnd, buffer, sizeof buffer)) != 0;) {
+            if (n > 0 || errno == EAGAIN)
+                lettingGo_ = true;
+            if (n < 0)
+                break;
+        }
         cv_.wait_for(lock, std::chrono::milliseconds(20), [this] { return stop_; });
     }
     if (readEnd >= 0)

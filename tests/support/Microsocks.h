@@ -1,5 +1,6 @@
 #pragma once
 // A SOCKS5 proxy for tests: microsocks on a loopback port with user name and password.
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QProcess>
 #include <QStandardPaths>
@@ -34,7 +35,8 @@ public:
             proc_.start(exe, {"-i", "127.0.0.1", "-p", QString::number(port_), "-u", user, "-P", password});
             if (!proc_.waitForStarted(3000))
                 return false;
-            for (int i = 0; i < 250 && proc_.state() == QProcess::Running; ++i) {
+            // A safety net of a minute for a machine busy with other work.
+            for (const QDeadlineTimer deadline(60000); !deadline.hasExpired() && proc_.state() == QProcess::Running;) {
                 QTcpSocket probe;
                 probe.connectToHost(QHostAddress::LocalHost, port_);
                 if (probe.waitForConnected(100))

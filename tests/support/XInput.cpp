@@ -1,5 +1,6 @@
 #include "support/XInput.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -8,6 +9,8 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -23,6 +26,35 @@ Display* dpy(void* d) { return static_cast<Display*>(d); }
 
 } // namespace
 
+// A window of the application's own, never shown, that the markers of settle() are sent to,
+// and the last marker the application has taken from the server.
+struct XInput::Marker : QAbstractNativeEventFilter {
+    explicit Marker(Display* d) : type(XInternAtom(d, "_CPQ_TEST_SETTLED", False))
+    {
+        window.create();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~Marker() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* m = static_cast<const xcb_client_message_event_t*>(message);
+        if (m->type != type || m->format != 32)
+            return false;
+        taken = std::max(taken, m->data.data32[0]);
+        return true;
+    }
+
+    QWindow window;
+    Atom type;
+    std::uint32_t sent = 0;
+    std::uint32_t taken = 0;
+};
+
 XInput::XInput()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -36,10 +68,16 @@ XInput::XInput()
         return;
     }
     display_ = d;
+    marker_ = std::make_unique<Marker>(d);
+    // A key stays down from its press to its release, however long a busy machine takes
+    // between the two: the server of the tests repeats no key.
+    XAutoRepeatOff(d);
+    XSync(d, False);
 }
 
 XInput::~XInput()
 {
+    marker_.reset();
     if (display_)
         XCloseDisplay(dpy(display_));
 }
@@ -115,9 +153,26 @@ void XInput::settle()
 {
     if (!display_)
         return;
-    XSync(dpy(display_), False);
-    // The toolkit reads the server's events on a thread of its own and posts them: give it
-    // a moment, then take everything it has.
+    Display* d = dpy(display_);
+    // Once the server has handled the requests (the fake input among them), a marker sent
+    // now reaches the application after every event they caused.
+    XSync(d, False);
+    XEvent marker{};
+    marker.xclient.type = ClientMessage;
+    marker.xclient.window = ::Window(marker_->window.winId());
+    marker.xclient.message_type = marker_->type;
+    marker.xclient.format = 32;
+    marker.xclient.data.l[0] = long(++marker_->sent);
+    XSendEvent(d, marker.xclient.window, False, NoEventMask, &marker);
+    XSync(d, False);
+    // The toolkit reads the server's events on a thread of its own and posts them.
+    QDeadlineTimer deadline(SafetyNetMs);
+    while (marker_->taken < marker_->sent && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (marker_->taken < marker_->sent)
+            QThread::msleep(1);
+    }
+    // Then what handling them posted.
     QDeadlineTimer quiet(60);
     while (!quiet.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

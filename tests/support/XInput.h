@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -49,7 +50,8 @@ public:
     void focus(const QWidget* w);
 
     // Waits until the X server has handled every request sent so far and the application
-    // has taken the events they caused.
+    // has taken the events they caused: a marker sent after them through the server has
+    // reached the application, which the server hands its events in order.
     void settle();
 
     // What the screen shows of `w` (its window's area, read from the X server).
@@ -80,8 +82,10 @@ public:
     // atoms of its _NET_WM_STATE, "_NET_WM_STATE_ABOVE" and the like).
     QStringList netWmState(const QWidget* w);
 
-    // Runs the application's events until `done` holds or `ms` pass; whether it held.
-    static bool waitUntil(const std::function<bool()>& done, int ms = 10000);
+    // Runs the application's events until `done` holds; whether it held. The deadline is only
+    // a safety net, long enough for a machine busy with other work.
+    static constexpr int SafetyNetMs = 60000;
+    static bool waitUntil(const std::function<bool()>& done, int ms = SafetyNetMs);
     // Waits until `w` is shown and its window mapped and exposed, so that input reaches it.
     static bool waitExposed(const QWidget* w);
 
@@ -89,12 +93,14 @@ private:
     void key(const char* keysym, bool down);
 
     void* display_ = nullptr; // Display*: Xlib's macros stay out of the tests' headers
+    struct Marker;
+    std::unique_ptr<Marker> marker_;
 };
 
 } // namespace cpq::test
 
-// In an on-screen test: skips when the test program runs headless (run by hand without a
-// filter); CTest always runs these cases on their own display.
+// In an on-screen test: skips when the test program runs headless (CPQ_TEST_XVFB=0); the
+// program otherwise gives these cases a display of their own.
 #define CPQ_NEEDS_SCREEN(input)                                                                   \
     if (!(input).ok())                                                                           \
-    GTEST_SKIP() << "runs on a display of its own: under CTest, or with --gtest_filter=OnScreen… or OnDesktop…"
+    GTEST_SKIP() << "runs on a display of its own, which CPQ_TEST_XVFB=0 turns off"

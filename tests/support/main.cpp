@@ -2,16 +2,21 @@
 // a real X display: suites named `OnScreen…` get a private Xvfb of their own and the xcb
 // platform, so the player's input can reach their windows through the X server; suites named
 // `OnDesktop…` get the same with a window manager (openbox) on it, as on a player's desktop,
-// where the window manager places, stacks and moves the windows.
+// where the window manager places, stacks and moves the windows. When the cases selected
+// need more than one kind of display, the program runs itself once for each kind, narrowed
+// to that kind's cases, and passes only when every run passes.
 #include "support/FakePlatform.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -33,23 +38,149 @@ namespace {
 
 enum class XServer { Headless, Bare, Desktop };
 
-// Whether this run wants a display of its own, and a window manager on it: asked for
-// outright (CPQ_TEST_XVFB=1, or =wm for the window manager), or every test selected is an
-// on-screen one.
-XServer wantedServer(int argc, char** argv)
+// The display a suite's cases need, from its name; the name of an instantiated or typed
+// suite is made of parts joined by '/' ("Sizes/OnScreenPlayByHand").
+XServer serverFor(const std::string& suite)
 {
-    if (const char* v = std::getenv("CPQ_TEST_XVFB"))
-        return std::strcmp(v, "wm") == 0 ? XServer::Desktop : std::strcmp(v, "1") == 0 ? XServer::Bare : XServer::Headless;
     XServer server = XServer::Headless;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
-            return XServer::Headless;
-        if (std::strncmp(argv[i], "--gtest_filter=OnScreen", 23) == 0)
+    for (std::size_t start = 0; start <= suite.size();) {
+        std::size_t end = suite.find('/', start);
+        if (end == std::string::npos)
+            end = suite.size();
+        const std::string part = suite.substr(start, end - start);
+        if (part.rfind("OnScreen", 0) == 0)
             server = XServer::Bare;
-        if (std::strncmp(argv[i], "--gtest_filter=OnDesktop", 24) == 0)
+        if (part.rfind("OnDesktop", 0) == 0)
             server = XServer::Desktop;
+        start = end + 1;
     }
     return server;
+}
+
+// The display asked for outright: CPQ_TEST_XVFB=1 for a private Xvfb, =wm for one with the
+// window manager, anything else for none.
+bool serverAskedFor(XServer* server)
+{
+    const char* v = std::getenv("CPQ_TEST_XVFB");
+    if (!v)
+        return false;
+    *server = std::strcmp(v, "wm") == 0 ? XServer::Desktop : std::strcmp(v, "1") == 0 ? XServer::Bare : XServer::Headless;
+    return true;
+}
+
+const char* askFor(XServer server)
+{
+    return server == XServer::Desktop ? "wm" : server == XServer::Bare ? "1" : "0";
+}
+
+// GoogleTest's filter matching: '*' any run of characters, '?' one character.
+bool matches(const char* pattern, const char* name)
+{
+    for (;; ++pattern, ++name) {
+        if (*pattern == '*') {
+            for (const char* rest = name;; ++rest) {
+                if (matches(pattern + 1, rest))
+                    return true;
+                if (!*rest)
+                    return false;
+            }
+        }
+        if (!*pattern)
+            return !*name;
+        if (!*name || (*pattern != '?' && *pattern != *name))
+            return false;
+    }
+}
+
+bool matchesAny(const std::string& patterns, const std::string& name)
+{
+    for (std::size_t start = 0; start <= patterns.size();) {
+        std::size_t end = patterns.find(':', start);
+        if (end == std::string::npos)
+            end = patterns.size();
+        if (end > start && matches(patterns.substr(start, end - start).c_str(), name.c_str()))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The filter as GoogleTest reads it: positive patterns, then after '-' the negative ones.
+struct Filter {
+    explicit Filter(const std::string& text)
+    {
+        const std::size_t dash = text.find('-');
+        positive = text.substr(0, dash);
+        if (positive.empty())
+            positive = "*";
+        if (dash != std::string::npos)
+            negative = text.substr(dash + 1);
+    }
+    bool selects(const std::string& name) const { return matchesAny(positive, name) && !matchesAny(negative, name); }
+    // The filter with every suite of `suites` left out besides.
+    std::string without(const std::vector<std::string>& suites) const
+    {
+        std::string out = positive + "-" + negative;
+        for (const std::string& suite : suites)
+            out += (out.back() == '-' ? "" : ":") + suite + ".*";
+        return out;
+    }
+    std::string positive;
+    std::string negative;
+};
+
+// The kinds of display the selected cases need, in the order they run: headless, bare,
+// desktop. Runs after GoogleTest has read its flags and registered every case.
+std::vector<XServer> neededServers(const Filter& filter)
+{
+    bool need[3] = {false, false, false};
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < all.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *all.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j)
+            if (filter.selects(std::string(suite.name()) + "." + suite.GetTestInfo(j)->name()))
+                need[static_cast<int>(serverFor(suite.name()))] = true;
+    }
+    std::vector<XServer> out;
+    for (XServer s : {XServer::Headless, XServer::Bare, XServer::Desktop})
+        if (need[static_cast<int>(s)])
+            out.push_back(s);
+    return out;
+}
+
+// The program run again for the cases of one kind of display: the same arguments, the filter
+// narrowed to that kind's suites and the display asked for outright. Its exit status.
+int runFor(XServer server, const std::vector<std::string>& args, const Filter& filter)
+{
+    std::vector<std::string> others;
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < all.total_test_suite_count(); ++i)
+        if (serverFor(all.GetTestSuite(i)->name()) != server)
+            others.push_back(all.GetTestSuite(i)->name());
+    std::vector<std::string> line;
+    for (const std::string& a : args)
+        if (a.rfind("--gtest_filter=", 0) != 0)
+            line.push_back(a);
+    line.push_back("--gtest_filter=" + filter.without(others));
+    std::vector<char*> argv;
+    for (std::string& a : line)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 1;
+    if (pid == 0) {
+        setenv("CPQ_TEST_XVFB", askFor(server), 1);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 // A program the tests start, ended and waited for with its owner.
@@ -126,8 +257,9 @@ public:
         if (!d)
             return false;
         bool up = false;
-        // Up to 20 s: a loaded machine runs many of these at once.
-        for (int i = 0; i < 2000 && !up; ++i) {
+        // A safety net of a minute: a loaded machine runs many of these at once.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!up && std::chrono::steady_clock::now() < deadline) {
             if (waitpid(child_.pid, nullptr, WNOHANG) == child_.pid) {
                 child_.pid = -1; // it ended: no window manager
                 break;
@@ -177,9 +309,26 @@ private:
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> args(argv, argv + argc);
+    // GoogleTest first: it reads its flags (and GTEST_FILTER) and registers the instantiated
+    // cases, so that the selected cases are known before any display is chosen.
+    ::testing::InitGoogleTest(&argc, argv);
+    XServer server = XServer::Headless;
+    if (!serverAskedFor(&server) && !GTEST_FLAG_GET(list_tests)) {
+        const Filter filter(GTEST_FLAG_GET(filter));
+        const std::vector<XServer> needed = neededServers(filter);
+        if (needed.size() > 1) {
+            int status = 0;
+            for (XServer s : needed)
+                status |= runFor(s, args, filter) != 0;
+            return status;
+        }
+        if (!needed.empty())
+            server = needed.front();
+    }
+
     PrivateXvfb xvfb;
     WindowManager wm;
-    const XServer server = wantedServer(argc, argv);
     if (server != XServer::Headless) {
         if (!xvfb.start()) {
             std::fprintf(stderr, "tests: Xvfb did not come up\n");
@@ -201,7 +350,6 @@ int main(int argc, char** argv)
     int status = 0;
     {
         QApplication app(argc, argv);
-        ::testing::InitGoogleTest(&argc, argv);
         status = RUN_ALL_TESTS();
     }
     return status;

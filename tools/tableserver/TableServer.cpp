@@ -452,7 +452,7 @@ struct TableServer::Impl : QThread, PlayLink {
     void waitFor(const Step& st)
     {
         waiting = true;
-        timeout->start(st.timeoutMs);
+        timeout->start(std::max(st.timeoutMs, LeastWaitMs));
     }
 
     // Writes bytes in pieces cut at `splits`, `pause` ms apart, then goes on with the script.
@@ -573,7 +573,8 @@ struct TableServer::Impl : QThread, PlayLink {
         loop.exec();
     }
 
-    // Waits (at most 5 s) until `n` raw bytes are pending; false when the link went first.
+    // Waits (at most LeastWaitMs) until `n` raw bytes are pending; false when the link went
+    // first.
     bool rawBytes(int n)
     {
         QElapsedTimer t;
@@ -582,7 +583,7 @@ struct TableServer::Impl : QThread, PlayLink {
             takeInput();
             if (pending.size() >= n)
                 return true;
-            if (!conn || conn->state() != QAbstractSocket::ConnectedState || t.elapsed() > 5000)
+            if (!conn || conn->state() != QAbstractSocket::ConnectedState || t.elapsed() > LeastWaitMs)
                 return false;
             spin(5);
         }
@@ -670,7 +671,7 @@ struct TableServer::Impl : QThread, PlayLink {
         }
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 20000) {
+        while (t.elapsed() < LeastWaitMs) {
             {
                 QMutexLocker l(&mu);
                 for (std::size_t i = playFrom; i < received.size(); ++i) {

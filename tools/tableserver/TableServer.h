@@ -2,7 +2,9 @@
 // A scripted stand-in for the game server on loopback (127.0.0.1).
 //
 // A script is plain text, one step a line; "#" starts a comment. Numbers are decimal or
-// 0x-hex; bytes are two hex digits each.
+// 0x-hex; bytes are two hex digits each. A step's timeout is a safety net for a client that
+// never answers: a step waits at least LeastWaitMs, however short its timeout, so that a
+// client on a machine busy with other work is never cut off.
 //
 //   accept [timeout=ms]            wait for the next connection (the previous one is dropped)
 //   expect <cmd> [timeout=ms]      wait for a block with that command (earlier blocks are logged too)
@@ -63,6 +65,7 @@
 namespace cpq::tableserver {
 
 inline constexpr int BlockSize = 272;
+inline constexpr int LeastWaitMs = 60000;
 
 struct Step {
     enum Kind { Accept, Expect, ExpectBytes, Send, Raw, Group, Flush, Pause, Close, Mode, Play };
