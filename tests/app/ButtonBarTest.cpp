@@ -1,4 +1,5 @@
-// The button bar: its hover pictures and tooltips, and what each button's click does.
+// The button bar through its handlers (AnNiu_Click, AnNiu_MouseMove): its hover pictures and
+// tooltips, and what each button's click does.
 #include "ShellFixture.h"
 #include "support/Names.h"
 
@@ -10,7 +11,7 @@
 namespace cpq::test {
 namespace {
 
-TEST(ButtonBar, HoverLightsEachButtonOnceAndSetsItsTipOnEveryMove)
+TEST(ButtonBarHandlers, HoverLightsEachButtonOnceAndSetsItsTipOnEveryMove)
 {
     ShellTable t;
     const QStringList tips{"发送信息，快捷键为回车键", "点击打开聊天窗口", "点击开始新一局游戏",
@@ -45,7 +46,7 @@ TEST(ButtonBar, HoverLightsEachButtonOnceAndSetsItsTipOnEveryMove)
     EXPECT_EQ(FindFrmExit(t.s()), nullptr);
 }
 
-TEST(ButtonBar, NewGameButtonLooksLikeTheFirstGameOnlyBeforeAnyHand)
+TEST(ButtonBarHandlers, NewGameButtonLooksLikeTheFirstGameOnlyBeforeAnyHand)
 {
     struct Case {
         int hands;
@@ -75,7 +76,7 @@ struct NewGameTable : ShellTable {
     bool rewardStageArmed() { return c.rewards.jade.RewardStepPending; }
 };
 
-TEST(ButtonBar, NewGameClearsTheTableOnceAndAsksForTheNextHand)
+TEST(ButtonBarHandlers, NewGameClearsTheTableOnceAndAsksForTheNextHand)
 {
     NewGameTable t;
     const int queued = t.c.connection.transport.SendRing.waiting();
@@ -109,7 +110,7 @@ TEST(ButtonBar, NewGameClearsTheTableOnceAndAsksForTheNextHand)
     EXPECT_EQ(t.c.connection.transport.SendRing.waiting(), queued) << "the continue message is the reward stage's, not the button's";
 }
 
-TEST(ButtonBar, NewGameSkipsOneChipRefreshWhenAskedTo)
+TEST(ButtonBarHandlers, NewGameSkipsOneChipRefreshWhenAskedTo)
 {
     NewGameTable t;
     t.c.rewards.prize.SkipChipRefresh = true;
@@ -120,7 +121,7 @@ TEST(ButtonBar, NewGameSkipsOneChipRefreshWhenAskedTo)
     EXPECT_EQ(t.clears, 0) << "a table already cleared is not cleared again";
 }
 
-TEST(ButtonBar, NewGameStartsTheSeatShuffleWhenBothSidesAskedForIt)
+TEST(ButtonBarHandlers, NewGameStartsTheSeatShuffleWhenBothSidesAskedForIt)
 {
     NewGameTable t;
     t.c.shell.state.ShuffleCaptions = {"正在随机换座中", "正在随机换座中.", "正在随机换座中..", "正在随机换座中..."};
@@ -152,7 +153,7 @@ TEST(ButtonBar, NewGameStartsTheSeatShuffleWhenBothSidesAskedForIt)
     EXPECT_FALSE(u.c.shell.state.isShuffling);
 }
 
-TEST(ButtonBar, NewGameInLeaveModeGoesBackToTheLobbyOrEnds)
+TEST(ButtonBarHandlers, NewGameInLeaveModeGoesBackToTheLobbyOrEnds)
 {
     {
         NewGameTable t;
@@ -174,7 +175,7 @@ TEST(ButtonBar, NewGameInLeaveModeGoesBackToTheLobbyOrEnds)
     }
 }
 
-TEST(ButtonBar, ResultButtonAsksForTheLastFinishedHand)
+TEST(ButtonBarHandlers, ResultButtonAsksForTheLastFinishedHand)
 {
     struct Case {
         int hands;
@@ -194,7 +195,7 @@ TEST(ButtonBar, ResultButtonAsksForTheLastFinishedHand)
     }
 }
 
-TEST(ButtonBar, SideWindowButtonsToggleTheirWindowsAndTellThePlugIn)
+TEST(ButtonBarHandlers, SideWindowButtonsToggleTheirWindowsAndTellThePlugIn)
 {
     ShellTable t;
     t.plugInOn();
@@ -238,7 +239,7 @@ TEST(ButtonBar, SideWindowButtonsToggleTheirWindowsAndTellThePlugIn)
     EXPECT_TRUE(off.bankStates.empty()) << "a plug-in that does not run is not called";
 }
 
-TEST(ButtonBar, ExitButtonChoosesTheNoticesAndKeepsThemWhileHidden)
+TEST(ButtonBarHandlers, ExitButtonChoosesTheNoticesAndKeepsThemWhileHidden)
 {
     ShellTable t;
     t.c.dispatcher.state.isCountdownAnimOn = true;
@@ -262,7 +263,7 @@ TEST(ButtonBar, ExitButtonChoosesTheNoticesAndKeepsThemWhileHidden)
     EXPECT_TRUE(w->Label2->isVisible()) << "a seated player in a hand gets the warning";
 }
 
-TEST(ButtonBar, MinimiseHidesTheSideWindowsAndPressesTheBossKey)
+TEST(ButtonBarHandlers, MinimiseHidesTheSideWindowsAndPressesTheBossKey)
 {
     ShellTable t;
     t.c.connection.pump.CountdownStart = 6;
@@ -280,7 +281,7 @@ TEST(ButtonBar, MinimiseHidesTheSideWindowsAndPressesTheBossKey)
     EXPECT_EQ(t.lobby.minimized.size(), minimized + 1);
 }
 
-TEST(ButtonBar, SendButtonSendsTheChatLineOnlyAfterTheLogin)
+TEST(ButtonBarHandlers, SendButtonSendsTheChatLineOnlyAfterTheLogin)
 {
     ShellTable t;
     t.c.table.state.custom[0].seat = 2;

@@ -56,7 +56,7 @@ TEST_F(Dialog, LayoutByCandidateCount)
     }
 }
 
-TEST_F(Dialog, SingleCandidateSendsOnItsClick)
+TEST_F(Dialog, SingleCandidateSendsOnItsClickHandler)
 {
     open({0x33, 0x33, 0x33, 0x12, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43});
     Image_pai_Click(c.claims, 0);

@@ -204,7 +204,7 @@ TEST(HoverResets, TheTableHidesTheCard)
     EXPECT_FALSE(isSideWindowVisible(t.s(), SideWindow::Information));
 }
 
-TEST(HoverResets, ClicksOnTheTableCloseTheSideWindowsAndPanels)
+TEST(HoverResets, TheTablesClickHandlersCloseTheSideWindowsAndPanels)
 {
     for (bool onTable : {true, false}) {
         ShellTable t;

@@ -504,6 +504,17 @@ TEST(OnScreenPlayByHand, InTheShowHandPhaseOnlyTheCandidatesAndThenOnlyTheNewest
     });
 }
 
+// Counts the releases of a mouse button that reach a window: a press the window has taken.
+struct Releases : QObject {
+    int seen = 0;
+    explicit Releases(QObject* on) { on->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        seen += e->type() == QEvent::MouseButtonRelease;
+        return false;
+    }
+};
+
 // After the settlement a press on the face-down tile of another seat's concealed kong shows
 // its face in that seat's view, once; a press before it shows nothing.
 TEST(OnScreenPlayByHand, AfterTheSettlementAPressOnAConcealedKongShowsItsFace)
@@ -514,7 +525,8 @@ TEST(OnScreenPlayByHand, AfterTheSettlementAPressOnAConcealedKongShowsItsFace)
         script << P::line(CMD_DISCARD, 2, {0, 1, 0, 0x88}) << P::line(CMD_DRAW, 4)
                << P::line(CMD_OPERATION, 4, {OP_CONCEALED_KONG, 0x17, 0x17, 0x17}) << P::line(CMD_DRAW, 4)
                << P::line(CMD_DISCARD, 4, {0, 1, 0, 0x12}) << P::line(CMD_DRAW, 1)
-               << P::line(CMD_OPERATION, 1, {OP_CONCEALED_KONG, 0x48, 0x48, 0x48}) << "pause 3000"
+               << P::line(CMD_OPERATION, 1, {OP_CONCEALED_KONG, 0x48, 0x48, 0x48})
+               << "hold timeout=60000" // until the press before the settlement is made
                << BlockBuilder(CMD_HAND_SETTLE).seat(2).value(1, 1).sendLine() << "pause 300";
         ASSERT_TRUE(t.startShown(script));
         ClaimsState& h = t.c.claims.state;
@@ -534,10 +546,14 @@ TEST(OnScreenPlayByHand, AfterTheSettlementAPressOnAConcealedKongShowsItsFace)
         }
         // Before the settlement the face stays down.
         const int before = t.img(images[0]).pictureId();
+        Releases arrived(surfaceOf(t.img(images[0])));
         t.press(t.img(images[0]));
+        ASSERT_TRUE(XInput::waitUntil([&] { return arrived.seen > 0; }, 60000)) << "the press never arrived";
         t.run(300);
-        if (!t.st().isHandSettled)
-            EXPECT_EQ(t.img(images[0]).pictureId(), before);
+        ASSERT_FALSE(t.st().isHandSettled) << "the press came after the settlement";
+        EXPECT_EQ(t.img(images[0]).pictureId(), before);
+        EXPECT_EQ(h.HiddenKongImages[0], images[0]);
+        t.server->release();
         ASSERT_TRUE(t.playedOut());
         t.run(300);
         for (int i = 0; i < 2; ++i) {

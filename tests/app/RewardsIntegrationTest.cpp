@@ -49,7 +49,7 @@ QStringList seatedAtATable(int acceptTimeoutMs = 5000)
             user(4, bytesOf(Long16))};
 }
 
-TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterThePress)
+TEST(RewardsIntegration, PoolJadeAndPrizeThenOneContinueAfterTheNewGameHandler)
 {
     QStringList script = seatedAtATable();
     // The hand's three settlements and results.

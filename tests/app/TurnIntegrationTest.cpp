@@ -10,7 +10,7 @@
 namespace cpq::test {
 namespace {
 
-TEST(TurnIntegrationTest, DiscardByClickThenPung)
+TEST(TurnIntegrationTest, DiscardThenPungByTheirHandlers)
 {
     using P = PlayedTable;
     PlayedTable t;

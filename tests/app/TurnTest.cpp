@@ -117,7 +117,7 @@ TEST_F(Turn, PromptRestacksTheBubbles)
     EXPECT_EQ(items[items.size() - 2], &c.form.chat.tsSpeak(0));
 }
 
-TEST_F(Turn, ClickDiscardsWithThePassFirst)
+TEST_F(Turn, ClickDiscardsWithThePassFirstByTheHandler)
 {
     hand({0x21, 0x22, 0x23, 0x25, 0x25, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44, 0x45, 0x23});
     c.table.state.DrawnTileImage = 13;
@@ -141,7 +141,7 @@ TEST_F(Turn, ClickDiscardsWithThePassFirst)
     EXPECT_EQ(sent().size(), 2u);
 }
 
-TEST_F(Turn, ClickAfterThePassSendsOnlyTheDiscard)
+TEST_F(Turn, ClickAfterThePassSendsOnlyTheDiscardByTheHandler)
 {
     hand({0x21, 0x22, 0x23, 0x25, 0x25, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44, 0x45, 0x23});
     c.table.state.DrawnTileImage = 13;
@@ -157,7 +157,7 @@ TEST_F(Turn, ClickAfterThePassSendsOnlyTheDiscard)
     EXPECT_DOUBLE_EQ(img(13).left(), kHandLeft + 16 * 48);
 }
 
-TEST_F(Turn, ClickRefusedWhenLockedOrNotInGame)
+TEST_F(Turn, ClickRefusedWhenLockedOrNotInGameByTheHandler)
 {
     hand({0x21, 0x22, 0x23, 0x25, 0x25, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44, 0x45, 0x23});
     deliver(prompt(2, 1).packet());
@@ -183,7 +183,7 @@ TEST_F(Turn, LastTileMovesNoOther)
     EXPECT_EQ(hex(sent()[1], 10, 12), "00 01"); // not the drawn tile
 }
 
-TEST_F(Turn, ShowHandPhaseClicks)
+TEST_F(Turn, ShowHandPhaseClicksByTheHandler)
 {
     hand({0x12, 0x21, 0x22, 0x23, 0x25, 0x25, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44, 0x45});
     deliver(prompt(2, 1).packet());
@@ -209,7 +209,7 @@ TEST_F(Turn, ShowHandPhaseClicks)
     EXPECT_EQ(hex(sent()[2], 14, 16), "40 46");
 }
 
-TEST_F(Turn, RightPressPassesOnce)
+TEST_F(Turn, RightPressPassesOnceByTheHandlers)
 {
     hand({0x21, 0x22, 0x23, 0x25, 0x25, 0x27, 0x28, 0x29, 0x41, 0x42, 0x43, 0x44, 0x45});
     deliver(prompt(2, 0x09).packet());

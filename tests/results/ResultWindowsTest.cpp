@@ -133,7 +133,7 @@ TEST(HeroWindow, ListsMoveAsOneTable)
     EXPECT_EQ(w.Grade(0).topIndex(), 12);
 }
 
-TEST(HeroWindow, DoubleClickLoadsTheRowsOwnHand)
+TEST(HeroWindow, DoubleClickLoadsTheRowsOwnHandByTheHandler)
 {
     HeroWindow w;
     w.Form_Load(1, 1);

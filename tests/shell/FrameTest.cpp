@@ -75,7 +75,7 @@ TEST(RulesText, BytesDecodeAsSingleBytesAndGbkPairs)
         EXPECT_EQ(DecodeRules(k.bytes), k.text) << k.bytes.toHex().toStdString();
 }
 
-TEST(RulesWindow, ReadsTheFileOnceAndAClickHidesIt)
+TEST(RulesWindow, ReadsTheFileOnceAndItsClickHandlerHidesIt)
 {
     test::FakePlatform fp;
     QFile rules(fp.folder.file(QStringLiteral("/rule.ini")));

@@ -205,6 +205,8 @@ bool parseScript(const QString& text, std::vector<Step>& steps, QString& error)
             st.kind = Step::Group;
         } else if (verb == "flush") {
             st.kind = Step::Flush;
+        } else if (verb == "hold") {
+            st.kind = Step::Hold;
         } else if (verb == "close") {
             st.kind = Step::Close;
         } else if (verb == "mode") {
@@ -263,6 +265,7 @@ struct TableServer::Impl : QThread, PlayLink {
     size_t expectFrom = 0; // blocks before this index have been matched already
     QTimer* timeout = nullptr;
     bool waiting = false;
+    int releases = 0; // release() calls that no hold step has taken yet
     QObject* ctx = nullptr;
 
     void logLine(const QString& s)
@@ -432,6 +435,15 @@ struct TableServer::Impl : QThread, PlayLink {
         const Step& st = steps[stepIndex];
         if ((st.kind == Step::Expect || st.kind == Step::ExpectBytes) && expectMet(st))
             advance();
+    }
+
+    void released()
+    {
+        ++releases;
+        if (waiting && stepIndex < static_cast<int>(steps.size()) && steps[stepIndex].kind == Step::Hold) {
+            --releases;
+            advance();
+        }
     }
 
     void advance()
@@ -795,6 +807,14 @@ struct TableServer::Impl : QThread, PlayLink {
                     next();
                 });
                 return;
+            case Step::Hold:
+                say(QString("step %1: hold").arg(st.line));
+                if (releases > 0) {
+                    --releases;
+                    break;
+                }
+                waitFor(st);
+                return;
             case Step::Close:
                 say(QString("step %1: close").arg(st.line));
                 if (conn) {
@@ -841,6 +861,12 @@ TableServer::~TableServer()
 }
 
 void TableServer::setLog(std::FILE* out) { d_->log = out; }
+
+void TableServer::release()
+{
+    Impl* d = d_.get();
+    QMetaObject::invokeMethod(d->ctx, [d] { d->released(); }, Qt::QueuedConnection);
+}
 
 bool TableServer::start(quint16 port)
 {

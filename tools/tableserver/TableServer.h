@@ -17,6 +17,7 @@
 //   group                          collect the following sends/raws ...
 //   flush [split=..] [splitpause=ms]               ... and write them in one go
 //   pause <ms>
+//   hold [timeout=ms]              wait until the program calls release() (a test's own moment)
 //   close                          close the current connection
 //   mode raw | mode blocks         how arriving bytes are taken (blocks by default)
 //   play <hands> [seed=] [me=] [turn=] [pace=] [draws=] [wait=] [watch=1] [cuts=] [cutseed=] [socks=1]
@@ -68,7 +69,7 @@ inline constexpr int BlockSize = 272;
 inline constexpr int LeastWaitMs = 60000;
 
 struct Step {
-    enum Kind { Accept, Expect, ExpectBytes, Send, Raw, Group, Flush, Pause, Close, Mode, Play };
+    enum Kind { Accept, Expect, ExpectBytes, Send, Raw, Group, Flush, Pause, Hold, Close, Mode, Play };
     Kind kind = Pause;
     int line = 0;
     int number = 0;        // command, byte count or milliseconds
@@ -131,6 +132,9 @@ public:
     // have read all of the `clientBytesSent` the client wrote: until the client writes again,
     // nothing comes from here (a test may run the client's clock without waiting).
     bool waitsForClient(qint64 clientBytesSent) const;
+
+    // Lets the script go on past its next `hold` step (or the one it waits in).
+    void release();
 
     // Waits (at most ms) until the script has finished.
     bool waitFinished(int ms) const;
