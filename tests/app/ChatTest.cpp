@@ -599,8 +599,7 @@ TEST(OnScreenChat, APhraseDoubleClickedInItsWindowIsSent)
     input.click(view->viewport(), line);
     ASSERT_TRUE(XInput::waitUntil([&] { return h.List2->toolTip() == QStringLiteral("再见了"); })) << qPrintable(h.List2->toolTip());
     EXPECT_TRUE(t.sent().empty());
-    input.click(view->viewport(), line);
-    input.click(view->viewport(), line);
+    input.doubleClick(view->viewport(), line);
     ASSERT_TRUE(XInput::waitUntil([&] { return !t.sent().empty(); }));
     const auto s = t.sent();
     ASSERT_EQ(s.size(), 1u);

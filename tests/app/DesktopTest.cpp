@@ -278,12 +278,7 @@ struct DesktopChat : DesktopTable {
     // Two presses and releases of the left button in a row, as a hand double-clicks.
     void doubleClick(const QWidget* w, QPoint at)
     {
-        input.moveTo(w, at);
-        for (int k = 0; k < 2; ++k) {
-            input.press();
-            input.release();
-        }
-        input.settle();
+        input.doubleClick(w, at);
     }
     void expectOwnedAndInFront(const kit::Window& w)
     {

@@ -284,7 +284,9 @@ StreamRun runStream(Client& c, QueuedSocket& sock, int blocks, int perSecond)
 
 TEST_F(IntegrationTest, ARefusedConnectionShowsItsTextRestoresTheLobbyAndEnds)
 {
-    c.connection.commandLine.ServerPort = freePort();
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    c.connection.commandLine.ServerPort = refusing.port();
     ConnectAtStartup(c.connection);
     EXPECT_THROW(tickUntil([] { return false; }), ProcessEnded);
     ASSERT_EQ(fp.messageBox.shown.size(), 1u);

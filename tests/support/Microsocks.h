@@ -8,6 +8,11 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace cpq::test {
 
 // A loopback port nobody listens on right now.
@@ -19,6 +24,35 @@ inline quint16 freePort()
     probe.close();
     return p;
 }
+
+// A loopback port that refuses every connection for as long as this lives: it is bound and
+// never listened on, so no other program can take it and no client's own end can be given it
+// (a connection to a free port in the ephemeral range can meet itself).
+class RefusingPort {
+public:
+    RefusingPort()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port_ = ntohs(a.sin_port);
+    }
+    ~RefusingPort()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    quint16 port() const { return port_; }
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
 
 class Microsocks {
 public:

@@ -122,6 +122,18 @@ void XInput::click(const QWidget* w, QPoint local, int button)
     release(button);
 }
 
+void XInput::doubleClick(const QWidget* w, QPoint local, int button)
+{
+    moveTo(w, local);
+    if (!display_)
+        return;
+    for (int k = 0; k < 2; ++k) {
+        XTestFakeButtonEvent(dpy(display_), unsigned(button), True, CurrentTime);
+        XTestFakeButtonEvent(dpy(display_), unsigned(button), False, CurrentTime);
+    }
+    settle();
+}
+
 void XInput::key(const char* keysym, bool down)
 {
     if (!display_)

@@ -40,6 +40,10 @@ public:
     void release(int button = 1);
     // Moves onto `local` of `w`, presses and releases `button`.
     void click(const QWidget* w, QPoint local, int button = 1);
+    // Moves onto `local` of `w` and clicks twice as a hand double-clicks: the four button
+    // events go to the server in one request batch, so however busy the machine is, the
+    // server stamps them within the double-click time.
+    void doubleClick(const QWidget* w, QPoint local, int button = 1);
 
     // A key by its X name ("a", "Shift_L", "Left", "F5", "Return"): pressed, released, or both.
     void keyDown(const char* keysym);
