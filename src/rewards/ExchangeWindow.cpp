@@ -43,6 +43,33 @@ constexpr int PicExchange = 830, PicExchangeLit = 831;
 constexpr int PicVip = 521, PicVipLit = 522;
 constexpr int PicClose = 973, PicCloseLit = 974;
 
+// The cells' lefts (the pictures'), their width, and the share of the row each column has.
+constexpr double CellLeft0 = 645, CellPitch = 1740, CellWidth = 1275;
+constexpr double NameSize = 10, PriceSize = 9, SmallestSize = 9;
+
+// A caption stays at its place while it ends inside its cell (the column's share of the
+// row round the picture). One that runs past the cell moves left just enough to end at the
+// cell's right edge; one wider than the cell takes the cell's width, centred, and shrinks to
+// fit it, down to the smallest readable size.
+void keepInCell(kit::LabelItem& label, double place, double size, int column)
+{
+    const double cellLeft = CellLeft0 + CellPitch * column - (CellPitch - CellWidth) / 2;
+    const double cellRight = cellLeft + CellPitch;
+    label.shrinkToFit(kit::Fit::None, 0);
+    label.setAutoSize(true);
+    label.setFontSize(size);
+    label.setLeft(place);
+    if (label.left() + label.width() <= cellRight)
+        return;
+    if (label.width() <= CellPitch) {
+        label.setLeft(cellRight - label.width());
+        return;
+    }
+    label.setAutoSize(false);
+    label.setGeometry(cellLeft, label.top(), CellPitch, label.height());
+    label.shrinkToFit(kit::Fit::OneLine, SmallestSize);
+}
+
 } // namespace
 
 ExchangeFrm::ExchangeFrm() : kit::Window(QStringLiteral("exchangeFrm"), kit::Unit::Twip)
@@ -150,21 +177,22 @@ void ExchangeFrm::LayoutExchangeForm(const QRectF& mainWindow)
     const double h0 = title1(0).height();
     for (int i = 0; i <= 7; ++i) {
         const int k = i + 1, c = i % 4, r = i / 4;
-        const double left = 645 + 1740 * c, top = 1155 + 2325 * r;
+        const double left = CellLeft0 + CellPitch * c, top = 1155 + 2325 * r;
         kit::ImageItem& cell = exchangelist.load(k);
-        cell.setGeometry(left, top, 1275, 1275);
+        cell.setGeometry(left, top, CellWidth, CellWidth);
         cell.show();
         cell.bringToFront();
         kit::LabelItem& name = title1.load(k);
         name.move(left - 120 + (1500 - w0) / 2, top + 1500 - 120);
-        name.setFontSize(10);
+        name.setFontSize(NameSize);
         name.setAlignment(kit::Align::Center);
         name.setForeColor(Qt::white);
         name.show();
         name.bringToFront();
+        nameLeft_ = name.left();
         kit::LabelItem& price = title2.load(k);
         price.move(name.left(), name.top() + h0 + 30);
-        price.setFontSize(9);
+        price.setFontSize(PriceSize);
         price.setAlignment(kit::Align::Center);
         price.setForeColor(QColor(0, 255, 0));
         price.show();
@@ -239,6 +267,11 @@ void ExchangeFrm::ShowPrizePage(std::int16_t pageNumber)
         if (e.texts.size() > 2)
             lines += e.texts.value(2) + QStringLiteral("\r\n");
         title2(n).setCaption(lines);
+        // Each caption from its place in the layout, kept inside its cell.
+        const int column = (n - 1) % 4;
+        const double place = nameLeft_ + CellPitch * (column - 3);
+        keepInCell(title1(n), place, NameSize, column);
+        keepInCell(title2(n), place, PriceSize, column);
     }
     page->setCaption(QStringLiteral("%1/%2").arg(curPage).arg(pageCount));
 }

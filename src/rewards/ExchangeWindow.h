@@ -61,6 +61,7 @@ public:
 
 private:
     void stripTo(const QString& tag, int picture);
+    double nameLeft_ = 0; // where the layout put the last column's name and price line
     bool dragging_ = false;
     double dragX_ = 0, dragY_ = 0;
 };

@@ -287,5 +287,50 @@ TEST(OnDesktopReading, TheExchangeWindowsPrizeNamesCanBeRead)
         shot.save(qEnvironmentVariable("CPQ_SHOT_DIR") + QStringLiteral("/exchange-window.png"));
 }
 
+// Every prize name and price line of the three pages (paged with real presses on the strip)
+// shows whole inside its cell, the column's share of the window round its picture, and
+// inside the window: the caption fits its label, the label lies in the cell, and all the
+// caption's ink is on the screen in it.
+TEST(OnDesktopReading, EveryPrizeNameShowsWholeInsideItsCell)
+{
+    ReadTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.table));
+    t.input.click(t.table, t.c.form.rewards.ImgJadeExch->geometry().center().toPoint());
+    ASSERT_TRUE(XInput::waitUntil([&] {
+        return t.c.rewards.windows.exchangeFrm && t.c.rewards.windows.exchangeFrm->isVisible();
+    }));
+    ExchangeFrm& w = *t.c.rewards.windows.exchangeFrm;
+    ASSERT_TRUE(XInput::waitExposed(w.surface()));
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        if (page > 1) {
+            // Apart from the last press, so that the two make no double click.
+            t.input.click(w.surface(), w.pageUp->pixelRect().center().toPoint() + QPoint(12 * (page - 2), 0));
+            ASSERT_TRUE(XInput::waitUntil([&] { return w.curPage == page; }));
+        }
+        t.input.settle();
+        const QImage shot = t.input.shown(w.surface());
+        for (int k = 1; k <= 8; ++k) {
+            const QRectF picture = w.exchangelist(k).pixelRect();
+            const QRectF cell(picture.left() - 15.5, 0, 116, shot.height());
+            for (const kit::LabelItem* l : {&w.title1(k), &w.title2(k)}) {
+                if (l->caption().isEmpty())
+                    continue;
+                SCOPED_TRACE(l->caption().toStdString());
+                const QRectF box = l->pixelRect();
+                EXPECT_GE(box.left(), cell.left());
+                EXPECT_LE(box.right(), cell.right());
+                EXPECT_GE(l->shownFont().size, 9);
+                EXPECT_TRUE(QRectF(shot.rect()).contains(box));
+                if (l == &w.title1(k)) // the price lines are of two lines and green: their box is checked
+                    expectShownWhole(shot, *l);
+            }
+        }
+        if (page == 1 && !qEnvironmentVariableIsEmpty("CPQ_SHOT_DIR"))
+            shot.save(qEnvironmentVariable("CPQ_SHOT_DIR") + QStringLiteral("/exchange-window-names.png"));
+    }
+}
+
 } // namespace
 } // namespace cpq::test
