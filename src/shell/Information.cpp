@@ -5,12 +5,16 @@
 #include "platform/Error.h"
 #include "shell/Shell.h"
 
+#include <QFontMetricsF>
+
 #include <cmath>
 
 namespace cpq {
 namespace {
 
 constexpr int ValueLeft = 110;
+constexpr int ValueWidth = 118; // the value column, to 4 pixels inside the card's frame
+constexpr double SmallestPoints = 9;
 constexpr int RowTops[9] = {32, 65, 97, 129, 163, 196, 229, 263, 296};
 const QColor CardText(52, 10, 2);
 
@@ -31,17 +35,22 @@ Information::Information(double scaleX, double scaleY) : kit::Window(QStringLite
     setPicture(designPicture(QStringLiteral("Information")));
     for (int i = 0; i <= 8; ++i) {
         auto& l = create<kit::LabelItem>(QStringLiteral("Inf"));
-        l.setGeometry(ValueLeft, RowTops[i], 108, 15);
+        l.setGeometry(ValueLeft, RowTops[i], ValueWidth, 15);
         l.setFont(kit::FontSpec{QStringLiteral("宋体"), 12, true});
         l.setForeColor(CardText);
         Inf.set(i, l);
     }
     setWidth(3570 * scaleX);
     setHeight(5115 * scaleY);
+    // The values keep to their column: each label is as tall as a line of its font and as wide
+    // as the column, and a value its 12 points do not show whole there is drawn smaller (the
+    // 16-byte name at 10.5 points, sixteen digits at 9).
     for (int i = 0; i <= 8; ++i) {
-        Inf(i).setAutoSize(true);
-        Inf(i).setFontSize(12);
-        Inf(i).setTransparent(true);
+        kit::LabelItem& l = Inf(i);
+        l.setFontSize(12);
+        l.setTransparent(true);
+        l.setHeight(std::ceil(QFontMetricsF(kit::makeFont(l.font())).height()));
+        l.shrinkToFit(kit::Fit::OneLine, SmallestPoints);
     }
 }
 

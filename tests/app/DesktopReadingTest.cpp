@@ -8,6 +8,7 @@
 #include "dispatch/Dispatcher.h"
 #include "protocol/Commands.h"
 #include "rewards/ExchangeWindow.h"
+#include "shell/Information.h"
 #include "support/Blocks.h"
 #include "support/XInput.h"
 
@@ -76,13 +77,14 @@ int inkIn(const QImage& img, const QRect& r, QColor ink)
     return n;
 }
 
-// The ink the label's whole caption makes in the font it is drawn in, with room for all of it.
-int wholeInk(const kit::LabelItem& label)
+// The ink the label's whole caption makes in the font it is drawn in, with room for all of it,
+// on the ground it stands on (dark text's smoothed edges count as ink on a dark ground only).
+int wholeInk(const kit::LabelItem& label, QColor ground)
 {
     const QFont font = kit::makeFont(label.shownFont());
     const QSize size = QFontMetrics(font).size(0, label.caption()) + QSize(8, 8);
     QImage img(size, QImage::Format_ARGB32);
-    img.fill(Qt::black);
+    img.fill(ground);
     QPainter p(&img);
     p.setFont(font);
     p.setPen(label.foreColor());
@@ -93,13 +95,13 @@ int wholeInk(const kit::LabelItem& label)
 
 // The label shows its caption whole: the ink on the screen inside its box (left of `edge`)
 // is all the ink the caption makes.
-void expectShownWhole(const QImage& shot, const kit::LabelItem& label, double edge = 1e9)
+void expectShownWhole(const QImage& shot, const kit::LabelItem& label, double edge = 1e9, QColor ground = Qt::black)
 {
     SCOPED_TRACE(label.caption().toStdString());
     EXPECT_TRUE(label.captionFits()) << "at " << label.shownFont().size << " points";
     QRect box = label.pixelRect().toAlignedRect();
     box.setRight(std::min(box.right(), int(std::ceil(edge)) - 1));
-    const int whole = wholeInk(label);
+    const int whole = wholeInk(label, ground);
     ASSERT_GT(whole, 0);
     EXPECT_GE(inkIn(shot, box, label.foreColor()), whole * 97 / 100) << "of " << whole;
 }
@@ -227,6 +229,49 @@ TEST(OnDesktopReading, TheOwnSeatsNameAndCoinsShowWholeBesideTheSystemMessages)
         t.save(shot, QRect(int(name.left()) - 120, int(name.top()) - 40, 480, 100),
                screen.width() == 800 ? "own-seat-panel-800.png" : "own-seat-panel.png");
     }
+}
+
+// The pointer on 欧阳王五爱打麻将's avatar opens the player card: every value, the 16-byte
+// name and points of sixteen digits among them, shows whole on the card's cream, a value too
+// wide for its column at the card's 12 points in the largest size down to 9 that holds it.
+TEST(OnDesktopReading, ThePlayerCardShowsEveryValueWhole)
+{
+    ReadTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    UserDetail& d = t.c.table.state.Detail[1];
+    d.username = nameOf(Long16);
+    d.sex = 1;
+    d.area = QStringLiteral("乌鲁木齐");
+    d.points = 1000000000000000.0;
+    d.viptier = 6;
+    d.logins = d.drops = d.wins = d.losses = 2147483647;
+    kit::ImageItem& avatar = t.v.Tou(1);
+    avatar.show();
+    ASSERT_TRUE(XInput::waitExposed(t.table));
+    const QPoint at = avatar.pixelRect().center().toPoint();
+    t.input.glide(t.table, at - QPoint(6, 6), at, 4);
+    ASSERT_TRUE(XInput::waitUntil([&] { return t.c.shell.information && t.c.shell.information->isVisible(); }));
+    Information& card = *t.c.shell.information;
+    ASSERT_TRUE(XInput::waitExposed(card.surface()));
+    t.input.settle();
+    const QImage shot = t.input.shown(card.surface());
+    EXPECT_EQ(card.Inf(0).caption(), Long16);
+    EXPECT_EQ(card.Inf(3).caption(), "1000000000000000");
+    const QImage art = card.picture().image();
+    for (int i = 0; i <= 8; ++i) {
+        const kit::LabelItem& value = card.Inf(i);
+        SCOPED_TRACE(i);
+        EXPECT_GE(value.shownFont().size, 9);
+        EXPECT_EQ(value.shownFont().size < 12, i == 0 || i == 3);
+        // The value stands on the card's cream from end to end, clear of its frame.
+        const QRect box = value.pixelRect().toAlignedRect();
+        const QColor cream = art.pixelColor(box.topLeft() + QPoint(1, 1));
+        ASSERT_LT(box.right(), art.width());
+        EXPECT_TRUE(near(art.pixel(box.topRight() + QPoint(0, 1)), cream, 30)) << box.right();
+        expectShownWhole(shot, value, 1e9, cream);
+    }
+    if (!qEnvironmentVariableIsEmpty("CPQ_SHOT_DIR"))
+        shot.save(qEnvironmentVariable("CPQ_SHOT_DIR") + QStringLiteral("/player-card.png"));
 }
 
 // WCAG's contrast ratio of two colours.
