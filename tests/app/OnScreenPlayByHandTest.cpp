@@ -274,7 +274,9 @@ TEST(OnScreenPlayByHand, TheClaimButtonsAndTheRightPressesSendWhatThePlayerChose
             } else {
                 ASSERT_GE(thrown13, 0);
                 kit::ImageItem& tile = t.img(thrown13);
-                ASSERT_TRUE(tile.isVisible());
+                // It blinked while it was the newest discard: the next blink step leaves it
+                // shown for good.
+                ASSERT_TRUE(t.tickUntil([&] { return t.st().BlinkImage != thrown13 && tile.isVisible(); }));
                 EXPECT_TRUE(t.showsOnScreen(tile));
                 t.press(tile, HandTable::RightButton);
             }
