@@ -28,6 +28,19 @@ struct ReadTable : ShellTable {
     QWidget* table = c.form.Pic1->surface();
     TableView& v = c.form.table;
 
+    // The exchange window opened by a press on the jade exchange button, once it is on the
+    // screen; null when it did not come.
+    ExchangeFrm* openExchange()
+    {
+        if (!XInput::waitExposed(table))
+            return nullptr;
+        input.click(table, c.form.rewards.ImgJadeExch->geometry().center().toPoint());
+        if (!XInput::waitUntil([&] { return c.rewards.windows.exchangeFrm && c.rewards.windows.exchangeFrm->isVisible(); }))
+            return nullptr;
+        ExchangeFrm* w = c.rewards.windows.exchangeFrm.get();
+        return XInput::waitExposed(w->surface()) ? w : nullptr;
+    }
+
     explicit ReadTable(QSize screen = {1280, 1024}) : ShellTable(screen)
     {
         const std::uint8_t bits[3] = {1, 4, 2};
@@ -294,13 +307,9 @@ TEST(OnDesktopReading, TheExchangeWindowsPrizeNamesCanBeRead)
 {
     ReadTable t;
     CPQ_NEEDS_SCREEN(t.input);
-    ASSERT_TRUE(XInput::waitExposed(t.table));
-    t.input.click(t.table, t.c.form.rewards.ImgJadeExch->geometry().center().toPoint());
-    ASSERT_TRUE(XInput::waitUntil([&] {
-        return t.c.rewards.windows.exchangeFrm && t.c.rewards.windows.exchangeFrm->isVisible();
-    }));
-    ExchangeFrm& w = *t.c.rewards.windows.exchangeFrm;
-    ASSERT_TRUE(XInput::waitExposed(w.surface()));
+    ExchangeFrm* opened = t.openExchange();
+    ASSERT_TRUE(opened) << "the exchange window did not come up";
+    ExchangeFrm& w = *opened;
     t.input.settle();
     const QImage shot = t.input.shown(w.surface());
     EXPECT_EQ(w.title1(1).caption(), "手机话费-10元");
@@ -340,13 +349,9 @@ TEST(OnDesktopReading, EveryPrizeNameShowsWholeInsideItsCell)
 {
     ReadTable t;
     CPQ_NEEDS_SCREEN(t.input);
-    ASSERT_TRUE(XInput::waitExposed(t.table));
-    t.input.click(t.table, t.c.form.rewards.ImgJadeExch->geometry().center().toPoint());
-    ASSERT_TRUE(XInput::waitUntil([&] {
-        return t.c.rewards.windows.exchangeFrm && t.c.rewards.windows.exchangeFrm->isVisible();
-    }));
-    ExchangeFrm& w = *t.c.rewards.windows.exchangeFrm;
-    ASSERT_TRUE(XInput::waitExposed(w.surface()));
+    ExchangeFrm* opened = t.openExchange();
+    ASSERT_TRUE(opened) << "the exchange window did not come up";
+    ExchangeFrm& w = *opened;
     for (int page = 1; page <= 3; ++page) {
         SCOPED_TRACE(page);
         if (page > 1) {
