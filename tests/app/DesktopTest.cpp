@@ -645,9 +645,10 @@ TEST(OnDesktopChatWindows, TheShowHandDialogShownByItsLayoutStepIsOwnedByTheTabl
     t.screenshot("show-hand-dialog-over-another-program.png");
 }
 
-// 欧阳王五爱打麻将's bubble is showing when the table is minimised, by the window manager or by
-// the boss key, and brought back: no pixel of the bubble is left on the screen, where it was
-// or at the screen's left edge, and the seat's next phrase shows and fades as before.
+// 欧阳王五爱打麻将's bubble is showing and 王五's is parked when the table is minimised, by the
+// window manager or by the boss key, and brought back: no pixel of either is left on the
+// screen, where the bubble was or at the screen's left edge, and the seat's next phrase shows
+// and fades as before.
 TEST(OnDesktopChatWindows, ABubbleShowingAtAMinimiseLeavesNothingOnTheScreenAfterTheRestore)
 {
     for (const bool bossKey : {false, true}) {
@@ -669,13 +670,23 @@ TEST(OnDesktopChatWindows, ABubbleShowingAtAMinimiseLeavesNothingOnTheScreenAfte
                             .message();
             ShowChatMsg(t.chat, m);
         };
-        const QImage screenBefore = t.input.screen(QGuiApplication::primaryScreen()->geometry());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QImage screenBefore = t.input.screen(screen);
+        // 王五's phrase has come and gone: its bubble is parked left of the screen.
+        phrase(2, WangWu);
+        SpeakBoxForm* parked = FindSpeakBox(t.chat, 2);
+        ASSERT_TRUE(parked);
+        ASSERT_TRUE(t.waitMapped(*parked));
+        for (int tick = 0; tick < 1000 && parked->tmrFadeIn.enabled(); ++tick)
+            parked->tmrFadeIn.fire();
+        ASSERT_TRUE(t.waitMapped(*parked, false));
+
         phrase(4, Long16);
         SpeakBoxForm* bubble = FindSpeakBox(t.chat, 1);
         ASSERT_TRUE(bubble);
         ASSERT_TRUE(t.waitMapped(*bubble));
         const QRect area(t.input.placeOf(bubble->surface()), bubble->surface()->size());
-        const QRect edge(0, area.top(), 40, area.height());
+        const QRect edge(0, 0, 40, screen.height());
         const QImage before = screenBefore.copy(area);
         const QImage edgeBefore = screenBefore.copy(edge);
         // Some fade steps: the bubble is drawn (without a compositor, whole).
@@ -695,16 +706,17 @@ TEST(OnDesktopChatWindows, ABubbleShowingAtAMinimiseLeavesNothingOnTheScreenAfte
         ASSERT_TRUE(XInput::waitUntil([&] { return t.input.wmState(t.main) == XInput::WmNormal; }, LongWait));
         // The restore has put the bubble back (the program's own record says shown) ...
         ASSERT_TRUE(XInput::waitUntil([&] { return bubble->isVisible(); }, LongWait));
-        // ... and 王五's phrase after it shows: the window manager has handled all that came
-        // before it.
-        phrase(2, WangWu);
-        SpeakBoxForm* other = FindSpeakBox(t.chat, 2);
-        ASSERT_TRUE(other);
-        ASSERT_TRUE(t.waitMapped(*other));
-        other->hide();
-        ASSERT_TRUE(t.waitMapped(*other, false));
+        // ... and 雀友's own phrase after it shows: the window manager has handled all that
+        // came before it.
+        phrase(1, QuYou);
+        SpeakBoxForm* own = FindSpeakBox(t.chat, 0);
+        ASSERT_TRUE(own);
+        ASSERT_TRUE(t.waitMapped(*own));
+        own->hide();
+        ASSERT_TRUE(t.waitMapped(*own, false));
 
         EXPECT_FALSE(t.mapped(*bubble)) << "the bubble is on the screen";
+        EXPECT_FALSE(t.mapped(*parked)) << "the parked bubble is on the screen";
         const QImage after = t.input.screen(area);
         int bubblePixels = 0;
         for (int y = 0; y < area.height(); ++y)
@@ -712,7 +724,12 @@ TEST(OnDesktopChatWindows, ABubbleShowingAtAMinimiseLeavesNothingOnTheScreenAfte
                 if (shown.pixel(x, y) != before.pixel(x, y) && after.pixel(x, y) == shown.pixel(x, y))
                     ++bubblePixels;
         EXPECT_EQ(bubblePixels, 0) << "pixels of the bubble left where it was";
-        EXPECT_EQ(t.input.screen(edge), edgeBefore) << "something shows at the screen's left edge";
+        const QImage edgeAfter = t.input.screen(edge);
+        int edgePixels = 0;
+        for (int y = 0; y < edge.height(); ++y)
+            for (int x = 0; x < edge.width(); ++x)
+                edgePixels += edgeAfter.pixel(x, y) != edgeBefore.pixel(x, y);
+        EXPECT_EQ(edgePixels, 0) << "something shows at the screen's left edge";
         if (bossKey)
             t.screenshot("screen-after-the-restore-with-a-bubble.png");
 
