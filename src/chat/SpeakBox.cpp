@@ -13,10 +13,12 @@ QString tagOf(int seat) { return QString::number(seat) + QStringLiteral("speak")
 ChatPlace placeOf(Chat& c) { return c.hooks.place ? c.hooks.place() : ChatPlace{}; }
 
 // Shows a bubble, or hides it while it is parked wholly left of the screen: a window manager
-// keeps windows on the screen and would show a strip of it at the left edge.
+// keeps windows on the screen and would show a strip of it at the left edge. Parked is where
+// the bubble was put, not where the window manager has since moved it.
 void showUnlessParked(SpeakBoxForm& frm)
 {
-    if (frm.left() + frm.width() <= 0)
+    const QRectF placed = frm.placedGeometry();
+    if (placed.left() + placed.width() <= 0)
         frm.hide();
     else
         frm.show();

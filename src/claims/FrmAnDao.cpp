@@ -63,6 +63,9 @@ FrmAnDao::FrmAnDao() : kit::Window(QStringLiteral("frmAnDao"), kit::Unit::Pixel)
         Image1.load(i).hide();
         Image_pai.load(i).hide();
     }
+    // Above every window of the desktop, as well as above the table that owns it: its
+    // seconds run out whatever else the player raised.
+    setTopMost(true);
 }
 
 bool isFrmAnDaoVisible(const Claims& c) { return c.frmAnDao && c.frmAnDao->isVisible(); }

@@ -2,17 +2,13 @@
 
 #include "media/PictureLoad.h"
 
-#include <QWindow>
 
 namespace cpq {
 
 ResultWindow::ResultWindow(const QString& name) : kit::Window(name, kit::Unit::Twip)
 {
     setBorderless(true);
-    startDrag = [this] {
-        if (QWindow* w = surface()->windowHandle())
-            w->startSystemMove();
-    };
+    startDrag = [this] { dragByPress(); };
     mouse.move = [this](const kit::MouseEvent&) { Form_MouseMove(); };
 }
 

@@ -21,7 +21,8 @@ public:
     QPointer<QWidget> owner;
     // Runs after the window was shown: what must stay in front of it is raised again.
     std::function<void()> shown;
-    // Starts dragging the window; by default the window system moves it like a title bar.
+    // Starts dragging the window by the press under way; by default the window manager moves
+    // it once the pointer is dragged, like a title bar.
     std::function<void()> startDrag;
 
     // Shows the window without blocking, owned by `owner`, and makes it visible: the first

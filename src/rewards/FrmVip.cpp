@@ -2,7 +2,6 @@
 
 #include "media/PictureLoad.h"
 
-#include <QWindow>
 
 namespace cpq {
 namespace {
@@ -52,10 +51,7 @@ FrmVip::FrmVip() : kit::Window(QStringLiteral("FrmVip"), kit::Unit::Pixel)
     ImgClose->mouse.move = [this](const kit::MouseEvent&) { ImgClose_MouseMove(); };
     mouse.move = [this](const kit::MouseEvent&) { Form_MouseMove(); };
     mouse.down = [this](const kit::MouseEvent&) { Form_MouseDown(); };
-    startDrag = [this] {
-        if (QWidget* w = surface(); w && w->windowHandle())
-            w->windowHandle()->startSystemMove();
-    };
+    startDrag = [this] { dragByPress(); };
     hide();
 }
 

@@ -23,7 +23,8 @@ public:
     QPointer<QWidget> owner;
     // Opens the signed VIP link (shared with the exchange window).
     std::function<void()> openVip;
-    // Starts dragging the window; by default the window system moves it like a title bar.
+    // Starts dragging the window by the press under way; by default the window manager moves
+    // it once the pointer is dragged, like a title bar.
     std::function<void()> startDrag;
 
     kit::ImageItem* ImgOpenvip = nullptr;

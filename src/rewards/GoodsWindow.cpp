@@ -7,7 +7,6 @@
 
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QWindow>
 
 #include <cmath>
 
@@ -126,15 +125,8 @@ FrmGoods::FrmGoods(GoodsState& g) : kit::Window(QStringLiteral("FrmGoods"), kit:
     ImgClose->mouse.click = [this] { ImgClose_Click(); };
     ImgClose->mouse.move = [this](const kit::MouseEvent&) { ImgClose_MouseMove(); };
 
-    mouse.move = [this](const kit::MouseEvent& e) {
-        if (dragging_) {
-            setLeft(left() + (e.x - dragFrom_.x()) * kit::TwipsPerPixel);
-            setTop(top() + (e.y - dragFrom_.y()) * kit::TwipsPerPixel);
-        }
-        Form_MouseMove();
-    };
+    mouse.move = [this](const kit::MouseEvent&) { Form_MouseMove(); };
     mouse.down = [this](const kit::MouseEvent& e) { Form_MouseDown(e); };
-    mouse.up = [this](const kit::MouseEvent&) { dragging_ = false; };
     Timer1.setTick([this] { Timer1_Timer(); });
     Timer1.setEnabled(true);
     hide();
@@ -314,11 +306,7 @@ void FrmGoods::Form_MouseDown(const kit::MouseEvent& e)
 {
     if (e.button != kit::LeftButton)
         return;
-    QWindow* w = surface()->windowHandle();
-    if (w && w->startSystemMove())
-        return;
-    dragging_ = true;
-    dragFrom_ = QPointF(e.x, e.y);
+    dragByPress();
 }
 
 } // namespace cpq

@@ -77,8 +77,6 @@ private:
     void arrived(bool ok, const QByteArray& body);
     void dropCurrent();
     int request_ = 0;
-    QPointF dragFrom_;
-    bool dragging_ = false;
 };
 
 } // namespace cpq

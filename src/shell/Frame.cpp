@@ -5,9 +5,7 @@
 #include "shell/MainForm.h"
 #include "shell/Shell.h"
 
-#include <QCursor>
 #include <QWidget>
-#include <QWindow>
 
 namespace cpq {
 namespace {
@@ -127,14 +125,9 @@ void LbMove_MouseDown(Shell& s, int button)
         s.vosSet->hide();
     // The move pointer shows while the window is dragged, until the next move over the strip.
     s.form.LbMove->setMousePointer(kit::Pointer::SizeAll);
-    // The window system moves the window with the pointer; where it cannot (offscreen, or no
-    // window manager), the window follows the pointer until the button is released.
-    QWindow* w = s.form.surface()->windowHandle();
-    if (w && w->startSystemMove())
-        return;
-    s.state.isDragging = true;
-    s.state.dragFrom = QCursor::pos();
-    s.state.dragWindowFrom = QPointF(s.form.left(), s.form.top());
+    // The window manager moves the window with the pointer once it is dragged; a click only
+    // raises it.
+    s.form.dragByPress();
 }
 
 void LbMove_MouseMove(Shell& s)
@@ -155,18 +148,7 @@ void WireTitleBar(Shell& s)
     f.ImgClose.events().click = [&s](int i) { ImgClose_Click(s, i); };
     f.ImgMin.events().click = [&s](int i) { ImgMin_Click(s, i); };
     f.LbMove->mouse.down = [&s](const kit::MouseEvent& e) { LbMove_MouseDown(s, e.button); };
-    f.LbMove->mouse.move = [&s](const kit::MouseEvent&) {
-        // The moves of a drag belong to the move itself, as the system's own move would
-        // take them: the strip's handler sees none of them.
-        if (s.state.isDragging) {
-            const QPointF d = QCursor::pos() - s.state.dragFrom;
-            s.form.setLeft(s.state.dragWindowFrom.x() + d.x() * kit::TwipsPerPixel);
-            s.form.setTop(s.state.dragWindowFrom.y() + d.y() * kit::TwipsPerPixel);
-            return;
-        }
-        LbMove_MouseMove(s);
-    };
-    f.LbMove->mouse.up = [&s](const kit::MouseEvent&) { s.state.isDragging = false; };
+    f.LbMove->mouse.move = [&s](const kit::MouseEvent&) { LbMove_MouseMove(s); };
     f.mouse.move = [&s](const kit::MouseEvent&) { Form_MouseMove(s); };
 }
 

@@ -2,7 +2,6 @@
 // The main window shell's own state: the layout factors, the countdown and boss-key values
 // that restoring the window reads, the button bar's flags, the seat-shuffle display and the
 // switch of the lobby link.
-#include <QPointF>
 #include <QString>
 
 #include <array>
@@ -55,11 +54,6 @@ struct ShellState {
     // The window was shown or resized while start-up ran: the lobby is minimised when it
     // has finished.
     bool isLobbyMinimizeOwed = false;
-    // The window follows the pointer from the drag strip (where the window system cannot
-    // move it): the pointer and the window's place when the drag began.
-    bool isDragging = false;
-    QPointF dragFrom;
-    QPointF dragWindowFrom;
 };
 
 } // namespace cpq

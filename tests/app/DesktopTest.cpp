@@ -14,6 +14,7 @@
 #include "shell/FrmExit.h"
 #include "shell/FrmRule.h"
 #include "shell/Information.h"
+#include "shell/MainFormEvents.h"
 #include "shell/VosSet.h"
 #include "support/Blocks.h"
 #include "support/Names.h"
@@ -52,35 +53,34 @@ struct DesktopTable : ShellTable {
         c.dispatcher.state.OtherPlayerCount = 2;
     }
 
-    // Drags the table by its title strip, `by` pixels: the window manager moves it (the
-    // client's own move, where no window manager offers one, does not start).
-    void dragTable(QPoint by)
+    // Drags `w` by a press at `grip` (a point of the screen) `by` pixels, as a hand drags: the
+    // first move goes past the drag distance, and from then on the window manager moves the
+    // window from where it was pressed (the window's own move, where no window manager offers
+    // one, does not start).
+    void dragWindow(kit::Window& w, QPoint grip, QPoint by)
     {
-        const QPoint from = input.placeOf(main);
-        const QPoint grip = main->mapToGlobal(c.form.LbMove->pixelRect().center().toPoint());
+        QWidget* window = w.surface();
+        const QPoint from = input.placeOf(window);
         input.moveTo(grip);
         input.press();
-        EXPECT_FALSE(c.shell.state.isDragging) << "no window manager took the move";
-        // The pointer goes on only once the window manager has moved the window to it, and is
-        // let go only there: a busy window manager that had not yet taken the move would
-        // otherwise see the release first. Until the window first moves, the pointer is
-        // nudged, as a motion that came before the window manager took the move moves nothing.
-        for (int i = 1; i <= 10; ++i) {
-            const QPoint step = by * i / 10;
-            input.moveTo(grip + step);
-            ASSERT_TRUE(XInput::waitUntil([&] {
-                const QPoint at = input.placeOf(main);
-                if (at == from) {
-                    input.moveTo(grip + step + QPoint(1, 0));
-                    input.moveTo(grip + step);
-                }
-                return at == from + step;
-            })) << "step " << i << ": the table is at " << input.placeOf(main).x() << ", " << input.placeOf(main).y();
-        }
+        input.moveTo(grip + by);
+        EXPECT_FALSE(w.isFollowingPointer()) << "no window manager took the move";
+        // Until the window manager holds the pointer, the pointer is nudged: a motion that
+        // came before it took the move moves nothing. It is let go only where the window is.
+        ASSERT_TRUE(XInput::waitUntil([&] {
+            const QPoint at = input.placeOf(window);
+            if (at != from + by) {
+                input.moveTo(grip + by + QPoint(1, 0));
+                input.moveTo(grip + by);
+            }
+            return at == from + by;
+        })) << w.name().toStdString() << " is at " << input.placeOf(window).x() << ", " << input.placeOf(window).y();
         input.release();
-        ASSERT_TRUE(XInput::waitUntil([&] { return input.placeOf(main) == from + by; }))
-            << "the table is at " << input.placeOf(main).x() << ", " << input.placeOf(main).y();
+        ASSERT_TRUE(XInput::waitUntil([&] { return input.placeOf(window) == from + by; }))
+            << w.name().toStdString() << " is at " << input.placeOf(window).x() << ", " << input.placeOf(window).y();
     }
+    QPoint gripOfTable() const { return main->mapToGlobal(c.form.LbMove->pixelRect().center().toPoint()); }
+    void dragTable(QPoint by) { dragWindow(c.form, gripOfTable(), by); }
     // Where the server shows `w` relative to the table's window.
     QPoint offsetOf(const kit::Window& w) { return input.placeOf(w.surface()) - input.placeOf(main); }
     void expectCentredOverTable(const kit::Window& w)
@@ -93,8 +93,25 @@ struct DesktopTable : ShellTable {
     // A point of the table's frame, beside the table picture: a press there raises the
     // table's window as the window manager raises any window clicked.
     QPoint frame() const { return {2, main->height() / 2}; }
+    // Another program's window brought in front of the table, then a press on the table's
+    // frame: waits until the window manager has raised the table over that window.
+    void raiseTableOver(OtherProgram& other)
+    {
+        ASSERT_TRUE(other.bringToFront(input, main));
+        input.click(main, frame());
+        ASSERT_TRUE(XInput::waitUntil([&] { return input.isAbove(XInput::windowId(main), other.id()); }))
+            << "the press did not raise the table";
+    }
 
     void run(const BlockBuilder& b) { Control(c.dispatcher, b.message()); }
+    // The whole screen as the server shows it, kept beside the test's output for a look.
+    void screenshot(const QString& name)
+    {
+        input.settle();
+        const QString dir = QDir::currentPath() + "/screenshots";
+        QDir().mkpath(dir);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name);
+    }
 };
 
 // One way the player opens a side window, and the window it opens.
@@ -201,13 +218,14 @@ TEST(OnDesktopTable, SideWindowsStayAboveTheTableTheyBelongTo)
     list.push_back({"the jade exchange button: the exchange window",
                     [](DesktopTable& t) { t.input.click(t.table, centreOf(*t.c.form.rewards.ImgJadeExch)); },
                     [](DesktopTable& t) -> kit::Window* { return t.c.rewards.windows.exchangeFrm.get(); }});
+    OtherProgram other(QRect(0, 0, 200, 150));
     for (const Opener& o : list) {
         SCOPED_TRACE(o.name);
         kit::Window* w = openShown(t, o);
         ASSERT_TRUE(w);
         EXPECT_EQ(t.input.transientFor(w->surface()), static_cast<unsigned long>(t.main->winId()));
         EXPECT_TRUE(w->surface()->windowFlags() & Qt::Tool) << "no taskbar entry of its own";
-        t.input.click(t.main, t.frame());
+        t.raiseTableOver(other);
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(t.input.isAbove(w->surface(), t.main)) << "the table was raised over it";
         w->hide();
@@ -287,14 +305,6 @@ struct DesktopChat : DesktopTable {
         EXPECT_TRUE(w.surface()->windowFlags() & Qt::Tool) << "no taskbar entry of its own";
         EXPECT_TRUE(mapped(w)) << w.name().toStdString() << " is not on the screen";
         EXPECT_TRUE(input.isAbove(w.surface(), main)) << w.name().toStdString() << " is behind the table";
-    }
-    // The whole screen as the server shows it, kept beside the test's output for a look.
-    void screenshot(const QString& name)
-    {
-        input.settle();
-        const QString dir = QDir::currentPath() + "/screenshots";
-        QDir().mkpath(dir);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name);
     }
     int notices(const QString& text)
     {
@@ -398,7 +408,8 @@ TEST(OnDesktopChatWindows, ASpeechBubbleIsAboveTheTableAndLeavesTheScreenWholeAf
         [&] { return t.input.netWmState(bubble->surface()).contains("_NET_WM_STATE_ABOVE"); }, LongWait))
         << "the window manager keeps " << t.input.netWmState(bubble->surface()).join(' ').toStdString();
     EXPECT_TRUE(t.input.isAbove(bubble->surface(), t.main));
-    t.input.click(t.main, t.frame());
+    OtherProgram other(QRect(0, 0, 200, 150));
+    t.raiseTableOver(other);
     EXPECT_TRUE(t.input.isAbove(bubble->surface(), t.main)) << "the raised table covers the bubble";
 
     for (int tick = 0; tick < 1000 && bubble->tmrFadeIn.enabled(); ++tick)
@@ -412,9 +423,202 @@ TEST(OnDesktopChatWindows, ASpeechBubbleIsAboveTheTableAndLeavesTheScreenWholeAf
     EXPECT_TRUE(offTheScreen());
 }
 
+// A point of `w`'s own ground, in its top third, that no control covers: where a press
+// drags the window.
+QPoint bareGround(const kit::Window& w)
+{
+    const QWidget* s = w.surface();
+    for (int y = 3; y < s->height() / 3; y += 2)
+        for (int x = s->width() / 5; x < s->width() * 4 / 5; x += 3)
+            if (!w.itemAt(kit::fromPixels(x, w.unit()), kit::fromPixels(y, w.unit())) &&
+                !s->childAt(x, y))
+                return {x, y};
+    ADD_FAILURE() << w.name().toStdString() << " has no bare ground";
+    return {};
+}
+
+// A window dragged by a press, how the player opens it, and the press that shows the next
+// press is not lost: it closes the window, or (for the table) opens the exit dialog.
+struct Dragged {
+    const char* name;
+    std::function<kit::Window*(DesktopTable&)> open;
+    std::function<QPoint(DesktopTable&, kit::Window&)> grip; // on the window
+    std::function<void(DesktopTable&, kit::Window&)> press;
+    std::function<bool(DesktopTable&, kit::Window&)> pressed;
+};
+
+kit::Window* shownAfter(DesktopTable& t, const std::function<void()>& open, const std::function<kit::Window*()>& window)
+{
+    open();
+    if (!XInput::waitUntil([&] { return window() && window()->isVisible(); }))
+        return nullptr;
+    return XInput::waitExposed(window()->surface()) ? window() : nullptr;
+}
+
+void pressClose(DesktopTable& t, kit::Window& w, const kit::Item& close)
+{
+    t.input.click(w.surface(), close.pixelRect().center().toPoint());
+}
+
+const std::vector<Dragged>& draggedWindows()
+{
+    static const std::vector<Dragged> list = {
+        {"the table by its title strip", [](DesktopTable& t) -> kit::Window* { return &t.c.form; },
+         [](DesktopTable& t, kit::Window&) { return t.c.form.LbMove->pixelRect().center().toPoint(); },
+         [](DesktopTable& t, kit::Window&) { clickButton(t, 8); },
+         [](DesktopTable& t, kit::Window&) {
+             return t.c.shell.state.frmExit && t.c.shell.state.frmExit->isVisible();
+         }},
+        {"the bag",
+         [](DesktopTable& t) {
+             showBankButton(t.c.rewards);
+             return shownAfter(
+                 t, [&] { t.input.click(t.table, centreOf(*t.c.form.props.Bank)); },
+                 [&]() -> kit::Window* { return t.c.rewards.windows.frmGoods.get(); });
+         },
+         [](DesktopTable&, kit::Window& w) { return bareGround(w); },
+         [](DesktopTable& t, kit::Window& w) { pressClose(t, w, *t.c.rewards.windows.frmGoods->ImgClose); },
+         [](DesktopTable&, kit::Window& w) { return !w.isVisible(); }},
+        {"the VIP window",
+         [](DesktopTable& t) {
+             t.c.table.state.Detail[1].viplevel = 3;
+             t.c.form.table.img_vip(1).showInFront();
+             return shownAfter(
+                 t, [&] { t.input.click(t.table, centreOf(t.c.form.table.img_vip(1))); },
+                 [&]() -> kit::Window* { return t.c.rewards.windows.frmVip.get(); });
+         },
+         [](DesktopTable&, kit::Window& w) { return bareGround(w); },
+         [](DesktopTable& t, kit::Window& w) { pressClose(t, w, *t.c.rewards.windows.frmVip->ImgClose); },
+         [](DesktopTable&, kit::Window& w) { return !w.isVisible(); }},
+        {"the Score window",
+         [](DesktopTable& t) {
+             return shownAfter(
+                 t, [&] { clickButton(t, 5); }, [&]() -> kit::Window* { return &t.c.results.windows.Score(); });
+         },
+         [](DesktopTable&, kit::Window& w) { return bareGround(w); },
+         [](DesktopTable& t, kit::Window& w) { pressClose(t, w, t.c.results.windows.Score().Image1(0)); },
+         [](DesktopTable&, kit::Window& w) { return !w.isVisible(); }},
+    };
+    return list;
+}
+
+// With another program's window active, a press and its release that reach the server in one
+// batch on what drags each window: the window stays where it was when the pointer moves on,
+// and the next press does what it names; a drag still moves the window.
+TEST(OnDesktopTable, AQuickClickOnWhatDragsAWindowLeavesItWhereItWasAndADragStillMovesIt)
+{
+    DesktopTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    t.dragTable({40, 30});
+    OtherProgram other(QRect(1060, 860, 200, 140));
+
+    for (const Dragged& d : draggedWindows()) {
+        SCOPED_TRACE(d.name);
+        kit::Window* w = d.open(t);
+        ASSERT_TRUE(w);
+        QWidget* window = w->surface();
+        ASSERT_TRUE(other.bringToFront(t.input, t.main));
+        const QPoint from = t.input.placeOf(window);
+        const QPoint grip = d.grip(t, *w);
+        t.input.quickClick(window, grip);
+        t.input.moveTo(window, grip + QPoint(70, 50));
+        if (w == &t.c.form)
+            t.screenshot("table-after-a-quick-click-on-its-strip.png");
+        // The press after it reaches the window: the window manager holds no move it started.
+        d.press(t, *w);
+        ASSERT_TRUE(XInput::waitUntil([&] { return d.pressed(t, *w); })) << "the press after the click was lost";
+        EXPECT_EQ(t.input.placeOf(window), from)
+            << "moved to " << t.input.placeOf(window).x() << ", " << t.input.placeOf(window).y();
+
+        if (w == &t.c.form)
+            t.c.shell.state.frmExit->hide();
+        else
+            w = d.open(t);
+        ASSERT_TRUE(w);
+        t.dragWindow(*w, window->mapToGlobal(d.grip(t, *w)), {-30, 25});
+        if (w != &t.c.form)
+            w->hide();
+    }
+}
+
+// The window manager minimises the table, as its taskbar entry or a key binding asks, and
+// brings it back: each window the player keeps and opens again shows normal, owned by the
+// table and in front of it, and the table stays on the screen.
+TEST(OnDesktopChatWindows, KeptWindowsOpenNormalAfterTheWindowManagerMinimisedAndRestoredTheTable)
+{
+    DesktopChat t;
+    CPQ_NEEDS_SCREEN(t.input);
+    WireMainFormEvents(t.c.shell);
+    ASSERT_TRUE(QFile::copy(sourceDir() + "/tools/demo/rule.ini", t.folder.path() + "/rule.ini"));
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    t.dragTable({120, 90});
+    for (auto& d : t.c.table.state.Detail)
+        d.viplevel = 3;
+
+    // Every opener but the key, which the chat box that the restore gives the focus to does
+    // not take.
+    std::vector<Opener> list;
+    for (const Opener& o : openers())
+        if (!QString::fromUtf8(o.name).startsWith("Alt+C"))
+            list.push_back(o);
+    const auto press = [](kit::Control& c) {
+        return [&c](DesktopTable& t) { t.input.click(t.table, centreOf(c)); };
+    };
+    list.insert(list.end(), {
+        {"翡翠兑换: the exchange window", press(*t.c.form.rewards.ImgJadeExch),
+         [](DesktopTable& t) -> kit::Window* { return t.c.rewards.windows.exchangeFrm.get(); }},
+        {"the bag", [](DesktopTable& t) {
+             showBankButton(t.c.rewards);
+             t.input.click(t.table, centreOf(*t.c.form.props.Bank));
+         },
+         [](DesktopTable& t) -> kit::Window* { return t.c.rewards.windows.frmGoods.get(); }},
+        {"button 5: the Score window", [](DesktopTable& t) { clickButton(t, 5); },
+         [](DesktopTable& t) -> kit::Window* { return &t.c.results.windows.Score(); }},
+        {"button 6: the History window", [](DesktopTable& t) { clickButton(t, 6); },
+         [](DesktopTable& t) -> kit::Window* { return &t.c.results.windows.Hero(); }},
+        {"表情: the emoticon picker", press(*t.c.form.chat.imgword1),
+         [](DesktopTable& t) -> kit::Window* { return &FrmBiaoqing(t.c.chat); }},
+        {"快捷语: the quick replies", press(*t.c.form.chat.imgword2),
+         [](DesktopTable& t) -> kit::Window* { return &Huifu(t.c.chat); }},
+        {"李四's VIP badge: the VIP window",
+         [](DesktopTable& t) {
+             t.c.form.table.img_vip(1).showInFront();
+             t.input.click(t.table, centreOf(t.c.form.table.img_vip(1)));
+         },
+         [](DesktopTable& t) -> kit::Window* { return t.c.rewards.windows.frmVip.get(); }},
+    });
+
+    for (const Opener& o : list) {
+        SCOPED_TRACE(o.name);
+        kit::Window* w = openShown(t, o);
+        ASSERT_TRUE(w);
+        t.input.minimiseByWindowManager(t.main);
+        ASSERT_TRUE(XInput::waitUntil([&] { return t.input.wmState(t.main) == XInput::WmIconic; }, LongWait));
+        ASSERT_TRUE(XInput::waitUntil([&] { return !t.mapped(*w); }, LongWait)) << "left on the screen";
+        t.input.activateByWindowManager(t.main);
+        ASSERT_TRUE(XInput::waitUntil([&] { return t.input.wmState(t.main) == XInput::WmNormal; }, LongWait));
+        ASSERT_TRUE(XInput::waitExposed(t.main));
+        // What the restore hid, the player opens again; what it kept comes back with the table.
+        if (!w->isVisible())
+            w = openShown(t, o);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(XInput::waitUntil([&] { return t.input.wmState(w->surface()) == XInput::WmNormal; }, LongWait))
+            << "the window manager keeps it in state " << t.input.wmState(w->surface());
+        EXPECT_FALSE(t.input.netWmState(w->surface()).contains("_NET_WM_STATE_HIDDEN"));
+        t.expectOwnedAndInFront(*w);
+        EXPECT_EQ(t.input.wmState(t.main), XInput::WmNormal) << "the table was minimised with it";
+        if (w == t.c.rewards.windows.exchangeFrm.get())
+            t.screenshot("exchange-window-after-a-minimise.png");
+        w->hide();
+    }
+}
+
 // The show-hand dialog, shown by its layout step (called here as the show-hand button calls
-// it), is the table's own window: in front of the moved table, also when the table is raised.
-TEST(OnDesktopChatWindows, TheShowHandDialogShownByItsLayoutStepIsOwnedByTheTable)
+// it after 亮倒), is the table's own window and in the band above every window: in front of
+// the moved table when the player raises it, and not covered by another program's window
+// that the player raises over the table.
+TEST(OnDesktopChatWindows, TheShowHandDialogShownByItsLayoutStepIsOwnedByTheTableAndAboveOtherPrograms)
 {
     DesktopChat t;
     CPQ_NEEDS_SCREEN(t.input);
@@ -425,8 +629,122 @@ TEST(OnDesktopChatWindows, TheShowHandDialogShownByItsLayoutStepIsOwnedByTheTabl
     FrmAnDao& dialog = *t.c.claims.frmAnDao;
     ASSERT_TRUE(t.waitMapped(dialog));
     t.expectOwnedAndInFront(dialog);
-    t.input.click(t.main, t.frame());
+    OtherProgram other(QRect(0, 0, 200, 150));
+    t.raiseTableOver(other);
     EXPECT_TRUE(t.input.isAbove(dialog.surface(), t.main)) << "the raised table covers the dialog";
+
+    // The other program's window is moved over the dialog and raised over the table.
+    other.moveTo(QRect(t.input.placeOf(dialog.surface()) - QPoint(40, 40), dialog.surface()->size() + QSize(80, 80)));
+    ASSERT_TRUE(other.bringToFront(t.input, t.main));
+    ASSERT_TRUE(XInput::waitUntil(
+        [&] { return t.input.netWmState(dialog.surface()).contains("_NET_WM_STATE_ABOVE"); }, LongWait))
+        << "the window manager keeps " << t.input.netWmState(dialog.surface()).join(' ').toStdString();
+    EXPECT_EQ(t.input.transientFor(dialog.surface()), static_cast<unsigned long>(t.main->winId()));
+    EXPECT_TRUE(t.input.isAbove(XInput::windowId(dialog.surface()), other.id()))
+        << "another program's window covers the dialog";
+    t.screenshot("show-hand-dialog-over-another-program.png");
+}
+
+// 欧阳王五爱打麻将's bubble is showing and 王五's is parked when the table is minimised, by the
+// window manager or by the boss key, and brought back: no pixel of either is left on the
+// screen, where the bubble was or at the screen's left edge, and the seat's next phrase shows
+// and fades as before.
+TEST(OnDesktopChatWindows, ABubbleShowingAtAMinimiseLeavesNothingOnTheScreenAfterTheRestore)
+{
+    for (const bool bossKey : {false, true}) {
+        SCOPED_TRACE(bossKey ? "the boss key" : "the window manager's minimise");
+        DesktopChat t;
+        CPQ_NEEDS_SCREEN(t.input);
+        WireMainFormEvents(t.c.shell);
+        ASSERT_TRUE(XInput::waitExposed(t.main));
+        t.dragTable({160, 120});
+        t.c.dispatcher.state.isSpeakBoxOn = true;
+        t.c.dispatcher.state.HandNumber = 1;
+        const auto phrase = [&](std::uint8_t seat, const QString& name) {
+            Message m = BlockBuilder(CMD_CHAT)
+                            .seat(seat)
+                            .value(0, 2)
+                            .value(3, 1)
+                            .gbk(16, name + QStringLiteral("说道: 快点吧"))
+                            .gbk(217, name)
+                            .message();
+            ShowChatMsg(t.chat, m);
+        };
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QImage screenBefore = t.input.screen(screen);
+        // 王五's phrase has come and gone: its bubble is parked left of the screen.
+        phrase(2, WangWu);
+        SpeakBoxForm* parked = FindSpeakBox(t.chat, 2);
+        ASSERT_TRUE(parked);
+        ASSERT_TRUE(t.waitMapped(*parked));
+        for (int tick = 0; tick < 1000 && parked->tmrFadeIn.enabled(); ++tick)
+            parked->tmrFadeIn.fire();
+        ASSERT_TRUE(t.waitMapped(*parked, false));
+
+        phrase(4, Long16);
+        SpeakBoxForm* bubble = FindSpeakBox(t.chat, 1);
+        ASSERT_TRUE(bubble);
+        ASSERT_TRUE(t.waitMapped(*bubble));
+        const QRect area(t.input.placeOf(bubble->surface()), bubble->surface()->size());
+        const QRect edge(0, 0, 40, screen.height());
+        const QImage before = screenBefore.copy(area);
+        const QImage edgeBefore = screenBefore.copy(edge);
+        // Some fade steps: the bubble is drawn (without a compositor, whole).
+        for (int tick = 0; tick < 5; ++tick)
+            bubble->tmrFadeIn.fire();
+        const QImage shown = t.input.screen(area);
+
+        if (bossKey) {
+            t.input.focus(t.table);
+            t.input.tap("F1");
+        } else {
+            t.input.minimiseByWindowManager(t.main);
+        }
+        ASSERT_TRUE(XInput::waitUntil([&] { return t.input.wmState(t.main) == XInput::WmIconic; }, LongWait));
+        ASSERT_TRUE(t.waitMapped(*bubble, false));
+        t.input.activateByWindowManager(t.main);
+        ASSERT_TRUE(XInput::waitUntil([&] { return t.input.wmState(t.main) == XInput::WmNormal; }, LongWait));
+        // The restore has put the bubble back (the program's own record says shown) ...
+        ASSERT_TRUE(XInput::waitUntil([&] { return bubble->isVisible(); }, LongWait));
+        // ... and 雀友's own phrase after it shows: the window manager has handled all that
+        // came before it.
+        phrase(1, QuYou);
+        SpeakBoxForm* own = FindSpeakBox(t.chat, 0);
+        ASSERT_TRUE(own);
+        ASSERT_TRUE(t.waitMapped(*own));
+        own->hide();
+        ASSERT_TRUE(t.waitMapped(*own, false));
+
+        EXPECT_FALSE(t.mapped(*bubble)) << "the bubble is on the screen";
+        EXPECT_FALSE(t.mapped(*parked)) << "the parked bubble is on the screen";
+        const QImage after = t.input.screen(area);
+        int bubblePixels = 0;
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                if (shown.pixel(x, y) != before.pixel(x, y) && after.pixel(x, y) == shown.pixel(x, y))
+                    ++bubblePixels;
+        EXPECT_EQ(bubblePixels, 0) << "pixels of the bubble left where it was";
+        const QImage edgeAfter = t.input.screen(edge);
+        int edgePixels = 0;
+        for (int y = 0; y < edge.height(); ++y)
+            for (int x = 0; x < edge.width(); ++x)
+                edgePixels += edgeAfter.pixel(x, y) != edgeBefore.pixel(x, y);
+        EXPECT_EQ(edgePixels, 0) << "something shows at the screen's left edge";
+        if (bossKey)
+            t.screenshot("screen-after-the-restore-with-a-bubble.png");
+
+        // The seat's next phrase shows and fades, then the bubble leaves the screen.
+        phrase(4, Long16);
+        bubble = FindSpeakBox(t.chat, 1);
+        ASSERT_TRUE(bubble);
+        bubble->tmrFadeIn.fire();
+        EXPECT_EQ(bubble->opacity(), 8);
+        ASSERT_TRUE(t.waitMapped(*bubble));
+        for (int tick = 0; tick < 1000 && bubble->tmrFadeIn.enabled(); ++tick)
+            bubble->tmrFadeIn.fire();
+        EXPECT_FALSE(bubble->tmrFadeIn.enabled());
+        EXPECT_TRUE(t.waitMapped(*bubble, false));
+    }
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST(OnScreenPointers, TheMovePointerWhileTheTitleBarDragsTheWindow)
     EXPECT_EQ(shapeOn(window), Qt::SizeAllCursor);
     // Released: still the move pointer, until the next move over the strip.
     input.release();
-    ASSERT_TRUE(XInput::waitUntil([&] { return !t.c.shell.state.isDragging; }));
+    ASSERT_TRUE(XInput::waitUntil([&] { return !f.isFollowingPointer(); }));
     EXPECT_EQ(shapeOn(window), Qt::SizeAllCursor);
     input.moveTo(window, grip + QPoint(10, 0));
     ASSERT_TRUE(XInput::waitUntil([&] { return shapeOn(window) == Qt::ArrowCursor; }));

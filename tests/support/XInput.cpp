@@ -12,6 +12,8 @@
 
 #include <xcb/xcb.h>
 
+#include <initializer_list>
+
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -122,17 +124,21 @@ void XInput::click(const QWidget* w, QPoint local, int button)
     release(button);
 }
 
-void XInput::doubleClick(const QWidget* w, QPoint local, int button)
+void XInput::clicks(const QWidget* w, QPoint local, int button, int count)
 {
     moveTo(w, local);
     if (!display_)
         return;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < count; ++k) {
         XTestFakeButtonEvent(dpy(display_), unsigned(button), True, CurrentTime);
         XTestFakeButtonEvent(dpy(display_), unsigned(button), False, CurrentTime);
     }
     settle();
 }
+
+void XInput::quickClick(const QWidget* w, QPoint local, int button) { clicks(w, local, button, 1); }
+
+void XInput::doubleClick(const QWidget* w, QPoint local, int button) { clicks(w, local, button, 2); }
 
 void XInput::key(const char* keysym, bool down)
 {
@@ -249,13 +255,17 @@ QPoint XInput::placeOf(const QWidget* w)
     return {x, y};
 }
 
-bool XInput::isAbove(const QWidget* upper, const QWidget* lower)
+bool XInput::isAbove(const QWidget* upper, const QWidget* lower) { return isAbove(windowId(upper), windowId(lower)); }
+
+unsigned long XInput::windowId(const QWidget* w) { return windowOf(w); }
+
+bool XInput::isAbove(unsigned long upper, unsigned long lower)
 {
     if (!display_)
         return false;
     settle();
     Display* d = dpy(display_);
-    const ::Window a = frameOf(d, windowOf(upper)), b = frameOf(d, windowOf(lower));
+    const ::Window a = frameOf(d, upper), b = frameOf(d, lower);
     ::Window root = 0, parent = 0;
     ::Window* children = nullptr;
     unsigned int count = 0;
@@ -316,6 +326,122 @@ QStringList XInput::netWmState(const QWidget* w)
     if (data)
         XFree(data);
     return names;
+}
+
+namespace {
+
+// A client message about `window` to the root window, as the window manager takes requests.
+void askWindowManager(Display* d, ::Window window, const char* type, std::initializer_list<long> data)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, type, False);
+    e.xclient.format = 32;
+    int i = 0;
+    for (long v : data)
+        e.xclient.data.l[i++] = v;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+}
+
+} // namespace
+
+void XInput::minimiseByWindowManager(const QWidget* w)
+{
+    if (!display_)
+        return;
+    askWindowManager(dpy(display_), windowOf(w), "WM_CHANGE_STATE", {WmIconic});
+    settle();
+}
+
+void XInput::activateByWindowManager(const QWidget* w)
+{
+    if (!display_)
+        return;
+    askWindowManager(dpy(display_), windowOf(w), "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+    settle();
+}
+
+int XInput::wmState(const QWidget* w)
+{
+    if (!display_)
+        return WmWithdrawn;
+    settle();
+    Display* d = dpy(display_);
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int state = WmWithdrawn;
+    if (XGetWindowProperty(d, windowOf(w), wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) ==
+            Success &&
+        type == wmState && format == 32 && count >= 1)
+        state = int(reinterpret_cast<long*>(data)[0]);
+    if (data)
+        XFree(data);
+    return state;
+}
+
+QImage XInput::screen(const QRect& area)
+{
+    settle();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+OtherProgram::OtherProgram(QRect place, unsigned long rgb)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return;
+    display_ = d;
+    const int screen = DefaultScreen(d);
+    XSetWindowAttributes a{};
+    a.background_pixel = rgb; // the test server's visual is true colour, 24 bits
+    window_ = XCreateWindow(d, RootWindow(d, screen), place.x(), place.y(), unsigned(place.width()),
+                            unsigned(place.height()), 0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &a);
+    XStoreName(d, window_, "another program");
+    // Placed where it asks to be, as a program that remembers its place.
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition;
+    hints.x = place.x();
+    hints.y = place.y();
+    XSetWMNormalHints(d, window_, &hints);
+    XSync(d, False);
+}
+
+OtherProgram::~OtherProgram()
+{
+    if (!display_)
+        return;
+    XDestroyWindow(dpy(display_), window_);
+    XCloseDisplay(dpy(display_));
+}
+
+void OtherProgram::moveTo(QRect place)
+{
+    if (!display_)
+        return;
+    XMoveResizeWindow(dpy(display_), window_, place.x(), place.y(), unsigned(place.width()), unsigned(place.height()));
+    XSync(dpy(display_), False);
+}
+
+bool OtherProgram::bringToFront(XInput& input, const QWidget* over)
+{
+    if (!display_)
+        return false;
+    Display* d = dpy(display_);
+    XMapRaised(d, window_);
+    askWindowManager(d, window_, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+    return XInput::waitUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(d, window_, &a) && a.map_state == IsViewable &&
+               input.isAbove(window_, XInput::windowId(over));
+    });
 }
 
 bool XInput::waitUntil(const std::function<bool()>& done, int ms)

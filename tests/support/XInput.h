@@ -9,6 +9,7 @@
 // those of suites named `OnDesktop…` the same with a window manager (openbox) on it.
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,9 @@ public:
     void release(int button = 1);
     // Moves onto `local` of `w`, presses and releases `button`.
     void click(const QWidget* w, QPoint local, int button = 1);
+    // Moves onto `local` of `w` and clicks once, quicker than anything takes the press: the
+    // press and the release go to the server in one request batch.
+    void quickClick(const QWidget* w, QPoint local, int button = 1);
     // Moves onto `local` of `w` and clicks twice as a hand double-clicks: the four button
     // events go to the server in one request batch, so however busy the machine is, the
     // server stamps them within the double-click time.
@@ -86,6 +90,22 @@ public:
     // atoms of its _NET_WM_STATE, "_NET_WM_STATE_ABOVE" and the like).
     QStringList netWmState(const QWidget* w);
 
+    // What a taskbar or a key binding asks of the window manager for the top-level window of
+    // `w`: to minimise it (WM_CHANGE_STATE to the iconic state, as `xdotool windowminimize`
+    // sends it), and to bring it back and activate it (_NET_ACTIVE_WINDOW from a pager).
+    void minimiseByWindowManager(const QWidget* w);
+    void activateByWindowManager(const QWidget* w);
+    // The state the window manager gives the top-level window of `w` (its WM_STATE): 1 normal,
+    // 3 minimised, 0 withdrawn or none.
+    enum : int { WmWithdrawn = 0, WmNormal = 1, WmIconic = 3 };
+    int wmState(const QWidget* w);
+    // Whether the frame of X window `upper` is stacked above that of `lower`.
+    bool isAbove(unsigned long upper, unsigned long lower);
+    // The X window of the top-level window of `w`.
+    static unsigned long windowId(const QWidget* w);
+    // What the screen shows in `area` (root window pixels).
+    QImage screen(const QRect& area);
+
     // Runs the application's events until `done` holds; whether it held. The deadline is only
     // a safety net, long enough for a machine busy with other work.
     static constexpr int SafetyNetMs = 60000;
@@ -95,10 +115,34 @@ public:
 
 private:
     void key(const char* keysym, bool down);
+    // `count` clicks of `button` on `local` of `w`, their button events in one request batch.
+    void clicks(const QWidget* w, QPoint local, int button, int count);
 
     void* display_ = nullptr; // Display*: Xlib's macros stay out of the tests' headers
     struct Marker;
     std::unique_ptr<Marker> marker_;
+};
+
+// Another program's window on the same desktop: a plain X window of a client of its own, in
+// one colour, that the player brings in front of everything (mapped, raised and activated
+// through the window manager, as a click on it or on its taskbar entry does).
+class OtherProgram {
+public:
+    OtherProgram(QRect place, unsigned long rgb = 0x3060c0);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    unsigned long id() const { return window_; }
+    // Asks for another place and size (the window manager places it there).
+    void moveTo(QRect place);
+    // Maps it the first time, asks the window manager to activate and raise it, and waits
+    // until the window manager has done so: it is mapped and stacked above `over`.
+    bool bringToFront(XInput& input, const QWidget* over);
+
+private:
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
 };
 
 } // namespace cpq::test

@@ -1,10 +1,14 @@
 #include "platform/kit/Window.h"
 
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QWindow>
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 
 namespace cpq::kit {
@@ -102,15 +106,36 @@ void Window::surfaceMoved()
 
 void Window::apply()
 {
+    asked_ = rect_;
     // Screen positions are twips whatever the window's own unit is.
     surface()->setGeometry(wholePixels(rect_.x(), Unit::Twip), wholePixels(rect_.y(), Unit::Twip),
                            std::max(0, wholePixels(rect_.width(), Unit::Twip)),
                            std::max(0, wholePixels(rect_.height(), Unit::Twip)));
 }
 
-bool Window::isVisible() const { return surface()->isVisible(); }
-void Window::show() { surface()->show(); }
-void Window::hide() { surface()->hide(); }
+bool Window::isVisible() const { return heldOff_ || surface()->isVisible(); }
+
+void Window::show()
+{
+    QWidget* w = surface();
+    // The window manager minimises owned windows with their owner; one hidden meanwhile keeps
+    // that state and would be mapped minimised, and its owner minimised with it.
+    if (w->windowState() & Qt::WindowMinimized)
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    if (alpha_ == 0) {
+        heldOff_ = true;
+        w->hide();
+        return;
+    }
+    heldOff_ = false;
+    w->show();
+}
+
+void Window::hide()
+{
+    heldOff_ = false;
+    surface()->hide();
+}
 
 void Window::setMaskRegion(const QRegion& region)
 {
@@ -125,6 +150,13 @@ void Window::setOpacity(int alpha)
 {
     alpha_ = std::clamp(alpha, 0, 255);
     surface()->setWindowOpacity(alpha_ / 255.0);
+    if (alpha_ == 0 && surface()->isVisible()) {
+        surface()->hide();
+        heldOff_ = true;
+    } else if (alpha_ > 0 && heldOff_) {
+        heldOff_ = false;
+        surface()->show();
+    }
 }
 
 // Runs a call at the first exposure of a native window after it is armed.
@@ -149,6 +181,117 @@ private:
 
 } // namespace
 
+// Whether the left button is down now, as the X server has it (not as the events taken so far
+// say); true where that cannot be asked.
+bool leftButtonDown(QWindow* window);
+// Asks the window manager to move the window with the pointer from `pressAt` (screen pixels),
+// where the drag began: the point of the window pressed stays under the pointer. False where
+// no window manager offers the move.
+bool startWindowManagerMove(QWindow* window, QPoint pressAt);
+// Tells the window manager that the move it was asked for is over (EWMH's cancel): the
+// release reached the window before the window manager took the pointer.
+void cancelWindowManagerMove(QWindow* window);
+
+// The drag of a window by a press, watching every mouse event of its native window before any
+// control sees it.
+class DragWatch : public QObject {
+public:
+    enum class Stage { Idle, Pressed, WindowManager, Following };
+
+    DragWatch(Window& owner, QWindow* handle) : QObject(handle), owner_(owner), handle_(handle)
+    {
+        handle->installEventFilter(this);
+    }
+    // The press under way drags the window: from where it was pressed, as far as the watch
+    // saw it (a watch made by this press did not).
+    void pressed()
+    {
+        stage_ = Stage::Pressed;
+        from_ = pressSeen_ ? pressAt_ : QCursor::pos();
+        windowFrom_ = QPointF(owner_.left(), owner_.top());
+    }
+    Stage stage() const { return stage_; }
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            // Every press starts afresh; the one that drags says so from its handler.
+            stage_ = Stage::Idle;
+            pressSeen_ = true;
+            pressAt_ = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+            return false;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                if (stage_ == Stage::WindowManager)
+                    cancelWindowManagerMove(handle_);
+                stage_ = Stage::Idle;
+            }
+            return false;
+        case QEvent::MouseMove:
+            return moved(*static_cast<QMouseEvent*>(e));
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool moved(const QMouseEvent& e)
+    {
+        if (stage_ == Stage::Idle)
+            return false;
+        if (!(e.buttons() & Qt::LeftButton)) {
+            stage_ = Stage::Idle;
+            return false;
+        }
+        const QPoint at = e.globalPosition().toPoint();
+        if (stage_ == Stage::Pressed) {
+            const int distance = QGuiApplication::styleHints()->startDragDistance();
+            if ((at - from_).manhattanLength() < distance)
+                return true;
+            // A release already on its way ends the press: a move asked for now would
+            // never see it.
+            if (!leftButtonDown(handle_)) {
+                stage_ = Stage::Idle;
+                return true;
+            }
+            stage_ = startWindowManagerMove(handle_, from_) ? Stage::WindowManager : Stage::Following;
+        }
+        if (stage_ == Stage::Following) {
+            owner_.setLeft(windowFrom_.x() + (at.x() - from_.x()) * TwipsPerPixel);
+            owner_.setTop(windowFrom_.y() + (at.y() - from_.y()) * TwipsPerPixel);
+        }
+        return true;
+    }
+
+    Window& owner_;
+    QWindow* handle_;
+    Stage stage_ = Stage::Idle;
+    bool pressSeen_ = false;
+    QPoint pressAt_;
+    QPoint from_;
+    QPointF windowFrom_;
+};
+
+void Window::dragByPress()
+{
+    QWindow* handle = surface()->windowHandle();
+    if (!handle)
+        return;
+    auto* watch = static_cast<DragWatch*>(dragWatch_.data());
+    if (!watch || watch->parent() != handle) {
+        watch = new DragWatch(*this, handle);
+        dragWatch_ = watch;
+    }
+    watch->pressed();
+}
+
+bool Window::isFollowingPointer() const
+{
+    const auto* watch = static_cast<const DragWatch*>(dragWatch_.data());
+    return watch && watch->stage() == DragWatch::Stage::Following;
+}
+
 } // namespace cpq::kit
 
 // Xlib last: its macros (Expose among them) clash with Qt's names.
@@ -159,30 +302,103 @@ namespace cpq::kit {
 
 namespace {
 
-// Asks the window manager to put a mapped window into or out of the band above the others
-// (EWMH: a _NET_WM_STATE client message to the root window).
-void requestAbove(QWidget* w, bool on)
+// A request to the window manager about `window`: a client message to the root window (EWMH).
+void askWindowManager(Display* dpy, ::Window window, const char* type, std::initializer_list<long> data)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !w->testAttribute(Qt::WA_WState_Created))
-        return;
-    Display* dpy = x11->display();
-    if (!dpy)
-        return;
     XEvent e{};
     e.xclient.type = ClientMessage;
-    e.xclient.window = static_cast<::Window>(w->winId());
-    e.xclient.message_type = XInternAtom(dpy, "_NET_WM_STATE", False);
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(dpy, type, False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = on ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
-    e.xclient.data.l[1] = static_cast<long>(XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False));
-    e.xclient.data.l[2] = 0;
-    e.xclient.data.l[3] = 1; // a normal application
+    int i = 0;
+    for (long v : data)
+        e.xclient.data.l[i++] = v;
     XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(dpy);
 }
 
+Display* x11Display()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+// Asks the window manager to put a mapped window into or out of the band above the others.
+void requestAbove(QWidget* w, bool on)
+{
+    Display* dpy = x11Display();
+    if (!dpy || !w->testAttribute(Qt::WA_WState_Created))
+        return;
+    askWindowManager(dpy, static_cast<::Window>(w->winId()), "_NET_WM_STATE",
+                     {on ? 1 : 0, // _NET_WM_STATE_ADD / _REMOVE
+                      static_cast<long>(XInternAtom(dpy, "_NET_WM_STATE_ABOVE", False)), 0,
+                      1}); // a normal application
+}
+
+// The display of a native window; none without X11.
+Display* displayOf(QWindow* window) { return window && window->handle() ? x11Display() : nullptr; }
+
+// A _NET_WM_MOVERESIZE request about `window`.
+void askMoveResize(Display* dpy, QWindow* window, long x, long y, long action)
+{
+    askWindowManager(dpy, static_cast<::Window>(window->winId()), "_NET_WM_MOVERESIZE",
+                     {x, y, action, Button1, 1}); // 1: a normal application
+}
+
+// Whether the running window manager says it takes `name` (its _NET_SUPPORTED list).
+bool windowManagerSupports(Display* dpy, const char* name)
+{
+    const Atom wanted = XInternAtom(dpy, name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), XInternAtom(dpy, "_NET_SUPPORTED", False), 0, 4096, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        type == XA_ATOM && format == 32)
+        for (unsigned long i = 0; i < count && !found; ++i)
+            found = reinterpret_cast<Atom*>(data)[i] == wanted;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+constexpr long MoveAction = 8;    // _NET_WM_MOVERESIZE_MOVE
+constexpr long CancelAction = 11; // _NET_WM_MOVERESIZE_CANCEL
+
 } // namespace
+
+bool leftButtonDown(QWindow* window)
+{
+    Display* dpy = displayOf(window);
+    if (!dpy)
+        return true;
+    ::Window root = 0, child = 0;
+    int rx = 0, ry = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(dpy, static_cast<::Window>(window->winId()), &root, &child, &rx, &ry, &x, &y, &mask))
+        return true;
+    return (mask & Button1Mask) != 0;
+}
+
+bool startWindowManagerMove(QWindow* window, QPoint pressAt)
+{
+    Display* dpy = displayOf(window);
+    if (!dpy || !windowManagerSupports(dpy, "_NET_WM_MOVERESIZE"))
+        return false;
+    // The window manager takes the pointer, which the press holds for this client until now.
+    XUngrabPointer(dpy, CurrentTime);
+    const QPoint at = pressAt * window->devicePixelRatio();
+    askMoveResize(dpy, window, at.x(), at.y(), MoveAction);
+    return true;
+}
+
+void cancelWindowManagerMove(QWindow* window)
+{
+    if (Display* dpy = displayOf(window))
+        askMoveResize(dpy, window, 0, 0, CancelAction);
+}
 
 void Window::setTopMost(bool on)
 {

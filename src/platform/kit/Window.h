@@ -21,6 +21,7 @@ public:
 
     // Screen twips. The place is the window's real one: where the window manager (or a drag
     // the window system runs) moved the shown window, there it is, whatever was last set.
+    // What the program last set is kept apart (placedGeometry()).
     double left() const { return rect_.x(); }
     double top() const { return rect_.y(); }
     double width() const { return rect_.width(); }
@@ -31,6 +32,9 @@ public:
     void setHeight(double v);
     void setGeometry(double left, double top, double width, double height);
     QRectF geometry() const { return rect_; }
+    // The place and size the program last set, wherever the window manager put the window
+    // since (it keeps windows on the screen, for one).
+    QRectF placedGeometry() const { return asked_; }
     // Moves the window, keeping its size, so that its centre lies on the centre of `area`
     // (screen twips): how a window opens over the main window.
     void centreOver(const QRectF& area);
@@ -44,9 +48,24 @@ public:
     // Shows the window where it was placed, in front and owned by `owner` (none: unowned).
     void showInFrontOf(QWidget* owner);
 
+    // Whether the program shows the window. A shown window whose opacity is 0 is kept off the
+    // screen until it is given an opacity above 0: without a compositor the window system
+    // would draw it whole, and an invisible window should take no presses either.
     bool isVisible() const;
+    // Shows the window normal: one the window manager minimised with its owner and the
+    // program hid meanwhile comes back shown, not minimised.
     void show();
     void hide();
+
+    // A press of the left button on the window (on its own surface or on any of its controls)
+    // that drags the window: called from the press's handler. The window manager is asked to
+    // move the window only once the pointer has gone past the desktop's drag distance with
+    // the button still held, so a click, however quick, leaves the window where it is; where
+    // the window system offers no move, the window follows the pointer itself until the
+    // release. The moves of a drag belong to it: no handler sees them.
+    void dragByPress();
+    // Whether the window follows the pointer itself (no window manager's move).
+    bool isFollowingPointer() const;
 
     // The window's shape: only the region's pixels belong to the window (the window's own
     // pixels, from its top-left corner); an empty region gives the whole rectangle back.
@@ -71,15 +90,21 @@ public:
 private:
     void apply();
     void requestState();
+    void mapUnlessTransparent();
+    friend class DragWatch;
 
     QString name_;
     QRectF rect_;
+    QRectF asked_;
     QRegion mask_;
     int alpha_ = 255;
     bool topMost_ = false;
+    // Shown by the program but kept unmapped while its opacity is 0.
+    bool heldOff_ = false;
     // The window's state is to be asked for once its native window is exposed.
     bool statePending_ = false;
     QPointer<QObject> mapWatch_;
+    QPointer<QObject> dragWatch_;
 };
 
 } // namespace cpq::kit
