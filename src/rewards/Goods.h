@@ -86,7 +86,8 @@ enum class GoodsPicFit {
 // Reads a goods picture from its encoded bytes: only a PNG, GIF, JPEG or BMP (whose header
 // declares the size decoding makes) within GoodsPicMaxSide and the work bounds above is
 // decoded, into `pic` (a null image otherwise). GIFs are read by the controls' own GIF
-// reader, the first frame composed on the logical screen. Counted in `tally` when given.
+// reader: the first frame on the logical screen, clipped to it, or the frame alone where
+// the screen has no area. Counted in `tally` when given.
 GoodsPicFit readGoodsPicture(const QByteArray& bytes, QImage& pic, GoodsPicTally* tally = nullptr);
 
 // The same as a picture alone: a null image for bytes that are no goods picture.
