@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev
   libsdl2-dev libsdl2-mixer-dev
+  # zlib: the goods picture walk inflates a PNG's image data to find where it ends
+  zlib1g-dev
   libx11-dev
   # tests: the player's input sent through the X server (XTest), the pointer it shows (XFixes)
   libxtst-dev libxfixes-dev

@@ -34,6 +34,7 @@ public:
     int width() const { return file_.width; }
     int height() const { return file_.height; }
     int loops() const { return file_.loops; }
+    const GifFile& file() const { return file_; }
     // Frame k, 1-based; checked.
     const GifFrame& frame(int k) const;
     // The frame's colours with entries beyond the table's size black.

@@ -52,15 +52,23 @@ inline constexpr int GoodsPicMaxSide = 128;
 
 // Bounds on the work of reading one goods picture, whatever its header says; together
 // they hold the costliest picture they admit to a few milliseconds of processor time.
-// The most bytes: a 128 x 128 picture of 32 bits a pixel stored plain (a BMP) takes 64 KiB;
-// four times that leaves room for any real picture's palette, metadata or frames.
+// The most bytes of a PNG, JPEG or BMP, every byte of which the decoder reads: a 128 x 128
+// picture of 32 bits a pixel stored plain (a BMP) takes 64 KiB; four times that leaves room
+// for any real picture's palette, metadata or scans.
 inline constexpr qint64 GoodsPicMaxBytes = 256 * 1024;
-// GIF: the most frames whose descriptors are read. Each frame must lie inside the
-// picture's logical screen; only the first is decoded.
+// The most bytes of a GIF. Only its first frame is decoded, and no frame is larger than a
+// goods picture; the frames after it are walked over, at the cost of their bytes alone. A
+// real animated goods picture of 128 x 128 pixels and 30 frames takes about 570 KB; this
+// leaves room for a hundred such frames of noise.
+inline constexpr qint64 GoodsGifMaxBytes = 2 * 1024 * 1024;
+// GIF: the most frames whose descriptors are read. No frame's side may exceed
+// GoodsPicMaxSide; only the first frame is decoded.
 inline constexpr int GoodsPicMaxFrames = 1024;
 // PNG: the most chunks, of every kind. Only the chunks that draw the picture (IHDR, PLTE,
 // tRNS, IDAT, IEND) reach the decoder: text, colour profiles and animation frames, which
-// may hold compressed data many times their size, are never inflated.
+// may hold compressed data many times their size, are never inflated. The image data must
+// end within the bytes of its rows (a filter byte and the pixels of each row, of each of
+// the seven passes of an interlaced picture); it is inflated no further.
 inline constexpr int GoodsPicMaxChunks = 1024;
 // JPEG: the most scans (each a pass over every block of its components; a progressive
 // picture has about ten) and the most table and frame segments handed to the decoder.
@@ -78,7 +86,8 @@ enum class GoodsPicFit {
 // Reads a goods picture from its encoded bytes: only a PNG, GIF, JPEG or BMP (whose header
 // declares the size decoding makes) within GoodsPicMaxSide and the work bounds above is
 // decoded, into `pic` (a null image otherwise). GIFs are read by the controls' own GIF
-// reader, the first frame composed on the logical screen. Counted in `tally` when given.
+// reader: the first frame on the logical screen, clipped to it, or the frame alone where
+// the screen has no area. Counted in `tally` when given.
 GoodsPicFit readGoodsPicture(const QByteArray& bytes, QImage& pic, GoodsPicTally* tally = nullptr);
 
 // The same as a picture alone: a null image for bytes that are no goods picture.

@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
@@ -31,17 +33,86 @@ bool sidesFit(qint64 width, qint64 height) { return width <= GoodsPicMaxSide && 
 struct Walk {
     GoodsPicFit fit = GoodsPicFit::NoPicture;
     QByteArray forDecoder;
+    QSize size; // as the header gives it: what decoding makes
 };
 
-Walk refused(GoodsPicFit fit) { return Walk{fit, {}}; }
+Walk refused(GoodsPicFit fit) { return Walk{fit, {}, {}}; }
+
+// The bytes of a PNG's filtered rows: each row a filter byte and its pixels, in the seven
+// passes of an interlaced picture (a pass with no column or no row has no rows at all).
+// 0 for a bit depth the colour type does not have.
+qint64 pngRowBytes(quint32 width, quint32 height, uchar depth, uchar colourType, bool interlaced)
+{
+    int channels = 0;
+    bool depthFits = false;
+    switch (colourType) {
+    case 0: channels = 1; depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
+    case 2: channels = 3; depthFits = depth == 8 || depth == 16; break;
+    case 3: channels = 1; depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
+    case 4: channels = 2; depthFits = depth == 8 || depth == 16; break;
+    case 6: channels = 4; depthFits = depth == 8 || depth == 16; break;
+    default: break;
+    }
+    if (!depthFits)
+        return 0;
+    const auto rows = [&](qint64 w, qint64 h) { return w > 0 && h > 0 ? h * (1 + (w * channels * depth + 7) / 8) : 0; };
+    if (!interlaced)
+        return rows(width, height);
+    static constexpr int x0[7] = {0, 4, 0, 2, 0, 1, 0}, dx[7] = {8, 8, 4, 4, 2, 2, 1};
+    static constexpr int y0[7] = {0, 0, 4, 0, 2, 0, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+    qint64 sum = 0;
+    for (int k = 0; k < 7; ++k)
+        sum += rows((qint64(width) - x0[k] + dx[k] - 1) / dx[k], (qint64(height) - y0[k] + dy[k] - 1) / dy[k]);
+    return sum;
+}
+
+// Whether the zlib stream of a PNG's image data ends within `rowBytes` bytes inflated. The
+// decoder inflates the stream to its end, whatever follows the rows, so a stream that goes
+// on is refused here, after at most one byte more than the rows. A stream that is broken or
+// cut short before that is left to the decoder, which stops where this stopped.
+bool pngStreamEndsWithItsRows(const std::vector<std::pair<const uchar*, quint32>>& data, qint64 rowBytes,
+                              GoodsPicTally& tally)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    uchar out[16384];
+    qint64 inflated = 0;
+    int r = Z_OK;
+    for (const auto& [bytes, length] : data) {
+        z.next_in = const_cast<uchar*>(bytes);
+        z.avail_in = length;
+        // Until this chunk's data is taken and nothing more waits to come out of it.
+        while (r == Z_OK && inflated <= rowBytes) {
+            z.next_out = out;
+            z.avail_out = uInt(std::min<qint64>(sizeof out, rowBytes + 1 - inflated));
+            r = inflate(&z, Z_NO_FLUSH);
+            inflated += qint64(z.next_out - out);
+            if (r == Z_BUF_ERROR) {
+                r = Z_OK; // nothing more from this chunk: the next one's data follows
+                break;
+            }
+            if (z.avail_in == 0 && z.avail_out > 0)
+                break;
+        }
+        if (r != Z_OK || inflated > rowBytes)
+            break;
+    }
+    inflateEnd(&z);
+    tally.inflated += inflated;
+    return inflated <= rowBytes;
+}
 
 // The chunks up to IEND, of which only those that draw the picture are kept. A file cut
-// short keeps the chunks completed before the cut, as the decoder would read them.
-Walk walkPng(const QByteArray& bytes)
+// short keeps the chunks completed before the cut, as the decoder would read them. The
+// image data is inflated no further than its rows.
+Walk walkPng(const QByteArray& bytes, GoodsPicTally& tally)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype n = bytes.size();
-    Walk w{GoodsPicFit::Fits, bytes.left(8)};
+    Walk w{GoodsPicFit::Fits, bytes.left(8), {}};
+    qint64 rowBytes = 0;
+    std::vector<std::pair<const uchar*, quint32>> imageData;
     qsizetype pos = 8;
     for (int chunks = 1; n - pos >= 12; ++chunks) {
         const quint32 length = be32(p + pos);
@@ -59,15 +130,24 @@ Walk walkPng(const QByteArray& bytes)
                 return refused(GoodsPicFit::NoPicture);
             if (!sidesFit(width, height))
                 return refused(GoodsPicFit::Beyond);
+            w.size = QSize(int(width), int(height));
+            const uchar interlace = p[pos + 20];
+            rowBytes = interlace > 1 ? 0 : pngRowBytes(width, height, p[pos + 16], p[pos + 17], interlace == 1);
+            if (rowBytes == 0)
+                return refused(GoodsPicFit::NoPicture); // the decoder reads no such picture
         }
         if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND")
             w.forDecoder.append(reinterpret_cast<const char*>(p + pos), qsizetype(length) + 12);
+        if (type == "IDAT")
+            imageData.emplace_back(p + pos + 8, length);
         pos += qsizetype(length) + 12;
         if (type == "IEND")
             break;
     }
     if (w.forDecoder.size() == 8)
         return refused(GoodsPicFit::NoPicture);
+    if (!pngStreamEndsWithItsRows(imageData, rowBytes, tally))
+        return refused(GoodsPicFit::Beyond);
     return w;
 }
 
@@ -81,7 +161,7 @@ Walk walkJpeg(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype n = bytes.size();
-    Walk w{GoodsPicFit::Fits, bytes.left(2)};
+    Walk w{GoodsPicFit::Fits, bytes.left(2), {}};
     qsizetype pos = 2;
     int scans = 0;
     int segments = 0;
@@ -125,6 +205,7 @@ Walk walkJpeg(const QByteArray& bytes)
                 return refused(GoodsPicFit::NoPicture);
             if (!sidesFit(width, height))
                 return refused(GoodsPicFit::Beyond);
+            w.size = QSize(int(width), int(height));
             keep = true;
         } else {
             keep = m == 0xDB || m == 0xC4 || m == 0xCC || m == 0xDD || m == 0xE0 || m == 0xEE;
@@ -187,21 +268,22 @@ Walk walkBmp(const QByteArray& bytes)
         return refused(GoodsPicFit::NoPicture);
     if (!sidesFit(width, height) || (bits <= 8 && colours > 256))
         return refused(GoodsPicFit::Beyond);
-    return Walk{GoodsPicFit::Fits, bytes};
+    return Walk{GoodsPicFit::Fits, bytes, QSize(int(width), int(height))};
 }
 
-// Decodes the first frame on the logical screen after every frame's descriptor has been
-// read and found inside it: a frame larger than the screen would be decoded in full while
-// only the screen is kept.
+// Decodes the first frame, as browsers show a GIF: on its logical screen, clipped to it,
+// or, where the screen has no area, as the frame's own rectangle. Every frame's descriptor
+// is read first and each frame's sides bounded as a goods picture's: a frame's data is
+// decoded in full whatever part of it the screen keeps.
 GoodsPicFit readGif(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
 {
     if (bytes.size() < 13)
         return GoodsPicFit::NoPicture;
+    if (bytes.size() > GoodsGifMaxBytes)
+        return GoodsPicFit::Beyond;
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const qint64 screenWidth = le16(p + 6);
-    const qint64 screenHeight = le16(p + 8);
-    if (screenWidth == 0 || screenHeight == 0)
-        return GoodsPicFit::NoPicture;
+    const int screenWidth = int(le16(p + 6));
+    const int screenHeight = int(le16(p + 8));
     if (!sidesFit(screenWidth, screenHeight))
         return GoodsPicFit::Beyond;
     GifFrameSet gif;
@@ -210,27 +292,36 @@ GoodsPicFit readGif(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
         return GoodsPicFit::NoPicture;
     if (frames > GoodsPicMaxFrames)
         return GoodsPicFit::Beyond;
-    for (int k = 1; k <= frames; ++k) {
-        const GifFrame& f = gif.frame(k);
-        if (f.left + f.width > screenWidth || f.top + f.height > screenHeight)
+    for (int k = 1; k <= frames; ++k)
+        if (!sidesFit(gif.frame(k).width, gif.frame(k).height))
             return GoodsPicFit::Beyond;
+    const GifFrame first = gif.frame(1);
+    const bool onScreen = screenWidth > 0 && screenHeight > 0;
+    const QSize size = onScreen ? QSize(screenWidth, screenHeight) : QSize(first.width, first.height);
+    if (size.isEmpty())
+        return GoodsPicFit::NoPicture;
+    if (tally.toDecoder) {
+        const GifBlock& block = gif.file().blocks.front();
+        tally.toDecoder(bytes.mid(block.start, block.length));
     }
     if (!gif.buildFirst(bytes, true))
         return GoodsPicFit::NoPicture;
-    tally.pixels += qint64(gif.frame(1).width) * gif.frame(1).height;
-    pic = QImage(int(screenWidth), int(screenHeight), QImage::Format_ARGB32_Premultiplied);
+    tally.pixels += qint64(first.width) * first.height;
+    pic = QImage(size, QImage::Format_ARGB32_Premultiplied);
     pic.fill(Qt::transparent);
     QPainter painter(&pic);
+    if (!onScreen)
+        painter.translate(-first.left, -first.top);
     gif.paint(1, painter, 1.0, 1.0);
     return GoodsPicFit::Fits;
 }
 
 GoodsPicFit readPicture(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
 {
-    if (bytes.size() > GoodsPicMaxBytes)
-        return GoodsPicFit::Beyond;
     if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
         return readGif(bytes, pic, tally);
+    if (bytes.size() > GoodsPicMaxBytes)
+        return GoodsPicFit::Beyond;
     // The formats a goods picture is read in, by the bytes' signature: those whose header
     // gives the size that decoding makes. Any other is no goods picture: an icon file's
     // header, for one, names a small entry while decoding takes whatever the entry holds.
@@ -238,7 +329,7 @@ GoodsPicFit readPicture(const QByteArray& bytes, QImage& pic, GoodsPicTally& tal
     Walk walk;
     if (bytes.startsWith("\x89PNG\r\n\x1a\n")) {
         format = "png";
-        walk = walkPng(bytes);
+        walk = walkPng(bytes, tally);
     } else if (bytes.startsWith("\xff\xd8\xff")) {
         format = "jpeg";
         walk = walkJpeg(bytes);
@@ -248,22 +339,21 @@ GoodsPicFit readPicture(const QByteArray& bytes, QImage& pic, GoodsPicTally& tal
     }
     if (!format || walk.fit != GoodsPicFit::Fits)
         return walk.fit;
+    // The size is the walk's, from the header: the decoder's own report of it can differ
+    // (a BMP stored top row first gives its height negative).
+    if (tally.toDecoder)
+        tally.toDecoder(walk.forDecoder);
     QBuffer buffer(&walk.forDecoder);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return GoodsPicFit::NoPicture;
-    if (!sidesFit(size.width(), size.height()))
-        return GoodsPicFit::Beyond;
-    tally.pixels += qint64(size.width()) * size.height();
+    tally.pixels += qint64(walk.size.width()) * walk.size.height();
     pic = reader.read();
     if (pic.isNull())
         return GoodsPicFit::NoPicture;
-    if (!sidesFit(pic.width(), pic.height())) {
+    if (pic.size() != walk.size) {
         pic = QImage();
-        return GoodsPicFit::Beyond;
+        return GoodsPicFit::NoPicture;
     }
     return GoodsPicFit::Fits;
 }
@@ -296,7 +386,7 @@ bool loadStoredGoodsPicture(const QString& file, QImage& pic, GoodsPicTally* tal
     QFile f;
     if (!openRegularFile(f, file))
         return false;
-    const QByteArray bytes = f.read(GoodsPicMaxBytes + 1);
+    const QByteArray bytes = f.read(std::max(GoodsPicMaxBytes, GoodsGifMaxBytes) + 1);
     f.close();
     if (readGoodsPicture(bytes, pic, tally) == GoodsPicFit::Beyond) {
         QFile::remove(file);

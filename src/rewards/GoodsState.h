@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace cpq {
@@ -43,11 +44,16 @@ struct PicDownloadItem {
     std::int16_t index = 0; // in CurPicDownload only: its position in PicQueue
 };
 
-// What reading goods pictures did, in this run: the pixels decoders were given to write
-// and the pictures refused unread for breaking a bound.
+// What reading goods pictures did, in this run: the pixels decoders were given to write,
+// the pictures refused unread for breaking a bound, and the bytes of PNG image data
+// inflated to find where their stream ends. `toDecoder`, when set, is given every
+// decoding's input: the parts of the picture handed to the decoder (of a GIF, the first
+// frame's image block).
 struct GoodsPicTally {
     std::int64_t pixels = 0;
     std::int32_t refused = 0;
+    std::int64_t inflated = 0;
+    std::function<void(const QByteArray& handed)> toDecoder;
 };
 
 // The picture pump: nothing running, a transfer running, a picture just stored.

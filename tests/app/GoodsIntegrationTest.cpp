@@ -3,8 +3,6 @@
 // shows them, and leaving through the exit dialog stops the pictures.
 #include "StartupFixture.h"
 
-#include "controls/GifEncoder.h"
-
 #include "connection/Lobby.h"
 #include "connection/Pump.h"
 #include "platform/HttpQt.h"
@@ -15,6 +13,7 @@
 #include "support/HttpResponder.h"
 #include "support/OversizedPictures.h"
 #include "support/QueuedSocket.h"
+#include "support/RealPictures.h"
 
 #include "TableServer.h"
 
@@ -24,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 
 #include <gtest/gtest.h>
 
@@ -43,17 +41,6 @@ QByteArray pictureBytes(const QColor& c)
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
-    return bytes;
-}
-
-QByteArray encoded(const QImage& img, const char* format)
-{
-    if (QByteArray(format) == "GIF")
-        return encodeFrameGif(img.convertToFormat(QImage::Format_Indexed8)); // Qt writes no GIF
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, format);
     return bytes;
 }
 
@@ -175,43 +162,65 @@ TEST(GoodsIntegration, AStoredGifFrameLargerThanItsScreenIsDroppedAtTheStartAndF
     EXPECT_TRUE(QFile::exists(at.stored("bomb")));
 }
 
-// A real-sized goods picture in each of the four formats is fetched, stored and shown in
-// the bag's cells.
+// The pictures real hosts serve, in each format and in the shapes editors, phones and
+// everyday encoders write (metadata, palettes with transparency, 16 bits, interlacing,
+// animation, sloppy GIF screens, JPEGs without JFIF, run-length and top-down BMPs): each is
+// fetched, stored and shown with the pixels and transparency a reference decoding of the
+// whole file gives, in the bag's cells as in the catalogue.
 TEST(GoodsIntegration, AGoodsPictureOfEachFormatIsFetchedStoredAndShown)
 {
-    const char* formats[4] = {"PNG", "GIF", "JPEG", "BMP"};
-    const QColor colours[4] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    const std::vector<RealPicture> pictures = realGoodsPictures();
+    QStringList icons;
+    for (const RealPicture& r : pictures) {
+        ASSERT_FALSE(r.shown.isNull()) << r.name << ": no reference decoding";
+        icons << QString::fromLatin1(r.name);
+    }
     // The player holds one of each goods.
     BlockBuilder items(CMD_ITEM_LIST);
-    items.byte(16, 4);
-    for (int k = 0; k < 4; ++k)
+    items.byte(16, int(pictures.size()));
+    for (int k = 0; k < int(pictures.size()); ++k)
         items.byte(17 + 6 * k, k + 1).u32le(19 + 6 * k, 1);
-    AtThePictureHost at({"png", "gif", "jpeg", "bmp"}, {items.sendLine()});
-    for (int k = 0; k < 4; ++k) {
-        QImage img(48, 48, QImage::Format_RGB32);
-        img.fill(colours[k]);
-        at.web.route(QStringLiteral("/p/%1.gif").arg(QString::fromLatin1(formats[k]).toLower()), 200,
-                     encoded(img, formats[k]));
-    }
+    AtThePictureHost at(icons, {items.sendLine()});
+    for (const RealPicture& r : pictures)
+        at.web.route(QStringLiteral("/p/%1.gif").arg(QString::fromLatin1(r.name)), 200, r.bytes);
     at.start();
     ASSERT_TRUE(at.tickUntil([&] {
-        return at.g.GoodsBag.size() == 5 && at.g.PicPendingCount == 0 && at.g.PicPump == PicPumpState::Idle;
+        return at.g.GoodsBag.size() == pictures.size() + 1 && at.g.PicPendingCount == 0 && at.g.PicPump == PicPumpState::Idle;
     })) << at.server->failure().toStdString();
+    EXPECT_EQ(at.web.requests.size(), int(pictures.size()));
+    EXPECT_EQ(at.g.PicTally.refused, 0);
     Bank_Click(at.c.rewards, at.c.plugin.state);
     FrmGoods& bag = frmGoods(at.c.rewards);
     ASSERT_TRUE(bag.isVisible());
-    for (int k = 1; k <= 4; ++k) {
-        const QString icon = QString::fromLatin1(formats[k - 1]).toLower();
-        EXPECT_TRUE(QFile::exists(at.stored(icon))) << formats[k - 1];
-        ASSERT_TRUE(at.g.GoodsList[k].picLoaded) << formats[k - 1];
-        const QImage shown = bag.iPic1(k).picture().image();
-        ASSERT_EQ(shown.size(), QSize(48, 48)) << formats[k - 1];
-        const QRgb p = shown.pixel(24, 24);
-        const QRgb want = colours[k - 1].rgb();
-        EXPECT_LE(std::abs(qRed(p) - qRed(want)) + std::abs(qGreen(p) - qGreen(want)) + std::abs(qBlue(p) - qBlue(want)), 12)
-            << formats[k - 1];
+    // Pixel by pixel: the same transparency, and the same colour where anything shows.
+    const auto differences = [](const QImage& a, const QImage& b) {
+        const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+        int n = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+                n += qAlpha(p) != qAlpha(q) || (qAlpha(p) > 0 && (p & 0xFFFFFF) != (q & 0xFFFFFF));
+            }
+        return n;
+    };
+    for (std::size_t k = 1; k <= pictures.size(); ++k) {
+        const RealPicture& r = pictures[k - 1];
+        EXPECT_TRUE(QFile::exists(at.stored(QString::fromLatin1(r.name)))) << r.name;
+        const QImage& pic = at.g.GoodsList[k].pic;
+        if (!at.g.GoodsList[k].picLoaded || pic.isNull()) {
+            ADD_FAILURE() << r.name << " is not shown";
+            continue;
+        }
+        ASSERT_EQ(pic.size(), r.shown.size()) << r.name;
+        EXPECT_EQ(differences(pic, r.shown), 0) << r.name << ": pixels unlike the reference decoding";
+        // The bag's first page.
+        if (k <= 12) {
+            const QImage cell = bag.iPic1(int(k)).picture().image();
+            EXPECT_EQ(cell.size(), r.shown.size()) << r.name;
+            if (cell.size() == r.shown.size())
+                EXPECT_EQ(differences(cell, r.shown), 0) << r.name << " in its cell";
+        }
     }
-    EXPECT_EQ(at.g.PicTally.pixels, 2 * 4 * 48 * 48);
     const QString dir = qEnvironmentVariable("CPQ_SHOT_DIR");
     if (!dir.isEmpty())
         EXPECT_TRUE(bag.surface()->grab().save(dir + "/goods-bag-of-each-format.png"));

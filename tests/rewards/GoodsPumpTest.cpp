@@ -9,6 +9,7 @@
 #include "platform/HttpQt.h"
 #include "support/HttpResponder.h"
 #include "support/OversizedPictures.h"
+#include "support/RealPictures.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -83,7 +84,9 @@ struct Pump {
                     .arg(body)
                     .toUtf8());
         f.close();
+        auto toDecoder = std::move(g.PicTally.toDecoder); // a test's watch over the decoder stays
         g = GoodsState{};
+        g.PicTally.toDecoder = std::move(toDecoder);
         ASSERT_EQ(LoadGoodsCatalogue(g, base(), 1), GoodsLoad::Loaded);
         w = std::make_unique<FrmGoods>(g);
         w->Timer1.setEnabled(false); // the test ticks
@@ -110,6 +113,7 @@ struct Served {
     QString icon;
     QByteArray bytes;
     bool kept;
+    QByteArray handed = {}; // what the decoder must be given, when the test says
 };
 
 // Serves the pictures as goods 1, 2, ... of the catalogue, lets the pump fetch them all and
@@ -290,12 +294,13 @@ QByteArray pngOfSize(const QByteArray& png, qint64 size)
 } // namespace
 
 // Whatever its header says, a picture whose reading would take more than a goods picture's
-// is refused before it is decoded: a GIF frame outside its logical screen (one of
+// is refused before it is decoded: a GIF frame larger than a goods picture (one of
 // 65,535 x 65,535 pixels behind a 16 x 16 screen, whose decoding held the client for most
 // of a minute), more bytes, frames, chunks, scans or table segments than the bounds, a
 // palette larger than the indices reach. Text, profiles and application data, which may
-// inflate or parse to many times their size, never reach the decoder. Stored by an earlier
-// client, each refused picture is removed at the start and fetched again.
+// inflate or parse to many times their size, never reach the decoder: it is given exactly
+// the parts that draw. Stored by an earlier client, each refused picture is removed at the
+// start and fetched again.
 TEST(GoodsPump, PicturesCostlierToReadThanAnyGoodsPictureAreNeitherDecodedNorStored)
 {
     const QByteArray png = whitePng(48, 48, true); // IHDR, IDAT, IEND
@@ -314,49 +319,160 @@ TEST(GoodsPump, PicturesCostlierToReadThanAnyGoodsPictureAreNeitherDecodedNorSto
     const QByteArray bomb = gifFrameBomb(16, 16, 65535, 65535, GoodsPicMaxBytes);
     ASSERT_LE(bomb.size(), GoodsPicMaxBytes);
     ASSERT_GT(bomb.size(), GoodsPicMaxBytes - 1024);
+    const QByteArray animated = noiseAnimation(30);
+    ASSERT_GT(animated.size(), 500 * 1000);
+    const QByteArray frameBlock = frame.mid(13 + 6, frame.size() - 13 - 6 - 1); // the descriptor through the data's end
+    const QByteArray plainJpeg = jpegWithScans(jpeg, 10);
+    const QByteArray runs = rleBmp(128, 128, GoodsPicMaxBytes);
+    // A GIF of `size` bytes: the animation with a comment after its frames.
+    const auto gifOfSize = [&](qint64 size) {
+        const QByteArray g = animated.left(animated.size() - 1) + "\x21\xFE";
+        const qint64 rest = size - g.size() - 2; // the sub-blocks; then the comment's end and the trailer
+        QByteArray blocks = (QByteArray(1, '\xFF') + QByteArray(255, 'c')).repeated((rest - 1) / 256);
+        const qint64 last = rest - blocks.size() - 1;
+        blocks += char(last) + QByteArray(last, 'c');
+        return g + blocks + '\0' + ';';
+    };
 
     const std::vector<Served> served{
-        {"gif-screen", frame, true},
+        {"gif-screen", frame, true, frameBlock},
         {"gif-bomb", bomb, false},
         {"gif-whole-bomb", gifFrameBomb(16, 16, 65535, 65535), false},
-        {"gif-past-edge", gifFrameBomb(16, 16, 17, 16), false},
-        {"gif-frames", gifWithFrames(frame, GoodsPicMaxFrames), true},
+        {"gif-frame-bound", gifFrameBomb(16, 16, 128, 128), true},
+        {"gif-frame-past", gifFrameBomb(16, 16, 129, 16), false},
+        {"gif-frames", gifWithFrames(frame, GoodsPicMaxFrames), true, frameBlock},
         {"gif-frames-past", gifWithFrames(frame, GoodsPicMaxFrames + 1), false},
-        {"png-chunks", pngWithChunks(png, texts), true},
+        {"gif-animated", animated, true},
+        {"gif-bytes", gifOfSize(GoodsGifMaxBytes), true},
+        {"gif-bytes-past", gifOfSize(GoodsGifMaxBytes + 1), false},
+        {"png-chunks", pngWithChunks(png, texts), true, png},
         {"png-chunks-past", pngWithChunks(png, texts + pngChunk("tEXt", "Comment\0x")), false},
-        {"png-text-bombs", pngWithChunks(png, zTxtBomb(8 << 20).repeated(8)), true},
-        {"png-bytes", pngOfSize(png, GoodsPicMaxBytes), true},
+        {"png-text-bombs", pngWithChunks(png, zTxtBomb(8 << 20).repeated(8)), true, png},
+        {"png-bytes", pngOfSize(png, GoodsPicMaxBytes), true, png},
         {"png-bytes-past", pngOfSize(png, GoodsPicMaxBytes + 1), false},
         {"jpeg-scans", jpegWithScans(jpeg, GoodsPicMaxScans), true},
         {"jpeg-scans-past", jpegWithScans(jpeg, GoodsPicMaxScans + 1), false},
-        {"jpeg-tables", jpegWithScans(jpeg, 10, restarts), true},
+        {"jpeg-tables", jpegWithScans(jpeg, 10, restarts), true, jpegWithScans(jpeg, 10, restarts)},
         {"jpeg-tables-past", jpegWithScans(jpeg, 10, restarts + jpegSegment(0xDD, QByteArray(2, '\0'))), false},
-        {"jpeg-application", jpegWithScans(jpeg, 10, application), true},
-        {"bmp-runs", rleBmp(128, 128, GoodsPicMaxBytes), true},
+        {"jpeg-application", jpegWithScans(jpeg, 10, application), true, plainJpeg},
+        {"bmp-runs", runs, true, runs},
         {"bmp-runs-past", rleBmp(128, 128, GoodsPicMaxBytes + 4), false},
         {"bmp-palette-past", rleBmp(48, 48, 0, 257), false},
     };
+    ASSERT_EQ(served[8].bytes.size(), GoodsGifMaxBytes);
+    ASSERT_EQ(served[9].bytes.size(), GoodsGifMaxBytes + 1);
     Pump p;
+    std::vector<QByteArray> handed;
+    p.g.PicTally.toDecoder = [&](const QByteArray& b) { handed.push_back(b); };
+    // The decoder is given each picture kept twice, when it arrives and when it is loaded
+    // from the folder, and at the start once; a refused one never.
+    const auto checkHanded = [&](int times) {
+        std::size_t at = 0;
+        for (const Served& c : served) {
+            if (!c.kept)
+                continue;
+            for (int t = 0; t < times; ++t, ++at) {
+                ASSERT_LT(at, handed.size()) << c.icon.toStdString() << " never reached the decoder";
+                if (!c.handed.isEmpty())
+                    EXPECT_EQ(handed[at], c.handed) << c.icon.toStdString();
+                else
+                    EXPECT_LE(handed[at].size(), c.bytes.size()) << c.icon.toStdString();
+            }
+        }
+        EXPECT_EQ(handed.size(), at) << "a refused picture reached the decoder";
+    };
     const auto items = fetchAll(p, served);
     const int refused = int(std::count_if(served.begin(), served.end(), [](const Served& c) { return !c.kept; }));
     EXPECT_EQ(p.g.PicTally.refused, refused);
+    checkHanded(2);
     // Each picture decoded was given at most the pixels of the largest goods picture; the
     // refused ones none.
-    EXPECT_LE(p.g.PicTally.pixels, qint64(served.size() - refused) * GoodsPicMaxSide * GoodsPicMaxSide);
+    EXPECT_LE(p.g.PicTally.pixels, 2 * qint64(served.size() - refused) * GoodsPicMaxSide * GoodsPicMaxSide);
 
     for (const Served& c : served) {
         QFile f(p.base() + "/res/" + c.icon + ".gif");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.bytes);
     }
+    handed.clear();
     p.load(items);
     EXPECT_EQ(p.g.PicTally.refused, refused);
-    EXPECT_LE(p.g.PicTally.pixels, qint64(served.size() - refused) * GoodsPicMaxSide * GoodsPicMaxSide);
+    checkHanded(1);
     for (std::size_t k = 0; k < served.size(); ++k) {
         EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, served[k].kept) << served[k].icon.toStdString();
         EXPECT_EQ(p.stored(served[k].icon), served[k].kept) << served[k].icon.toStdString();
     }
     EXPECT_EQ(p.g.PicPendingCount, refused);
+}
+
+// A PNG whose image data goes on past its rows is inflated by the decoder to its end, the
+// rows alone or megabytes of zeros after them. Its stream must end within the bytes of its
+// rows: one that does not is refused after at most one byte more is inflated, never handed
+// to the decoder and not stored; stored by an earlier client, it is removed at the start
+// and fetched again; the picture after it comes. Interlaced, the rows are those of the
+// seven passes.
+TEST(GoodsPump, APngWhoseImageDataGoesOnPastItsRowsIsRefusedBeforeItsDecoding)
+{
+    const QImage img = samplePicture(128, 128, true);
+    const qint64 rows = 128 * (1 + 128 * 4);
+    // The seven passes of 128 x 128: 16, 16, 32, 32, 64, 64 and 128 columns.
+    const qint64 passes = 16 * (1 + 64) + 16 * (1 + 64) + 16 * (1 + 128) + 32 * (1 + 128) + 32 * (1 + 256) +
+                          64 * (1 + 256) + 64 * (1 + 512);
+    struct Case {
+        const char* icon;
+        bool interlaced;
+        qint64 zerosAfter;
+        bool kept;
+    } cases[] = {
+        {"rows", false, 0, true},
+        {"rows-and-one", false, 1, false},
+        {"rows-and-32-mib", false, 32 << 20, false},
+        {"passes", true, 0, true},
+        {"passes-and-one", true, 1, false},
+        {"passes-and-32-mib", true, 32 << 20, false},
+    };
+    std::vector<Served> served;
+    for (const Case& c : cases)
+        served.push_back({QString::fromLatin1(c.icon), rgbaPng(img, c.interlaced, c.zerosAfter), c.kept});
+    served.push_back({"next", whitePng(48, 48, true), true});
+    ASSERT_LT(served[2].bytes.size(), 64 * 1024);
+    const qint64 limits[] = {rows, rows, rows, passes, passes, passes, 48 * (1 + 48 * 3)};
+
+    Pump p;
+    int decoded = 0;
+    p.g.PicTally.toDecoder = [&](const QByteArray&) { ++decoded; };
+    const auto items = fetchAll(p, served);
+    EXPECT_EQ(p.g.PicTally.refused, 4);
+    // Kept: decoded twice, every byte of the rows inflated each time; refused: decoded never,
+    // the rows and one byte more inflated, once.
+    qint64 most = 0;
+    for (std::size_t k = 0; k < served.size(); ++k)
+        most += served[k].kept ? 2 * limits[k] : limits[k] + 1;
+    EXPECT_EQ(decoded, 2 * 3);
+    EXPECT_EQ(p.g.PicTally.inflated, most);
+    EXPECT_EQ(p.g.GoodsList[1].pic.pixel(100, 100), img.pixel(100, 100));
+    EXPECT_EQ(p.g.GoodsList[4].pic.pixel(100, 100), img.pixel(100, 100));
+
+    for (const Served& c : served) {
+        QFile f(p.base() + "/res/" + c.icon + ".gif");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+    }
+    decoded = 0;
+    p.load(items);
+    EXPECT_EQ(decoded, 3);
+    EXPECT_EQ(p.g.PicTally.refused, 4);
+    for (std::size_t k = 0; k < served.size(); ++k) {
+        EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, served[k].kept) << served[k].icon.toStdString();
+        EXPECT_EQ(p.stored(served[k].icon), served[k].kept) << served[k].icon.toStdString();
+    }
+    ASSERT_EQ(p.g.PicPendingCount, 4);
+    p.web.route("/p/rows-and-one.gif", 200, served[0].bytes); // the host now serves it as it should
+    p.run();
+    EXPECT_EQ(p.web.requests.mid(served.size()),
+              (QStringList{"/p/rows-and-one.gif", "/p/rows-and-32-mib.gif", "/p/passes-and-one.gif", "/p/passes-and-32-mib.gif"}));
+    EXPECT_TRUE(p.stored("rows-and-one"));
+    EXPECT_TRUE(p.g.GoodsList[2].picLoaded);
 }
 
 // A host that sends a picture a byte at a time is never silent long enough for a time-out

@@ -5,6 +5,7 @@
 #include "controls/GifReader.h"
 #include "rewards/Goods.h"
 #include "support/OversizedPictures.h"
+#include "support/RealPictures.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -53,7 +54,7 @@ QImage noiseImage(int w, int h, std::mt19937& rng)
 // GIF: a first frame of 128 x 128 pixels of noise in 256 colours (a code a pixel, the
 // table cleared every 4,096 codes), then frames of one pixel, each with a colour table of
 // its own, up to the frame bound or the byte bound.
-QByteArray costliestGif(std::mt19937& rng)
+QByteArray costliestGifFrames(std::mt19937& rng)
 {
     QImage first(128, 128, QImage::Format_Indexed8);
     QVector<QRgb> colours;
@@ -74,12 +75,25 @@ QByteArray costliestGif(std::mt19937& rng)
     QByteArray block = small.mid(b.start, b.length);
     block[9] = char(0x87); // a local table of 256 colours
     block.insert(10, small.mid(13, 768));
-    const qsizetype frames = std::min<qsizetype>(GoodsPicMaxFrames - 1, (GoodsPicMaxBytes - gif.size() - 1) / block.size());
+    const qsizetype frames = std::min<qsizetype>(GoodsPicMaxFrames - 1, (GoodsGifMaxBytes - gif.size() - 1) / block.size());
     return gif + block.repeated(frames) + ";";
 }
 
+// PNG: 128 x 128 pixels of 8-bit RGBA whose image data holds the rows and then `zeros`
+// zero bytes, the stream as long as the byte bound allows.
+QByteArray rowsThenZeros(qint64 zeros)
+{
+    const QImage img = samplePicture(128, 128, true);
+    for (;; zeros -= zeros / 8) {
+        const QByteArray png = rgbaPng(img, false, zeros);
+        if (png.size() <= GoodsPicMaxBytes)
+            return png;
+    }
+}
+
 // PNG: 128 x 128 pixels of 16-bit RGBA noise (8 bytes a pixel), every row Paeth-filtered,
-// its data in a thousand chunks, the rest of the chunk and byte bounds filled with text
+// its data in a thousand chunks: the longest stream a goods picture's rows admit, inflated
+// in full by the walk and again by the decoder; the rest of the chunk and byte bounds filled with text
 // chunks that would inflate to 8 MB each.
 QByteArray costliestPng(std::mt19937& rng)
 {
@@ -148,8 +162,11 @@ std::vector<Case>& cases()
             {"real/png", encoded(real, "png")},
             {"real/jpeg", encoded(real, "jpeg")},
             {"real/bmp", encoded(real, "bmp")},
-            {"costliest/gif", costliestGif(rng)},
+            {"real/gif-animation-30-frames", noiseAnimation(30)},
+            {"costliest/gif-frames", costliestGifFrames(rng)},
+            {"costliest/gif-animation", noiseAnimation(0, GoodsGifMaxBytes)},
             {"costliest/png", costliestPng(rng)},
+            {"refused/png-rows-then-zeros", rowsThenZeros(qint64(250) << 20)},
             {"costliest/jpeg-noise", costliestJpeg(noiseImage(128, 128, rng))},
             {"costliest/jpeg-scans", costliestJpeg(gradient())},
             {"costliest/bmp-runs", rleBmp(128, 128, GoodsPicMaxBytes)},
@@ -171,6 +188,7 @@ void ReadGoodsPicture(benchmark::State& state, const Case* c)
     state.counters["bytes"] = double(c->bytes.size());
     state.counters["pixels"] = double(tally.pixels) / double(state.iterations());
     state.counters["refused"] = tally.refused > 0;
+    state.counters["inflated"] = double(tally.inflated) / double(state.iterations());
     if (c->bytes.startsWith("\xff\xd8"))
         state.counters["scans"] = double(c->bytes.count("\xff\xda"));
 }
@@ -184,7 +202,7 @@ int main(int argc, char** argv)
     for (const Case& c : cases()) {
         QImage pic;
         const GoodsPicFit fit = readGoodsPicture(c.bytes, pic);
-        std::printf("%-24s %7lld bytes: %s\n", c.name, static_cast<long long>(c.bytes.size()),
+        std::printf("%-32s %7lld bytes: %s\n", c.name, static_cast<long long>(c.bytes.size()),
                     fit == GoodsPicFit::Fits ? "read" : fit == GoodsPicFit::Beyond ? "refused" : "no picture");
         benchmark::RegisterBenchmark(c.name, ReadGoodsPicture, &c)->Unit(benchmark::kMillisecond);
     }

@@ -1,0 +1,359 @@
+#pragma once
+// Goods pictures as real hosts serve them: written by the toolkit's encoders or built here
+// byte by byte in the shapes editors, phones and everyday encoders give them (metadata,
+// palettes with transparency, 16 bits, interlacing, animation, sloppy GIF screens, JPEGs
+// without JFIF, run-length and top-down BMPs), each with the picture a reference decoding
+// of the whole file gives.
+#include "controls/GifBuilder.h"
+#include "support/OversizedPictures.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <vector>
+
+#include <zlib.h>
+
+namespace cpq::test {
+
+// A picture of w x h pixels: four coloured quadrants with gradients; with `alpha`, a
+// transparent corner and a half-transparent band.
+inline QImage samplePicture(int w, int h, bool alpha)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int q = (x < w / 2 ? 0 : 1) + (y < h / 2 ? 0 : 2);
+            const int r[4] = {220, 30, 40, 230}, g[4] = {40, 200, 60, 210}, b[4] = {30, 50, 210, 40};
+            int a = 255;
+            if (alpha && x < w / 4 && y < h / 4)
+                a = 0;
+            else if (alpha && y >= h / 2 && y < h / 2 + 6)
+                a = 128;
+            img.setPixel(x, y, qRgba(r[q] + (x * 20) / w, g[q] + (y * 20) / h, b[q], a));
+        }
+    return img;
+}
+
+inline QByteArray writtenBy(const QImage& img, const char* format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, format);
+    w.setQuality(90);
+    w.setProgressiveScanWrite(progressive);
+    w.write(img);
+    return bytes;
+}
+
+inline QByteArray be32(quint32 v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+inline QByteArray le(quint32 v, int n)
+{
+    QByteArray b;
+    for (int k = 0; k < n; ++k)
+        b.append(char(v >> (8 * k)));
+    return b;
+}
+
+// A zlib stream of `data` followed by `zeros` zero bytes, deflated as it goes.
+inline QByteArray zlibWithZeros(const QByteArray& data, qint64 zeros)
+{
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray out;
+    QByteArray buf(1 << 16, '\0');
+    const QByteArray block(1 << 20, '\0');
+    const auto feed = [&](const char* p, qint64 n, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(p));
+        z.avail_in = uInt(n);
+        int r = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf.data());
+            z.avail_out = uInt(buf.size());
+            r = deflate(&z, flush);
+            out.append(buf.constData(), buf.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0 || (flush == Z_FINISH && r != Z_STREAM_END));
+    };
+    feed(data.constData(), data.size(), Z_NO_FLUSH);
+    for (qint64 left = zeros; left > 0; left -= block.size())
+        feed(block.constData(), std::min<qint64>(left, block.size()), Z_NO_FLUSH);
+    feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+// An 8-bit RGBA PNG of `img`, plain or in the seven interlaced passes, every row with
+// filter 0; its one zlib stream holds the rows and then `zerosAfter` zero bytes more, as a
+// hostile host makes it.
+inline QByteArray rgbaPng(const QImage& source, bool interlaced, qint64 zerosAfter = 0)
+{
+    const QImage img = source.convertToFormat(QImage::Format_RGBA8888);
+    const int w = img.width(), h = img.height();
+    QByteArray rows;
+    const auto addRows = [&](int x0, int y0, int dx, int dy) {
+        if (x0 >= w || y0 >= h)
+            return;
+        for (int y = y0; y < h; y += dy) {
+            rows += '\0';
+            for (int x = x0; x < w; x += dx)
+                rows.append(reinterpret_cast<const char*>(img.constScanLine(y)) + 4 * x, 4);
+        }
+    };
+    if (interlaced) {
+        const int x0[7] = {0, 4, 0, 2, 0, 1, 0}, dx[7] = {8, 8, 4, 4, 2, 2, 1};
+        const int y0[7] = {0, 0, 4, 0, 2, 0, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+        for (int k = 0; k < 7; ++k)
+            addRows(x0[k], y0[k], dx[k], dy[k]);
+    } else {
+        addRows(0, 0, 1, 1);
+    }
+    const QByteArray header = be32(quint32(w)) + be32(quint32(h)) + QByteArray("\x08\x06\x00\x00", 4) + char(interlaced);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlibWithZeros(rows, zerosAfter)) +
+           pngChunk("IEND", {});
+}
+
+// A BMP of `img` with an info header of `headerSize` bytes: 8 bits a pixel with a palette
+// of the picture's colours, uncompressed or run-length coded (one run a row of equal
+// indices); 24 bits; or 32 bits with bit fields and an alpha mask. Rows bottom up, or top
+// down (a negative height) with `topDown`.
+inline QByteArray bmpOf(const QImage& source, int bits, bool runLength = false, bool topDown = false)
+{
+    const QImage img = bits == 8 ? source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+                                 : source.convertToFormat(QImage::Format_ARGB32);
+    const int w = img.width(), h = img.height();
+    const quint32 headerSize = bits == 32 ? 108 : 40;
+    QByteArray palette;
+    if (bits == 8)
+        for (const QRgb c : img.colorTable())
+            palette += char(qBlue(c)) + QByteArray(1, char(qGreen(c))) + char(qRed(c)) + '\0';
+    QByteArray data;
+    for (int k = 0; k < h; ++k) {
+        const int y = topDown ? k : h - 1 - k;
+        QByteArray row;
+        if (bits == 8 && runLength) {
+            const uchar* p = img.constScanLine(y);
+            for (int x = 0; x < w;) {
+                int run = 1;
+                while (x + run < w && run < 255 && p[x + run] == p[x])
+                    ++run;
+                row += char(run) + QByteArray(1, char(p[x]));
+                x += run;
+            }
+            row += QByteArray("\x00\x00", 2); // end of the line
+        } else {
+            for (int x = 0; x < w; ++x) {
+                if (bits == 8) {
+                    row += char(img.constScanLine(y)[x]);
+                    continue;
+                }
+                const QRgb c = img.pixel(x, y);
+                row += char(qBlue(c)) + QByteArray(1, char(qGreen(c))) + char(qRed(c));
+                if (bits == 32)
+                    row += char(qAlpha(c));
+            }
+            while (row.size() % 4)
+                row += '\0';
+        }
+        data += row;
+    }
+    if (runLength)
+        data += QByteArray("\x00\x01", 2); // end of the picture
+    QByteArray info = le(headerSize, 4) + le(quint32(w), 4) + le(quint32(topDown ? -h : h), 4) + le(1, 2) + le(quint32(bits), 2);
+    info += le(bits == 32 ? 3 : runLength ? 1 : 0, 4) + le(quint32(data.size()), 4) + le(2835, 4) + le(2835, 4);
+    info += le(quint32(img.colorCount()), 4) + le(0, 4);
+    if (bits == 32) { // the masks, the colour space "sRGB" and the unused end points and gammas
+        info += le(0x00FF0000, 4) + le(0x0000FF00, 4) + le(0x000000FF, 4) + le(0xFF000000, 4);
+        info += QByteArray("BGRs", 4) + QByteArray(48, '\0');
+    }
+    const quint32 offset = 14 + headerSize + quint32(palette.size());
+    return QByteArray("BM") + le(offset + quint32(data.size()), 4) + le(0, 4) + le(offset, 4) + info + palette + data;
+}
+
+// The JPEG `jpeg` with its JFIF segment removed when `dropJfif`, and `segments` placed
+// after the start (after the JFIF segment when kept).
+inline QByteArray jpegWithSegments(const QByteArray& jpeg, const QByteArray& segments, bool dropJfif)
+{
+    qsizetype at = 2;
+    const bool jfif = uchar(jpeg[2]) == 0xFF && uchar(jpeg[3]) == 0xE0;
+    const qsizetype jfifLength = jfif ? 2 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5])) : 0;
+    if (jfif && !dropJfif)
+        at += jfifLength;
+    QByteArray out = jpeg.left(2);
+    if (jfif && !dropJfif)
+        out += jpeg.mid(2, jfifLength);
+    return out + segments + jpeg.mid(jfif ? 2 + jfifLength : 2);
+}
+
+// An Exif segment whose one entry says the picture stands upright.
+inline QByteArray exifSegment()
+{
+    QByteArray tiff = QByteArray("II*\0", 4) + le(8, 4) + le(1, 2);
+    tiff += le(0x0112, 2) + le(3, 2) + le(1, 4) + le(1, 4); // orientation: 1
+    tiff += le(0, 4);
+    return jpegSegment(0xE1, QByteArray("Exif\0\0", 6) + tiff);
+}
+
+// A colour profile as a camera or editor embeds it.
+inline QByteArray iccProfile() { return QColorSpace(QColorSpace::DisplayP3).iccProfile(); }
+
+// A GIF's first frame as browsers show it: on a transparent screen of `screen` (the
+// frame's own size where the screen has no area), clipped to it.
+inline QImage gifShown(QSize screen, const QRect& frame, const std::vector<uchar>& pixels, const QVector<QRgb>& colours,
+                       int transparent = -1)
+{
+    const bool onScreen = !screen.isEmpty();
+    QImage img(onScreen ? screen : frame.size(), QImage::Format_ARGB32);
+    img.fill(0);
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const int px = onScreen ? frame.x() + x : x, py = onScreen ? frame.y() + y : y;
+            const uchar i = pixels[std::size_t(y * frame.width() + x)];
+            if (img.rect().contains(px, py) && i != transparent)
+                img.setPixel(px, py, i < colours.size() ? colours[i] | 0xFF000000u : 0xFF000000u);
+        }
+    return img;
+}
+
+// Indices of a w x h frame: bands of the palette's colours, a different pattern by `seed`.
+inline std::vector<uchar> gifIndices(int w, int h, int colours, int seed = 0)
+{
+    std::vector<uchar> p(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p[std::size_t(y * w + x)] = uchar(((x / 6) + (y / 8) + seed) % colours);
+    return p;
+}
+
+inline QVector<QRgb> gifColours(int n, int shift = 0)
+{
+    QVector<QRgb> c;
+    for (int i = 0; i < n; ++i)
+        c << qRgb((i * 53 + shift) & 255, (i * 97 + 40) & 255, (i * 29 + 200 - shift) & 255);
+    return c;
+}
+
+// An animation of 128 x 128 pixels, the goods picture size: `frames` frames of noise, each
+// with a colour table of its own, or with `frames` 0 as many as `maxBytes` holds. A real
+// animated goods picture of 30 such frames takes about 600 KB.
+inline QByteArray noiseAnimation(int frames, qint64 maxBytes = 0)
+{
+    GifBuilder b(128, 128, {});
+    b.loops(0);
+    quint32 seed = 57;
+    for (int k = 0; frames == 0 || k < frames; ++k) {
+        std::vector<uchar> px(128 * 128);
+        for (uchar& i : px)
+            i = uchar((seed = seed * 1103515245u + 12345u) >> 24);
+        GifBuilder frame(128, 128, {});
+        frame.bytes.clear();
+        frame.control(1, -1, 8).image(0, 0, 128, 128, px, gifColours(256, k));
+        if (frames == 0 && b.bytes.size() + frame.bytes.size() + 1 > maxBytes)
+            break;
+        b.raw(frame.bytes);
+    }
+    return b.end();
+}
+
+struct RealPicture {
+    const char* name;
+    QByteArray bytes;
+    QImage shown; // what a reference decoding of the whole file gives
+};
+
+// The pictures real hosts serve, each of 48 x 48 pixels (the sloppy GIFs aside).
+inline std::vector<RealPicture> realGoodsPictures()
+{
+    std::vector<RealPicture> all;
+    const auto byReference = [&](const char* name, const QByteArray& bytes) {
+        all.push_back({name, bytes, QImage::fromData(bytes)});
+    };
+    const QImage alpha = samplePicture(48, 48, true);
+    const QImage opaque = samplePicture(48, 48, false);
+
+    // PNG
+    const QByteArray text = QByteArray("Description\0", 12) + QByteArray("金币礼包 gold coins bag ").repeated(20);
+    byReference("png-metadata",
+                pngWithChunks(writtenBy(alpha, "png"),
+                              pngChunk("gAMA", be32(45455)) + pngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(iccProfile()).mid(4)) +
+                                  pngChunk("tEXt", QByteArray("Software\0goods editor 2.1", 25)) +
+                                  pngChunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress(text).mid(4))));
+    QImage indexed = alpha.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::ThresholdAlphaDither);
+    byReference("png-palette-transparent", writtenBy(indexed, "png"));
+    byReference("png-16-bit", writtenBy(alpha.convertToFormat(QImage::Format_RGBA64), "png"));
+    byReference("png-interlaced", rgbaPng(alpha, true));
+
+    // GIF
+    const QVector<QRgb> colours = gifColours(16);
+    const auto gif = [&](const char* name, const QByteArray& bytes, QSize screen, QRect frame, int transparent = -1,
+                         const QVector<QRgb>& table = {}) {
+        all.push_back({name, bytes,
+                       gifShown(screen, frame, gifIndices(frame.width(), frame.height(), 16), table.isEmpty() ? colours : table,
+                                transparent)});
+    };
+    const QRect whole(0, 0, 48, 48);
+    const std::vector<uchar> px = gifIndices(48, 48, 16);
+    gif("gif-transparent", GifBuilder(48, 48, colours).control(1, 3).image(0, 0, 48, 48, px).end(), whole.size(), whole, 3);
+    gif("gif-interlaced", GifBuilder(48, 48, colours).image(0, 0, 48, 48, px, {}, true).end(), whole.size(), whole);
+    const QByteArray remark("made for the goods bag");
+    const QByteArray comment = QByteArray("\x21\xFE", 2) + char(remark.size()) + remark + '\0';
+    gif("gif-comment-application",
+        GifBuilder(48, 48, colours)
+            .raw(comment)
+            .app("XMP DataXMP", QByteArray("\x04<x/>\x00", 6))
+            .loops(0)
+            .control(0, -1, 10)
+            .image(0, 0, 48, 48, px)
+            .end(),
+        whole.size(), whole);
+    gif("gif87a", GifBuilder(48, 48, colours, "GIF87a").image(0, 0, 48, 48, px).end(), whole.size(), whole);
+    {
+        GifBuilder b(48, 48, {});
+        b.loops(0);
+        for (int k = 0; k < 3; ++k)
+            b.control(1, -1, 10).image(0, 0, 48, 48, gifIndices(48, 48, 16, k), gifColours(16, 40 * k));
+        gif("gif-animated-local-tables", b.end(), whole.size(), whole, -1, gifColours(16));
+    }
+    const QRect small(10, 12, 20, 16);
+    gif("gif-frame-smaller-offset",
+        GifBuilder(48, 48, colours).control(1, 0).image(10, 12, 20, 16, gifIndices(20, 16, 16)).control(1, 0).image(0, 0, 48, 48, px).end(),
+        whole.size(), small, 0);
+    gif("gif-frame-larger-than-screen", GifBuilder(40, 40, colours).image(0, 0, 48, 48, px).end(), QSize(40, 40), whole);
+    gif("gif-screen-0x0", GifBuilder(0, 0, colours).image(0, 0, 48, 48, px).end(), QSize(0, 0), whole);
+
+    // JPEG
+    byReference("jpeg-baseline", writtenBy(opaque, "jpeg"));
+    byReference("jpeg-progressive", writtenBy(opaque, "jpeg", true));
+    const QByteArray icc = iccProfile();
+    byReference("jpeg-exif-icc-no-jfif",
+                jpegWithSegments(writtenBy(opaque, "jpeg"),
+                                 exifSegment() + jpegSegment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc), true));
+    const QByteArray xmp = QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
+                           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>";
+    const QByteArray adobe = QByteArray("Adobe\x00\x64\x00\x00\x00\x00\x01", 12); // version 100, YCbCr
+    byReference("jpeg-jfif-exif-xmp-adobe-comment",
+                jpegWithSegments(writtenBy(opaque, "jpeg"),
+                                 exifSegment() + jpegSegment(0xE1, xmp) + jpegSegment(0xEE, adobe) +
+                                     jpegSegment(0xFE, "goods picture, quality 90"),
+                                 false));
+
+    // BMP
+    byReference("bmp-24-bit", writtenBy(opaque, "bmp"));
+    byReference("bmp-8-bit", bmpOf(opaque, 8));
+    byReference("bmp-rle8", bmpOf(opaque, 8, true));
+    byReference("bmp-32-bit-fields-alpha", bmpOf(alpha, 32));
+    // The reference reader takes a top-down BMP's pixels but reports its height negative:
+    // the picture it gives is the one the rows hold.
+    all.push_back({"bmp-top-down", bmpOf(opaque, 24, false, true), QImage::fromData(bmpOf(opaque, 24))});
+    return all;
+}
+
+} // namespace cpq::test
