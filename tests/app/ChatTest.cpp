@@ -197,7 +197,7 @@ TEST(ChatSend, ClosingWithTheFocusInTheChatBox)
     EXPECT_TRUE(focusLeft) << "the focus left the box as the window closed";
 }
 
-TEST(ChatSend, AWhisperToTheClickedAvatar)
+TEST(ChatSend, AWhisperToTheAvatarWhoseClickHandlerIsCalled)
 {
     ChatTable t;
     t.type(QStringLiteral("abc"));
