@@ -12,6 +12,8 @@
 
 #include <xcb/xcb.h>
 
+#include <limits>
+
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -190,6 +192,39 @@ void XInput::settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+}
+
+namespace {
+
+// An object of the test's own that notes the marker events posted to it.
+struct PostedMarker : QObject {
+    static QEvent::Type type()
+    {
+        static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return t;
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != type())
+            return QObject::event(e);
+        taken = true;
+        return true;
+    }
+    bool taken = false;
+};
+
+} // namespace
+
+void XInput::settleWithPostedWork()
+{
+    settle();
+    PostedMarker marker;
+    QCoreApplication::postEvent(&marker, new QEvent(PostedMarker::type()), std::numeric_limits<int>::min());
+    QDeadlineTimer deadline(SafetyNetMs);
+    while (!marker.taken && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // An event left undelivered (on a deadline a busy machine never reaches) goes with the
+    // marker, which Qt removes from the queue when it is destroyed.
 }
 
 QImage XInput::shown(const QWidget* w)
