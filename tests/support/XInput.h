@@ -57,10 +57,10 @@ public:
     // has taken the events they caused: a marker sent after them through the server has
     // reached the application, which the server hands its events in order.
     void settle();
-    // Settles, then waits until the work that handling the events posted for later has run:
-    // a marker posted to the application at the lowest priority is delivered after every
-    // event of higher priority posted before it is delivered, so also after work that posted
-    // work in its turn. Before a check that something did not happen.
+    // Settles, then waits until the work that handling the events posted for later has run,
+    // and the work that work posted in its turn: a marker posted behind every other event
+    // goes round the application's event loop until a round delivers nothing else. Before a
+    // check that something did not happen.
     void settleWithPostedWork();
 
     // What the screen shows of `w` (its window's area, read from the X server).
