@@ -236,9 +236,10 @@ TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithoutHol
 // found: the most a count holds, and fewer with their prizes.
 TEST(OnScreenDataFileBounds, AHostileJadeTaskFileIsRefusedOrReadWithoutHoldingUpTheTable)
 {
-    const auto tasks = [](int count, int n, const char* attributes) {
-        QByteArray out = QStringLiteral("<task n=\"%1\">").arg(count).toUtf8();
-        for (int i = 1; i <= n; ++i)
+    // The task list that counts `counted` tasks and holds `held`, each with `attributes`.
+    const auto tasks = [](int counted, int held, const char* attributes) {
+        QByteArray out = QStringLiteral("<task n=\"%1\">").arg(counted).toUtf8();
+        for (int i = 1; i <= held; ++i)
             out += QStringLiteral("<task_%1%2/>").arg(i).arg(QLatin1String(attributes)).toUtf8();
         return out + "</task>";
     };
