@@ -42,10 +42,6 @@ int tableSize(const QDomElement& e)
     return n < 0 ? 0 : n;
 }
 
-// The file holds the rank levels and the tasks a hand can bring, a few dozen short
-// records; it is read at the start and at every leave.
-constexpr qint64 JadeTaskMaxBytes = 512 * 1024;
-
 } // namespace
 
 void LoadJadeTaskXml(JadeTaskState& s, const QString& path)

@@ -47,8 +47,12 @@ struct JadeTaskState {
     int JadeNumCount = 1;
 };
 
+// The file holds the rank levels and the tasks a hand can bring, a few dozen short
+// records; it is read at the start and at every leave.
+inline constexpr qint64 JadeTaskMaxBytes = 512 * 1024;
+
 // Reads the rank levels and tasks of a jade task file. A missing or unreadable file, one
-// larger than 512 KiB or more deeply nested than any data file (refused before its
+// larger than JadeTaskMaxBytes or more deeply nested than any data file (refused before its
 // document is built), or a missing `rank` or `task` element, leaves that table empty. A number that is missing, not
 // a number or outside its field reads 0; so does a negative count.
 void LoadJadeTaskXml(JadeTaskState& s, const QString& path);

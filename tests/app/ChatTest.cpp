@@ -197,7 +197,7 @@ TEST(ChatSend, ClosingWithTheFocusInTheChatBox)
     EXPECT_TRUE(focusLeft) << "the focus left the box as the window closed";
 }
 
-TEST(ChatSend, AWhisperToTheClickedAvatar)
+TEST(ChatSend, AWhisperToTheAvatarWhoseClickHandlerIsCalled)
 {
     ChatTable t;
     t.type(QStringLiteral("abc"));
@@ -598,6 +598,7 @@ TEST(OnScreenChat, APhraseDoubleClickedInItsWindowIsSent)
     const QPoint line = view->visualRect(view->model()->index(1, 0)).center();
     input.click(view->viewport(), line);
     ASSERT_TRUE(XInput::waitUntil([&] { return h.List2->toolTip() == QStringLiteral("再见了"); })) << qPrintable(h.List2->toolTip());
+    input.settleWithPostedWork();
     EXPECT_TRUE(t.sent().empty());
     input.doubleClick(view->viewport(), line);
     ASSERT_TRUE(XInput::waitUntil([&] { return !t.sent().empty(); }));

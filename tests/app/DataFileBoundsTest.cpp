@@ -14,6 +14,7 @@
 #include "platform/Http.h"
 #include "platform/HttpQt.h"
 #include "protocol/Commands.h"
+#include "rewards/JadeTask.h"
 #include "tournament/MatchConfig.h"
 #include "shell/FrmExit.h"
 #include "shell/MainFormEvents.h"
@@ -49,20 +50,34 @@ constexpr double LargestCpuMs = 5000;
 // The safety net of a wait for the client, the table server or the window system.
 constexpr int SafetyNetMs = 120000;
 
-QByteArray definitions(int count)
+QByteArray definition(int i)
 {
-    QByteArray out;
-    for (int i = 1; i <= count; ++i)
-        out += QStringLiteral("<m%1 id=\"%1\" na=\"赛%1\" rm=\"\" mtype=\"1\" ex=\"g:1\" ut=\"9\" utl=\"3\" des=\"\" "
-                              "rl=\"\" pz=\"1;g:1\"/>")
-                   .arg(i)
-                   .toUtf8();
+    return QStringLiteral("<m%1 id=\"%1\" na=\"赛%1\" rm=\"\" mtype=\"1\" ex=\"g:1\" ut=\"9\" utl=\"3\" des=\"\" "
+                          "rl=\"\" pz=\"1;g:1\"/>")
+        .arg(i)
+        .toUtf8();
+}
+
+// As many entries 1, 2 ... as fit into `room` bytes, and their number.
+struct Entries {
+    QByteArray bytes;
+    int count = 0;
+};
+Entries entriesWithin(qint64 room, QByteArray (*entry)(int))
+{
+    Entries out;
+    for (QByteArray next = entry(1); out.bytes.size() + next.size() <= room; next = entry(out.count + 1)) {
+        out.bytes += next;
+        ++out.count;
+    }
     return out;
 }
 
 const QByteArray Head = "<?xml version=\"1.0\" encoding=\"utf-8\"?><config>";
 
 QByteArray nested(int levels) { return QByteArray("<x>").repeated(levels) + QByteArray("</x>").repeated(levels); }
+// The deepest file: 60,000 levels take 420,000 bytes, within every data file's size bound.
+constexpr int DeepLevels = 60000;
 
 // Filled with empty elements up to `size` bytes in all.
 QByteArray filled(const QByteArray& head, const QByteArray& tail, qint64 size)
@@ -157,29 +172,37 @@ struct AtTheTable {
 // The configuration is announced, its transfer held until the table shows; then the body
 // comes and the player presses the exit button at once. A hostile file is handled, and the
 // press answered, in a moment's work after the body's arrival; 确定 then takes the player to
-// the lobby. The largest file the bound lets through is read, its room chips found one by one.
+// the lobby. Within the size bound, the deepest file is refused for its depth and a count
+// beyond what a count holds for that count; the largest file the bound lets through is
+// read, its definitions or its room chips found one by one.
 TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithoutHoldingUpTheTable)
 {
     QByteArray chips;
     for (int i = 1; i <= 16000; ++i)
         chips += QStringLiteral("<roomchipnum%1 id=\"\" num=\"1\"/>").arg(i).toUtf8();
-    const QByteArray one = "<matchinfo n=\"1\">" + definitions(1) + "</matchinfo>";
+    const QByteArray one = "<matchinfo n=\"1\">" + definition(1) + "</matchinfo>";
+    const QByteArray tail = "</matchinfo></config>";
+    const auto counted = [&](int n) { return Head + QStringLiteral("<matchinfo n=\"%1\">").arg(n).toUtf8(); };
+    const Entries most = entriesWithin(MatchConfigMaxBytes - counted(32768).size() - tail.size(), definition);
     struct Case {
         const char* what;
         QByteArray body;
-        int read;  // the definitions read; 0 when refused
-        int chips; // the room chip entries read
+        bool within; // within the size bound
+        int read;    // the definitions read; 0 when refused
+        int chips;   // the room chip entries read
         double cpuMs;
     } cases[] = {
-        {"160,000 levels", Head + one + nested(160000) + "</config>", 0, 0, RefusedCpuMs},
-        {"32,767 definitions", Head + "<matchinfo n=\"32767\">" + definitions(32767) + "</matchinfo></config>", 0, 0, RefusedCpuMs},
-        {"8 MiB", filled(Head + one, "</config>", HttpAnswerMax), 0, 0, RefusedCpuMs},
-        {"16,000 room chip entries within the size bound",
-         Head + "<room_chip n=\"16000\">" + chips + "</room_chip>" + one + "</config>", 1, 16000, LargestCpuMs},
+        {"60,000 levels", Head + one + nested(DeepLevels) + "</config>", true, 0, 0, RefusedCpuMs},
+        {"the most definitions the size bound holds", counted(most.count) + most.bytes + tail, true, most.count, 0,
+         LargestCpuMs},
+        {"as many counted 32,768", counted(32768) + most.bytes + tail, true, 0, 0, RefusedCpuMs},
+        {"16,000 room chip entries", Head + "<room_chip n=\"16000\">" + chips + "</room_chip>" + one + "</config>", true,
+         1, 16000, LargestCpuMs},
+        {"8 MiB", filled(Head + one, "</config>", HttpAnswerMax), false, 0, 0, RefusedCpuMs},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        ASSERT_EQ(k.read > 0, k.body.size() <= MatchConfigMaxBytes);
+        ASSERT_EQ(k.body.size() <= MatchConfigMaxBytes, k.within) << k.body.size() << " bytes";
         HttpResponder web;
         web.route("/cfg/match.xml", 200, k.body, HttpResponder::Mode::Late);
         AtTheTable a({"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1",
@@ -208,29 +231,36 @@ TEST(OnScreenDataFileBounds, AHostileMatchConfigurationIsRefusedOrReadWithoutHol
 
 // The jade task file is read at the start and again at the leave: with a hostile file the
 // start shows the table, and the leave pressed on the screen is done, in a moment's work.
-// The largest file the bound lets through is read, every task found.
+// Within the size bound, the deepest file is refused for its depth and a count beyond what a
+// count holds reads no task; the largest files the bound lets through are read, every task
+// found: the most a count holds, and fewer with their prizes.
 TEST(OnScreenDataFileBounds, AHostileJadeTaskFileIsRefusedOrReadWithoutHoldingUpTheTable)
 {
-    const auto tasks = [](int n) {
-        QByteArray out = QStringLiteral("<task n=\"%1\">").arg(n).toUtf8();
-        for (int i = 1; i <= n; ++i)
-            out += QStringLiteral("<task_%1 prize=\"1:1\"/>").arg(i).toUtf8();
+    // The task list that counts `counted` tasks and holds `held`, each with `attributes`.
+    const auto tasks = [](int counted, int held, const char* attributes) {
+        QByteArray out = QStringLiteral("<task n=\"%1\">").arg(counted).toUtf8();
+        for (int i = 1; i <= held; ++i)
+            out += QStringLiteral("<task_%1%2/>").arg(i).arg(QLatin1String(attributes)).toUtf8();
         return out + "</task>";
     };
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?><jade><rank n=\"1\"><lvl1 color=\"1\" mutiple=\"2\"/></rank>";
     struct Case {
         const char* what;
         QByteArray file;
+        bool within;       // within the size bound
         std::size_t tasks; // the tasks read; 0 when refused
         double cpuMs;
     } cases[] = {
-        {"160,000 levels", head + nested(160000) + "</jade>", 0, RefusedCpuMs},
-        {"32,767 tasks", head + tasks(32767) + "</jade>", 0, RefusedCpuMs},
-        {"8 MiB", filled(head, "</jade>", HttpAnswerMax), 0, RefusedCpuMs},
-        {"20,000 tasks within the size bound", head + tasks(20000) + "</jade>", 20000, LargestCpuMs},
+        {"60,000 levels", head + nested(DeepLevels) + "</jade>", true, 0, RefusedCpuMs},
+        {"32,767 tasks", head + tasks(32767, 32767, "") + "</jade>", true, 32767, LargestCpuMs},
+        {"32,767 tasks counted 32,768", head + tasks(32768, 32767, "") + "</jade>", true, 0, RefusedCpuMs},
+        {"20,000 tasks with their prizes", head + tasks(20000, 20000, " prize=\"1:1\"") + "</jade>", true, 20000,
+         LargestCpuMs},
+        {"8 MiB", filled(head, "</jade>", HttpAnswerMax), false, 0, RefusedCpuMs},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
+        ASSERT_EQ(k.file.size() <= JadeTaskMaxBytes, k.within) << k.file.size() << " bytes";
         AtTheTable a({"accept timeout=5000", "expect 18 timeout=5000", "send 18 v=0,8,0,1", "expect 16 timeout=60000"});
         CPQ_NEEDS_SCREEN(a.input);
         QFile file(a.t.folder.path() + "/jadetask.xml");

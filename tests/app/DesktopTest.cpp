@@ -367,7 +367,7 @@ TEST(OnDesktopChatWindows, ADoubleClickIsOneClickOnTheEmoticonButtonsAndPictures
     ASSERT_EQ(t.chat.state.curpage, 1);
     t.doubleClick(picker.surface(), picker.Cmd_Dnp->pixelRect().center().toPoint());
     ASSERT_TRUE(XInput::waitUntil([&] { return t.chat.state.curpage != 1; }, LongWait));
-    t.input.settle();
+    t.input.settleWithPostedWork();
     EXPECT_EQ(t.chat.state.curpage, 2) << "one page on";
     EXPECT_EQ(picker.Lbl_Dcp->caption(), "2");
 
@@ -376,7 +376,7 @@ TEST(OnDesktopChatWindows, ADoubleClickIsOneClickOnTheEmoticonButtonsAndPictures
     ASSERT_TRUE(cell);
     t.doubleClick(cell, cell->rect().center());
     ASSERT_TRUE(XInput::waitUntil([&] { return t.notices(refusal) > 0; }, LongWait));
-    t.input.settle();
+    t.input.settleWithPostedWork();
     EXPECT_EQ(t.notices(refusal), 1);
     EXPECT_TRUE(picker.isVisible());
 }

@@ -12,6 +12,7 @@
 #include "support/Blocks.h"
 #include "support/HttpResponder.h"
 #include "support/OversizedPictures.h"
+#include "support/ProcessorTime.h"
 #include "support/QueuedSocket.h"
 #include "support/RealPictures.h"
 
@@ -32,6 +33,10 @@
 
 namespace cpq::test {
 namespace {
+
+// The most processor time one tick of the client may take: a few milliseconds on an idle
+// machine, with room for a crowded one. Decoded in full, a frame bomb takes most of a minute.
+constexpr double TickCpuMs = 2000;
 
 QByteArray pictureBytes(const QColor& c)
 {
@@ -57,6 +62,7 @@ struct AtThePictureHost {
     Client& c = f.c;
     GoodsState& g = c.rewards.goods;
     int busyQueries = 0;
+    double longestTickCpuMs = 0;
 
     // `blocks`: script lines the server sends after the login reply.
     explicit AtThePictureHost(const QStringList& icons, const QStringList& blocks = {})
@@ -91,20 +97,27 @@ struct AtThePictureHost {
     bool tickUntil(F done)
     {
         for (int i = 0; i < 3000 && !done(); ++i) {
+            const double start = threadCpuMs();
             sock.step(10);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             TimerBong_Timer(c.connection);
             f.lobby.send(WM_GAME_BUSY_QUERY, f.lobbyWindow);
             ++busyQueries;
+            longestTickCpuMs = std::max(longestTickCpuMs, threadCpuMs() - start);
         }
         return done();
     }
-    // The lobby's questions answered: one answer for every question.
-    int busyAnswers() const
+    // The lobby answered throughout: one answer for every question, and none held up. The
+    // test asks between its ticks, so an answer comes for each however long a tick held the
+    // window thread; how long the lobby waited is told by the longest tick.
+    void expectTheLobbyAnsweredThroughout() const
     {
         const auto posted = f.lobby.postedNumbers();
-        return int(std::count_if(posted.begin(), posted.end(),
-                                 [](int n) { return n == WM_GAME_QUIT || n == WM_GAME_BUSY; }));
+        const auto answers = std::count_if(posted.begin(), posted.end(),
+                                           [](int n) { return n == WM_GAME_QUIT || n == WM_GAME_BUSY; });
+        EXPECT_GT(busyQueries, 0);
+        EXPECT_EQ(answers, busyQueries) << "one answer for every question";
+        EXPECT_LT(longestTickCpuMs, TickCpuMs) << "ms of processor time the longest tick held the answer up";
     }
     QString stored(const QString& icon) { return f.goodsBase() + "/res/" + icon + ".gif"; }
 };
@@ -128,8 +141,7 @@ TEST(GoodsIntegration, AGifFrameLargerThanItsScreenIsRefusedUndecodedAndTheNextP
     EXPECT_EQ(at.g.PicTally.refused, 2);
     // A picture that arrives is decoded to be checked, and again from the folder to be shown.
     EXPECT_EQ(at.g.PicTally.pixels, 2 * 48 * 48) << "pixels decoded: only the fine picture's";
-    EXPECT_GT(at.busyQueries, 0);
-    EXPECT_EQ(at.busyAnswers(), at.busyQueries);
+    at.expectTheLobbyAnsweredThroughout();
     EXPECT_FALSE(QFile::exists(at.stored("bomb")));
     EXPECT_FALSE(QFile::exists(at.stored("whole")));
     EXPECT_TRUE(QFile::exists(at.stored("fine")));
@@ -157,7 +169,7 @@ TEST(GoodsIntegration, AStoredGifFrameLargerThanItsScreenIsDroppedAtTheStartAndF
         << at.server->failure().toStdString();
     EXPECT_EQ(at.web.requests, (QStringList{"/p/bomb.gif", "/p/fine.gif"}));
     EXPECT_EQ(at.g.PicTally.pixels, 2 * 2 * 48 * 48);
-    EXPECT_EQ(at.busyAnswers(), at.busyQueries);
+    at.expectTheLobbyAnsweredThroughout();
     EXPECT_EQ(at.g.GoodsList[1].pic.pixel(5, 5), qRgb(0, 255, 0));
     EXPECT_TRUE(QFile::exists(at.stored("bomb")));
 }

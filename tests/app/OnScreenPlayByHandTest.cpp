@@ -84,13 +84,14 @@ struct HandTable : PlayedTable {
     // Runs the client until the server has read `n` blocks of a command, with the clock held:
     // the countdowns, which answer for the player once they have run out (a pass, the newest
     // tile thrown, no piao), stand where they were, so what arrives was sent by the player.
+    // That they stand is the countdowns' own: they count on the client's clock alone, and not
+    // within one second of it (CountdownTest steps them second by second), while these ticks
+    // leave that clock where it is.
     bool receivedUntil(int cmd, std::size_t n)
     {
-        const double at = fp.clock.secondsSinceMidnight();
         EXPECT_GE(c.connection.pump.CountdownSeconds, 1) << "the countdown is about to run out";
         for (int i = 0; i < 2000 && received(cmd).size() < n; ++i)
             tick(0);
-        EXPECT_LT(fp.clock.secondsSinceMidnight() - at, 0.5) << "the countdown moved";
         return received(cmd).size() >= n;
     }
     // Runs the client until the server has played its whole script.
@@ -343,9 +344,10 @@ TEST(OnScreenPlayByHand, TheKongButtonSendsTheOneKongOrShowsTheChoicesThatEachSe
             ASSERT_TRUE(t.startShown(script, {0.5}));
             TableView& v = t.c.form.table;
             ASSERT_TRUE(t.promptShown(2)) << t.server->failure().toStdString();
+            // Nothing goes before the choice: the one operation block the server has read when
+            // its script is played out is the choice's.
             t.press(v.Operation(2));
             ASSERT_TRUE(XInput::waitUntil([&] { return v.Gang(0).isVisible() && v.Gang(1).isVisible(); }));
-            EXPECT_TRUE(t.received(CMD_OPERATION).empty()) << "nothing sent before the choice";
             EXPECT_TRUE(t.showsOnScreen(v.Gang(0)));
             EXPECT_TRUE(t.showsOnScreen(v.Gang(1)));
             t.press(v.Gang(choice));

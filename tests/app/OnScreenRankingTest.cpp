@@ -133,7 +133,7 @@ TEST(OnScreenRanking, ADragUnderFivePixelsLeavesTheButtonsAsTheyAre)
     f.input.press();
     f.input.glide(f.panel(), onClose, off);
     f.input.release();
-    f.input.settle();
+    f.input.settleWithPostedWork();
     ASSERT_EQ(close.pictureId(), 1515);
     ASSERT_TRUE(f.v.Pic_sortDetail->isVisible());
 
@@ -141,7 +141,7 @@ TEST(OnScreenRanking, ADragUnderFivePixelsLeavesTheButtonsAsTheyAre)
     const double left = f.v.Pic_sortDetail->left(), top = f.v.Pic_sortDetail->top();
     f.input.press();
     f.input.glide(f.panel(), off, off + QPoint(4, 3), 2);
-    f.input.settle();
+    f.input.settleWithPostedWork();
     EXPECT_EQ(close.pictureId(), 1515);
     EXPECT_EQ(close.tag.toStdString(), "1");
     EXPECT_DOUBLE_EQ(f.v.Pic_sortDetail->left(), left);

@@ -36,7 +36,7 @@ public:
         if (since_.isValid() && (at - last_).manhattanLength() < 10 && since_.elapsed() < 600)
             QThread::msleep(static_cast<unsigned long>(600 - since_.elapsed()));
         input.click(w, local, button);
-        input.settle();
+        input.settleWithPostedWork();
         last_ = at;
         since_.start();
     }

@@ -247,7 +247,7 @@ TEST(Rewards, TheRewardSequenceFromTheScoreSheetToTheContinue)
     }
 }
 
-TEST(Rewards, APrizeAfterTheScoreWindowWaitsForThePress)
+TEST(Rewards, APrizeAfterTheScoreWindowWaitsForTheNextStageHandler)
 {
     RewardTable t;
     ArmScoreWindow(t.r(), 0);
@@ -282,7 +282,7 @@ TEST(Rewards, TheContinueBlockAndNoneFromASpectator)
     want[261] = 0xCD;
     EXPECT_EQ(sent[0], want);
     t.runUntil(6000);
-    EXPECT_TRUE(t.takeSent().empty()) << "one per press";
+    EXPECT_TRUE(t.takeSent().empty()) << "one per call";
 
     RewardTable watcher;
     watcher.client->connection.commandLine.isSpectator = true;

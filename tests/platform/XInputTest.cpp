@@ -1,14 +1,20 @@
 // The player's input through the X server reaches the shown window: a click presses a button,
-// keys type into the focused box, and the screen shows what was painted.
+// keys type into the focused box, and the screen shows what was painted. Before a check that
+// something did not happen, the work a click posted for later has run.
+#include "support/ProcessorTime.h"
 #include "support/XInput.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace cpq::test {
 namespace {
@@ -44,6 +50,33 @@ TEST(OnScreenInput, ClicksKeysAndPixelsGoThroughTheServer)
     const QImage shown = input.shown(&window);
     ASSERT_EQ(shown.size(), window.size());
     EXPECT_EQ(QColor(shown.pixel(250, 150)), QColor(0, 128, 0));
+}
+
+// A click whose handler posts work that posts the next step in its turn, two hundred steps of
+// a millisecond of the processor's work each, longer than the input takes to settle: once the
+// input has settled with its posted work, the last step has run.
+TEST(OnScreenInput, SettlingWithPostedWorkWaitsForWorkPostedByPostedWork)
+{
+    XInput input;
+    CPQ_NEEDS_SCREEN(input);
+
+    QPushButton button("OK");
+    button.setGeometry(100, 100, 100, 30);
+    constexpr int Steps = 200;
+    int steps = 0;
+    std::function<void()> step = [&] {
+        for (const double start = threadCpuMs(); threadCpuMs() - start < 1;) {
+        }
+        if (++steps < Steps)
+            QMetaObject::invokeMethod(&button, step, Qt::QueuedConnection);
+    };
+    QObject::connect(&button, &QPushButton::clicked, [&] { QMetaObject::invokeMethod(&button, step, Qt::QueuedConnection); });
+    button.show();
+    ASSERT_TRUE(XInput::waitExposed(&button));
+
+    input.click(&button, QPoint(50, 15));
+    input.settleWithPostedWork();
+    EXPECT_EQ(steps, Steps);
 }
 
 } // namespace

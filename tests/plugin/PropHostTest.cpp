@@ -457,7 +457,7 @@ TEST_F(PropHost, TheBoxClickHandlerEndsTheCountdown)
     EXPECT_EQ(p.state.Prop_BaoChs[0], 3);
     for (int j : {0, 1, 2, 3, 4})
         EXPECT_FALSE(view.ImgProp(j).isVisible()) << j;
-    EXPECT_EQ(fp.waits.processCalls >= 5 * 37, true);
+    EXPECT_GE(fp.waits.processCalls, 5 * 37);
     fp.random.values = {0.5};
     tick(20);
     EXPECT_FALSE(p.state.Prop_BaoCountdown);

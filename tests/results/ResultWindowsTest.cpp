@@ -78,7 +78,7 @@ TEST(ScoreWindow, ResultListsScrollTogether)
     EXPECT_LE(w.State(2).topIndex(), 11);
 }
 
-TEST(ScoreWindow, OnlyTheBackgroundDrags)
+TEST(ScoreWindow, MouseHandlersCalledOnTheBackgroundAloneStartADrag)
 {
     ScoreWindow w;
     w.Form_Load(1, 1);
@@ -152,22 +152,22 @@ TEST(HeroWindow, DoubleClickLoadsTheRowsOwnHandByTheHandler)
     EXPECT_TRUE(w.RowHands.empty());
 }
 
-TEST(HeroWindow, PressesThatDoNotDrag)
+TEST(HeroWindow, MouseHandlersCalledOnTotalsAndButtonsStartNoDrag)
 {
     HeroWindow w;
     w.Form_Load(1, 1);
     int drags = 0;
     w.startDrag = [&] { ++drags; };
-    const auto press = [&](double x, double y) {
+    const auto downUp = [&](double x, double y) {
         w.mouseDown(kit::LeftButton, 0, twipsToPixels(x, y));
         w.mouseUp(kit::LeftButton, 0, twipsToPixels(x, y));
     };
-    press(4000, 200);  // background
-    press(2700, 600);  // an avatar
-    press(2500, 1200); // a name
-    press(300, 260);   // the hint label
+    downUp(4000, 200);  // background
+    downUp(2700, 600);  // an avatar
+    downUp(2500, 1200); // a name
+    downUp(300, 260);   // the hint label
     EXPECT_EQ(drags, 4);
-    press(2500, 6200); // a total
-    press(7850, 200);  // a button
+    downUp(2500, 6200); // a total
+    downUp(7850, 200);  // a button
     EXPECT_EQ(drags, 4);
 }

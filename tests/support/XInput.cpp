@@ -13,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <initializer_list>
+#include <limits>
 
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -196,6 +197,63 @@ void XInput::settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+}
+
+namespace {
+
+// A marker event posted to an object of the test's own, and what the application did
+// meanwhile: every event it delivered besides the marker, seen by a filter on the whole
+// application. Timer events do not count: a timer that runs on is no work posted by a
+// handler, and an animation shown on the screen never stops.
+struct PostedMarker : QObject {
+    PostedMarker() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PostedMarker() override { QCoreApplication::instance()->removeEventFilter(this); }
+    static QEvent::Type type()
+    {
+        static const auto t = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return t;
+    }
+    // Posts the marker behind every event posted so far, whatever its priority, and runs the
+    // application's events until it is delivered; true when nothing else was delivered.
+    bool roundTrip(const QDeadlineTimer& deadline)
+    {
+        taken = false;
+        others = 0;
+        QCoreApplication::postEvent(this, new QEvent(type()), std::numeric_limits<int>::min());
+        while (!taken && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return taken && others == 0;
+    }
+    bool eventFilter(QObject* receiver, QEvent* e) override
+    {
+        if (receiver != this && e->type() != QEvent::Timer)
+            ++others;
+        return false;
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != type())
+            return QObject::event(e);
+        taken = true;
+        return true;
+    }
+    bool taken = false;
+    int others = 0;
+};
+
+} // namespace
+
+void XInput::settleWithPostedWork()
+{
+    settle();
+    // Work posted while the application delivers its posted events waits for the next round
+    // of them, behind the marker: the marker goes round again until a round runs nothing else.
+    PostedMarker marker;
+    const QDeadlineTimer deadline(SafetyNetMs);
+    while (!marker.roundTrip(deadline) && !deadline.hasExpired()) {
+    }
+    // A marker left undelivered (on a deadline a busy machine never reaches) goes with its
+    // object, which Qt takes out of the queue when it is destroyed.
 }
 
 QImage XInput::shown(const QWidget* w)

@@ -61,6 +61,11 @@ public:
     // has taken the events they caused: a marker sent after them through the server has
     // reached the application, which the server hands its events in order.
     void settle();
+    // Settles, then waits until the work that handling the events posted for later has run,
+    // and the work that work posted in its turn: a marker posted behind every other event
+    // goes round the application's event loop until a round delivers nothing else. Before a
+    // check that something did not happen.
+    void settleWithPostedWork();
 
     // What the screen shows of `w` (its window's area, read from the X server).
     QImage shown(const QWidget* w);
