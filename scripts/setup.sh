@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev
   # zlib: the goods picture walk inflates a PNG's image data to find where it ends
   zlib1g-dev
-  libx11-dev
+  libx11-dev libxi-dev
   # tests: the player's input sent through the X server (XTest), the pointer it shows (XFixes)
   libxtst-dev libxfixes-dev
   # the font configuration, read ahead at start

@@ -74,7 +74,8 @@ struct DesktopTable : ShellTable {
                 input.moveTo(grip + by);
             }
             return at == from + by;
-        })) << w.name().toStdString() << " is at " << input.placeOf(window).x() << ", " << input.placeOf(window).y();
+        })) << w.name().toStdString() << " is at " << input.placeOf(window).x() << ", " << input.placeOf(window).y()
+             << "; the pointer is " << input.pointerHolder().toStdString();
         input.release();
         ASSERT_TRUE(XInput::waitUntil([&] { return input.placeOf(window) == from + by; }))
             << w.name().toStdString() << " is at " << input.placeOf(window).x() << ", " << input.placeOf(window).y();

@@ -442,6 +442,22 @@ int XInput::wmState(const QWidget* w)
     return state;
 }
 
+QString XInput::pointerHolder()
+{
+    if (!display_)
+        return {};
+    Display* d = dpy(display_);
+    const int r = XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                               CurrentTime);
+    if (r == GrabSuccess) {
+        XUngrabPointer(d, CurrentTime);
+        XSync(d, False);
+        return QStringLiteral("free");
+    }
+    return r == AlreadyGrabbed ? QStringLiteral("grabbed") : r == GrabFrozen ? QStringLiteral("frozen")
+                                                                           : QString::number(r);
+}
+
 QImage XInput::screen(const QRect& area)
 {
     settle();

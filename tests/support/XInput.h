@@ -108,6 +108,9 @@ public:
     bool isAbove(unsigned long upper, unsigned long lower);
     // The X window of the top-level window of `w`.
     static unsigned long windowId(const QWidget* w);
+    // Who holds the pointer now, for a failure's message: "free", "grabbed" (by another
+    // client: a window manager's move, say) or "frozen" (a grab holds its events back).
+    QString pointerHolder();
     // What the screen shows in `area` (root window pixels).
     QImage screen(const QRect& area);
 

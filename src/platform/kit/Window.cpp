@@ -297,6 +297,7 @@ bool Window::isFollowingPointer() const
 // Xlib last: its macros (Expose among them) clash with Qt's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 
 namespace cpq::kit {
 
@@ -387,8 +388,13 @@ bool startWindowManagerMove(QWindow* window, QPoint pressAt)
     Display* dpy = displayOf(window);
     if (!dpy || !windowManagerSupports(dpy, "_NET_WM_MOVERESIZE"))
         return false;
-    // The window manager takes the pointer, which the press holds for this client until now.
+    // The window manager takes the pointer, which the press holds for this client until now:
+    // as a core grab, or (the press reached the toolkit through XInput 2) as a grab of the
+    // master pointer, which the core request does not end.
     XUngrabPointer(dpy, CurrentTime);
+    int opcode = 0, event = 0, error = 0, pointer = 0;
+    if (XQueryExtension(dpy, "XInputExtension", &opcode, &event, &error) && XIGetClientPointer(dpy, None, &pointer))
+        XIUngrabDevice(dpy, pointer, CurrentTime);
     const QPoint at = pressAt * window->devicePixelRatio();
     askMoveResize(dpy, window, at.x(), at.y(), MoveAction);
     return true;
