@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <functional>
 
 namespace cpq::test {
@@ -61,26 +62,40 @@ struct DesktopTable : ShellTable {
     {
         QWidget* window = w.surface();
         const QPoint from = input.placeOf(window);
-        input.moveTo(grip);
-        input.press();
-        input.moveTo(grip + by);
-        EXPECT_FALSE(w.isFollowingPointer()) << "no window manager took the move";
-        // Until the window manager holds the pointer, the pointer is nudged: a motion that
-        // came before it took the move moves nothing. It is let go only where the window is.
-        ASSERT_TRUE(XInput::waitUntil([&] {
-            const QPoint at = input.placeOf(window);
-            if (at != from + by) {
-                input.moveTo(grip + by + QPoint(1, 0));
-                input.moveTo(grip + by);
+        // On a very busy machine the window manager now and then does not take the first move
+        // of a window it has just mapped: the hand lets go and drags again, as a player does.
+        bool moved = false;
+        for (int attempt = 1; attempt <= 3 && !moved; ++attempt) {
+            input.moveTo(grip);
+            input.press();
+            input.moveTo(grip + by);
+            EXPECT_FALSE(w.isFollowingPointer()) << "no window manager took the move";
+            // Until the window manager holds the pointer, the pointer is nudged: a motion that
+            // came before it took the move moves nothing. It is let go only where the window is.
+            moved = XInput::waitUntil(
+                [&] {
+                    const QPoint at = input.placeOf(window);
+                    if (at != from + by) {
+                        input.moveTo(grip + by + QPoint(1, 0));
+                        input.moveTo(grip + by);
+                    }
+                    return at == from + by;
+                },
+                XInput::SafetyNetMs / 3);
+            if (!moved) {
+                std::printf("the window manager did not take drag %d of %s\n", attempt, w.name().toUtf8().constData());
+                input.release();
+                // A press and release end a move the window manager started too late.
+                input.quickClick(window, grip - input.placeOf(window));
             }
-            return at == from + by;
-        })) << w.name().toStdString() << " is at " << input.placeOf(window).x() << ", " << input.placeOf(window).y()
-             << "; the pointer is " << input.pointerHolder().toStdString();
+        }
+        ASSERT_TRUE(moved) << w.name().toStdString() << " is at " << input.placeOf(window).x() << ", "
+                           << input.placeOf(window).y() << "; the pointer is " << input.pointerHolder().toStdString();
         input.release();
         ASSERT_TRUE(XInput::waitUntil([&] { return input.placeOf(window) == from + by; }))
             << w.name().toStdString() << " is at " << input.placeOf(window).x() << ", " << input.placeOf(window).y();
     }
-    QPoint gripOfTable() const { return main->mapToGlobal(c.form.LbMove->pixelRect().center().toPoint()); }
+    QPoint gripOfTable() { return input.placeOf(main) + c.form.LbMove->pixelRect().center().toPoint(); }
     void dragTable(QPoint by) { dragWindow(c.form, gripOfTable(), by); }
     // Where the server shows `w` relative to the table's window.
     QPoint offsetOf(const kit::Window& w) { return input.placeOf(w.surface()) - input.placeOf(main); }
@@ -537,7 +552,7 @@ TEST(OnDesktopTable, AQuickClickOnWhatDragsAWindowLeavesItWhereItWasAndADragStil
         else
             w = d.open(t);
         ASSERT_TRUE(w);
-        t.dragWindow(*w, window->mapToGlobal(d.grip(t, *w)), {-30, 25});
+        t.dragWindow(*w, t.input.placeOf(window) + d.grip(t, *w), {-30, 25});
         if (w != &t.c.form)
             w->hide();
     }

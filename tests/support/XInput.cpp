@@ -93,7 +93,20 @@ void XInput::moveTo(QPoint global)
     settle();
 }
 
-void XInput::moveTo(const QWidget* w, QPoint local) { moveTo(w->mapToGlobal(local)); }
+void XInput::moveTo(const QWidget* w, QPoint local)
+{
+    if (!display_)
+        return;
+    // Where the server has the window now: right after a window manager placed it, the
+    // toolkit may not have heard of the place yet.
+    Display* d = dpy(display_);
+    const QPoint inWindow = w->mapTo(w->window(), local);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(d, ::Window(w->window()->winId()), DefaultRootWindow(d), inWindow.x(), inWindow.y(), &x, &y,
+                          &child);
+    moveTo(QPoint(x, y));
+}
 
 void XInput::glide(const QWidget* w, QPoint from, QPoint to, int steps)
 {
