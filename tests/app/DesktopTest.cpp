@@ -620,8 +620,8 @@ TEST(OnDesktopTable, ADragLetGoOverAnotherProgramBeforeTheWindowManagerTookItLea
         ASSERT_TRUE(t.input.windowManagerCaughtUp());
         EXPECT_EQ(t.input.placeOf(window), from)
             << "moved to " << t.input.placeOf(window).x() << ", " << t.input.placeOf(window).y();
-        EXPECT_EQ(t.input.pointerHolder(), QStringLiteral("free"));
-        EXPECT_EQ(t.input.keyboardHolder(), QStringLiteral("free"));
+        EXPECT_EQ(t.input.pointerHolder().toStdString(), "free");
+        EXPECT_EQ(t.input.keyboardHolder().toStdString(), "free");
         if (w == &t.c.form)
             t.screenshot("table-after-a-drag-let-go-over-another-program.png");
         d->press(t, *w);
@@ -670,7 +670,7 @@ TEST(OnDesktopTable, TheResultAndVipWindowsAreDraggedByAnyButtonAndTheBagByTheLe
     ASSERT_TRUE(t.input.windowManagerCaughtUp());
     EXPECT_EQ(t.input.placeOf(bag->surface()), bagAt);
     EXPECT_EQ(t.input.moveRequests(bag->surface(), 3), 0);
-    EXPECT_EQ(t.input.pointerHolder(), QStringLiteral("free"));
+    EXPECT_EQ(t.input.pointerHolder().toStdString(), "free");
 
     // The VIP window over the bag: the art's transparent corner pixels show the bag.
     const QImage before = t.input.screen(QGuiApplication::primaryScreen()->geometry());
@@ -908,6 +908,11 @@ TEST(OnDesktopChatWindows, ABubbleShowingAtAMinimiseLeavesNothingOnTheScreenAfte
         ASSERT_TRUE(t.waitMapped(*own, false));
 
         EXPECT_FALSE(t.mapped(*bubble)) << "the bubble is on the screen";
+        // The restore gives every bubble opacity 0 before it shows it, and a window at opacity 0
+        // stays unmapped: the parked bubble is off the screen whichever place it is judged by.
+        // That it is judged by the place the program set, not by where the window manager kept
+        // it on the screen, rests on the kit keeping that place apart, which
+        // OnDesktopWindows.AWindowPlacedOffTheScreenKeepsThePlaceTheProgramSetApart… shows.
         EXPECT_FALSE(t.mapped(*parked)) << "the parked bubble is on the screen";
         const QImage after = t.input.screen(area);
         int bubblePixels = 0;
