@@ -59,7 +59,9 @@ struct DesktopTable : ShellTable {
     // hand drags: the first move goes past the drag distance, and from then on the window
     // manager moves the window from where it was pressed, by exactly the pointer's path (the
     // window's own move, where no window manager offers one, does not start).
-    void dragWindow(kit::Window& w, QPoint grip, QPoint by, int button = 1)
+    // With `quick`, the press and the first move reach the server in one batch: the program
+    // handles the press when the pointer is already on its way.
+    void dragWindow(kit::Window& w, QPoint grip, QPoint by, int button = 1, bool quick = false)
     {
         QWidget* window = w.surface();
         const QPoint from = input.placeOf(window);
@@ -71,8 +73,12 @@ struct DesktopTable : ShellTable {
         for (int attempt = 1;; ++attempt) {
             const int asked = input.moveRequests(window, button);
             input.moveTo(grip);
-            input.press(button);
-            input.moveTo(grip + by);
+            if (quick) {
+                input.pressAndMoveTo(grip + by, button);
+            } else {
+                input.press(button);
+                input.moveTo(grip + by);
+            }
             EXPECT_FALSE(w.isFollowingPointer()) << "no window manager took the move";
             // Until the window manager holds the pointer, the pointer is nudged: a motion that
             // came before it took the move moves nothing. It is let go only where the window is.
@@ -565,6 +571,24 @@ TEST(OnDesktopTable, AQuickClickOrFlickOnWhatDragsAWindowLeavesItWhereItWasAndAD
         kit::Window* w = d.open(t);
         ASSERT_TRUE(w);
         t.dragWindow(*w, t.input.placeOf(w->surface()) + d.grip(t, *w), {-30, 25});
+        if (w != &t.c.form)
+            w->hide();
+    }
+}
+
+// The first drag of each window, its press handled only once the pointer is on its way (a
+// quick hand on a busy machine): the window moves by exactly the pointer's path from where it
+// was pressed.
+TEST(OnDesktopTable, TheFirstDragOfAWindowPressedAndMovedAtOnceMovesItByThePointersPath)
+{
+    DesktopTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    for (const Dragged& d : draggedWindows()) {
+        SCOPED_TRACE(d.name);
+        kit::Window* w = d.open(t);
+        ASSERT_TRUE(w);
+        t.dragWindow(*w, t.input.placeOf(w->surface()) + d.grip(t, *w), {45, 35}, 1, true);
         if (w != &t.c.form)
             w->hide();
     }

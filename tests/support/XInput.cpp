@@ -175,6 +175,15 @@ void XInput::flick(const QWidget* w, QPoint local, QPoint by, int button)
     settle();
 }
 
+void XInput::pressAndMoveTo(QPoint global, int button)
+{
+    if (!display_)
+        return;
+    XTestFakeButtonEvent(dpy(display_), unsigned(button), True, CurrentTime);
+    XTestFakeMotionEvent(dpy(display_), -1, global.x(), global.y(), CurrentTime);
+    settle();
+}
+
 void XInput::quickClick(const QWidget* w, QPoint local, int button) { clicks(w, local, button, 1); }
 
 void XInput::doubleClick(const QWidget* w, QPoint local, int button) { clicks(w, local, button, 2); }

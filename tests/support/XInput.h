@@ -45,6 +45,9 @@ public:
     // Moves onto `local` of `w` and clicks once, quicker than anything takes the press: the
     // press and the release go to the server in one request batch.
     void quickClick(const QWidget* w, QPoint local, int button = 1);
+    // Presses `button` where the pointer is and moves it to `global`, the two in one request
+    // batch: the press reaches the program only after the pointer has gone on.
+    void pressAndMoveTo(QPoint global, int button = 1);
     // Moves onto `local` of `w`, presses `button`, moves `by` (past the drag distance) and
     // releases, the three in one request batch: a flick quicker than anything takes the press.
     void flick(const QWidget* w, QPoint local, QPoint by, int button = 1);

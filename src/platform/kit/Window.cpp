@@ -223,8 +223,8 @@ public:
         connect(&buttonWatch_, &QTimer::timeout, this, [this] { followButton(); });
     }
     // The press under way drags the window: from where it was pressed, with the button that
-    // pressed it, as far as the watch saw the press (a watch made by this press did not: the
-    // pointer's place and the button held now stand for it).
+    // pressed it (a watch made by this press did not see it, a window shown before it has its
+    // watch: the pointer's place and the button held now stand for it).
     void pressed()
     {
         setStage(Stage::Pressed);
@@ -333,17 +333,23 @@ private:
     QTimer buttonWatch_;
 };
 
-void Window::dragByPress()
+DragWatch* Window::dragWatch()
 {
     QWindow* handle = surface()->windowHandle();
     if (!handle)
-        return;
+        return nullptr;
     auto* watch = static_cast<DragWatch*>(dragWatch_.data());
     if (!watch || watch->parent() != handle) {
         watch = new DragWatch(*this, handle);
         dragWatch_ = watch;
     }
-    watch->pressed();
+    return watch;
+}
+
+void Window::dragByPress()
+{
+    if (DragWatch* watch = dragWatch())
+        watch->pressed();
 }
 
 bool Window::isFollowingPointer() const
@@ -493,6 +499,9 @@ void Window::surfaceShown()
     QWindow* handle = surface()->windowHandle();
     if (!handle)
         return;
+    // The watch sees every press from the window's showing on: the first drag starts where
+    // its press was, however far the pointer has gone by the time the press is handled.
+    dragWatch();
     // A window shown again was withdrawn meanwhile: the window manager has forgotten its state.
     statePending_ = statePending_ || topMost_;
     if (!mapWatch_ || mapWatch_->parent() != handle)

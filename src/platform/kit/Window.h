@@ -9,6 +9,8 @@
 
 namespace cpq::kit {
 
+class DragWatch;
+
 class Window : public Container {
 public:
     explicit Window(const QString& name, Unit unit = Unit::Twip);
@@ -98,6 +100,9 @@ public:
 private:
     void apply();
     void requestState();
+    // The drag watch of the window's native window, made when first needed; none before the
+    // window has one.
+    DragWatch* dragWatch();
     friend class DragWatch;
 
     QString name_;
