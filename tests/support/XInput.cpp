@@ -490,20 +490,32 @@ int XInput::wmState(const QWidget* w)
     return state;
 }
 
+namespace {
+
+// Who holds a device, from the answer to a grab of it asked only to find out: a grab that
+// succeeded is let go at once.
+QString holderFrom(Display* d, int grab, int (*release)(Display*, Time))
+{
+    if (grab == GrabSuccess) {
+        release(d, CurrentTime);
+        XSync(d, False);
+        return QStringLiteral("free");
+    }
+    return grab == AlreadyGrabbed ? QStringLiteral("grabbed")
+           : grab == GrabFrozen   ? QStringLiteral("frozen")
+                                  : QString::number(grab);
+}
+
+} // namespace
+
 QString XInput::pointerHolder()
 {
     if (!display_)
         return {};
     Display* d = dpy(display_);
-    const int r = XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None, None,
-                               CurrentTime);
-    if (r == GrabSuccess) {
-        XUngrabPointer(d, CurrentTime);
-        XSync(d, False);
-        return QStringLiteral("free");
-    }
-    return r == AlreadyGrabbed ? QStringLiteral("grabbed") : r == GrabFrozen ? QStringLiteral("frozen")
-                                                                           : QString::number(r);
+    return holderFrom(
+        d, XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+        XUngrabPointer);
 }
 
 QString XInput::keyboardHolder()
@@ -511,14 +523,8 @@ QString XInput::keyboardHolder()
     if (!display_)
         return {};
     Display* d = dpy(display_);
-    const int r = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    if (r == GrabSuccess) {
-        XUngrabKeyboard(d, CurrentTime);
-        XSync(d, False);
-        return QStringLiteral("free");
-    }
-    return r == AlreadyGrabbed ? QStringLiteral("grabbed") : r == GrabFrozen ? QStringLiteral("frozen")
-                                                                           : QString::number(r);
+    return holderFrom(d, XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                      XUngrabKeyboard);
 }
 
 void XInput::takeEvents()
