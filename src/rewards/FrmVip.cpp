@@ -60,6 +60,8 @@ void FrmVip::initFrm(std::int16_t vipLevel)
     if (vipLevel < 0 || vipLevel > 6)
         return;
     LoadResGif(524 + vipLevel, PictureResourceType, *this);
+    // The card's corners are rounded: what lies outside them is not the window's.
+    shapeToPicture();
 }
 
 void FrmVip::showOver(const QRectF& mainWindow)

@@ -26,6 +26,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <string>
 #include <functional>
 
 namespace cpq::test {
@@ -54,25 +55,34 @@ struct DesktopTable : ShellTable {
         c.dispatcher.state.OtherPlayerCount = 2;
     }
 
-    // Drags `w` by a press at `grip` (a point of the screen) `by` pixels, as a hand drags: the
-    // first move goes past the drag distance, and from then on the window manager moves the
-    // window from where it was pressed (the window's own move, where no window manager offers
-    // one, does not start).
-    void dragWindow(kit::Window& w, QPoint grip, QPoint by)
+    // Drags `w` by a press of `button` at `grip` (a point of the screen) `by` pixels, as a
+    // hand drags: the first move goes past the drag distance, and from then on the window
+    // manager moves the window from where it was pressed, by exactly the pointer's path (the
+    // window's own move, where no window manager offers one, does not start).
+    // With `quick`, the press and the first move reach the server in one batch: the program
+    // handles the press when the pointer is already on its way.
+    void dragWindow(kit::Window& w, QPoint grip, QPoint by, int button = 1, bool quick = false)
     {
         QWidget* window = w.surface();
         const QPoint from = input.placeOf(window);
-        // On a very busy machine the window manager now and then does not take the first move
-        // of a window it has just mapped: the hand lets go and drags again, as a player does.
-        bool moved = false;
-        for (int attempt = 1; attempt <= 3 && !moved; ++attempt) {
+        const auto where = [&] {
+            const QPoint at = input.placeOf(window);
+            return w.name().toStdString() + " is at " + std::to_string(at.x()) + ", " + std::to_string(at.y()) +
+                   "; the pointer is " + input.pointerHolder().toStdString();
+        };
+        for (int attempt = 1;; ++attempt) {
+            const int asked = input.moveRequests(window, button);
             input.moveTo(grip);
-            input.press();
-            input.moveTo(grip + by);
+            if (quick) {
+                input.pressAndMoveTo(grip + by, button);
+            } else {
+                input.press(button);
+                input.moveTo(grip + by);
+            }
             EXPECT_FALSE(w.isFollowingPointer()) << "no window manager took the move";
             // Until the window manager holds the pointer, the pointer is nudged: a motion that
             // came before it took the move moves nothing. It is let go only where the window is.
-            moved = XInput::waitUntil(
+            const bool moved = XInput::waitUntil(
                 [&] {
                     const QPoint at = input.placeOf(window);
                     if (at != from + by) {
@@ -82,18 +92,22 @@ struct DesktopTable : ShellTable {
                     return at == from + by;
                 },
                 XInput::SafetyNetMs / 3);
-            if (!moved) {
-                std::printf("the window manager did not take drag %d of %s\n", attempt, w.name().toUtf8().constData());
-                input.release();
-                // A press and release end a move the window manager started too late.
-                input.quickClick(window, grip - input.placeOf(window));
-            }
+            if (moved)
+                break;
+            // On a very busy machine the window manager now and then does not take the move
+            // the program asked for on a window it has just mapped: the hand lets go and drags
+            // again, as a player does. A drag the program never asked the window manager to
+            // move is its own fault, and no second drag hides it.
+            const bool programAsked = input.moveRequests(window, button) > asked;
+            ASSERT_TRUE(programAsked) << "drag " << attempt << " with button " << button
+                                      << ": the program never asked the window manager for the move; " << where();
+            ASSERT_LT(attempt, 3) << "the window manager took none of " << attempt << " drags; " << where();
+            std::printf("drag retry: the window manager did not take drag %d of %s\n", attempt,
+                        w.name().toUtf8().constData());
+            input.release(button);
         }
-        ASSERT_TRUE(moved) << w.name().toStdString() << " is at " << input.placeOf(window).x() << ", "
-                           << input.placeOf(window).y() << "; the pointer is " << input.pointerHolder().toStdString();
-        input.release();
-        ASSERT_TRUE(XInput::waitUntil([&] { return input.placeOf(window) == from + by; }))
-            << w.name().toStdString() << " is at " << input.placeOf(window).x() << ", " << input.placeOf(window).y();
+        input.release(button);
+        ASSERT_TRUE(XInput::waitUntil([&] { return input.placeOf(window) == from + by; })) << where();
     }
     QPoint gripOfTable() { return input.placeOf(main) + c.form.LbMove->pixelRect().center().toPoint(); }
     void dragTable(QPoint by) { dragWindow(c.form, gripOfTable(), by); }
@@ -519,9 +533,10 @@ const std::vector<Dragged>& draggedWindows()
 }
 
 // With another program's window active, a press and its release that reach the server in one
-// batch on what drags each window: the window stays where it was when the pointer moves on,
-// and the next press does what it names; a drag still moves the window.
-TEST(OnDesktopTable, AQuickClickOnWhatDragsAWindowLeavesItWhereItWasAndADragStillMovesIt)
+// batch on what drags each window, and the same with a move past the drag distance between
+// them (a flick): the window stays where it was when the pointer moves on, and the next press
+// does what it names; a drag still moves the window.
+TEST(OnDesktopTable, AQuickClickOrFlickOnWhatDragsAWindowLeavesItWhereItWasAndADragStillMovesIt)
 {
     DesktopTable t;
     CPQ_NEEDS_SCREEN(t.input);
@@ -530,32 +545,217 @@ TEST(OnDesktopTable, AQuickClickOnWhatDragsAWindowLeavesItWhereItWasAndADragStil
     OtherProgram other(QRect(1060, 860, 200, 140));
 
     for (const Dragged& d : draggedWindows()) {
-        SCOPED_TRACE(d.name);
+        for (const bool flick : {false, true}) {
+            SCOPED_TRACE(std::string(d.name) + (flick ? ", a flick" : ", a quick click"));
+            kit::Window* w = d.open(t);
+            ASSERT_TRUE(w);
+            QWidget* window = w->surface();
+            ASSERT_TRUE(other.bringToFront(t.input, t.main));
+            const QPoint from = t.input.placeOf(window);
+            const QPoint grip = d.grip(t, *w);
+            if (flick)
+                t.input.flick(window, grip, {40, 30});
+            else
+                t.input.quickClick(window, grip);
+            t.input.moveTo(window, grip + QPoint(70, 50));
+            if (w == &t.c.form)
+                t.screenshot(flick ? "table-after-a-flick-on-its-strip.png" : "table-after-a-quick-click-on-its-strip.png");
+            // The press after it reaches the window: the window manager holds no move it started.
+            d.press(t, *w);
+            ASSERT_TRUE(XInput::waitUntil([&] { return d.pressed(t, *w); })) << "the press after it was lost";
+            EXPECT_EQ(t.input.placeOf(window), from)
+                << "moved to " << t.input.placeOf(window).x() << ", " << t.input.placeOf(window).y();
+            if (w == &t.c.form)
+                t.c.shell.state.frmExit->hide();
+        }
         kit::Window* w = d.open(t);
         ASSERT_TRUE(w);
-        QWidget* window = w->surface();
-        ASSERT_TRUE(other.bringToFront(t.input, t.main));
-        const QPoint from = t.input.placeOf(window);
-        const QPoint grip = d.grip(t, *w);
-        t.input.quickClick(window, grip);
-        t.input.moveTo(window, grip + QPoint(70, 50));
-        if (w == &t.c.form)
-            t.screenshot("table-after-a-quick-click-on-its-strip.png");
-        // The press after it reaches the window: the window manager holds no move it started.
-        d.press(t, *w);
-        ASSERT_TRUE(XInput::waitUntil([&] { return d.pressed(t, *w); })) << "the press after the click was lost";
-        EXPECT_EQ(t.input.placeOf(window), from)
-            << "moved to " << t.input.placeOf(window).x() << ", " << t.input.placeOf(window).y();
-
-        if (w == &t.c.form)
-            t.c.shell.state.frmExit->hide();
-        else
-            w = d.open(t);
-        ASSERT_TRUE(w);
-        t.dragWindow(*w, t.input.placeOf(window) + d.grip(t, *w), {-30, 25});
+        t.dragWindow(*w, t.input.placeOf(w->surface()) + d.grip(t, *w), {-30, 25});
         if (w != &t.c.form)
             w->hide();
     }
+}
+
+// The first drag of each window, its press handled only once the pointer is on its way (a
+// quick hand on a busy machine): the window moves by exactly the pointer's path from where it
+// was pressed.
+TEST(OnDesktopTable, TheFirstDragOfAWindowPressedAndMovedAtOnceMovesItByThePointersPath)
+{
+    DesktopTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    for (const Dragged& d : draggedWindows()) {
+        SCOPED_TRACE(d.name);
+        kit::Window* w = d.open(t);
+        ASSERT_TRUE(w);
+        t.dragWindow(*w, t.input.placeOf(w->surface()) + d.grip(t, *w), {45, 35}, 1, true);
+        if (w != &t.c.form)
+            w->hide();
+    }
+}
+
+// The window manager is held (a busy machine) while the player drags the table's title strip
+// with the left button, or the Score window with the right one, onto another program's window
+// just beside it and lets go there; then it runs again. The window stays where the window
+// manager leaves it when the pointer moves on, nothing holds the pointer or the keyboard, and
+// the next press does what it names.
+TEST(OnDesktopTable, ADragLetGoOverAnotherProgramBeforeTheWindowManagerTookItLeavesNothingHeld)
+{
+    DesktopTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    t.dragTable({120, 90});
+    const std::vector<Dragged>& all = draggedWindows();
+    const std::pair<const Dragged*, int> cases[] = {{&all[0], 1}, {&all[3], 3}};
+    ASSERT_EQ(QString::fromUtf8(all[3].name), QStringLiteral("the Score window"));
+
+    for (const auto& [d, button] : cases) {
+        SCOPED_TRACE(d->name);
+        kit::Window* w = d->open(t);
+        ASSERT_TRUE(w);
+        QWidget* window = w->surface();
+        const QPoint grip = d->grip(t, *w);
+        const QPoint from = t.input.placeOf(window);
+        const QPoint gripAt = from + grip;
+        // Another program's window just above the grip, in front.
+        OtherProgram other(QRect(gripAt.x() - 100, gripAt.y() - 120, 200, 60));
+        ASSERT_TRUE(other.bringToFront(t.input, t.main));
+        const int asked = t.input.moveRequests(window, button);
+        const int cancelled = t.input.moveCancels(window, button);
+
+        t.input.moveTo(gripAt);
+        t.input.press(button);
+        // The press has reached the program (the window manager lets a press on a window go
+        // on once it has raised the window).
+        ASSERT_TRUE(XInput::waitUntil([&] { return QGuiApplication::mouseButtons() != Qt::NoButton; }));
+        {
+            WindowManagerHeld held;
+            t.input.moveTo(gripAt + QPoint(0, -20));
+            ASSERT_TRUE(XInput::waitUntil([&] { return t.input.moveRequests(window, button) > asked; }, LongWait))
+                << "the program never asked for the move";
+            t.input.moveTo(other.centre());
+            t.input.release(button);
+            // The program ends the move the window manager has not taken yet.
+            EXPECT_TRUE(XInput::waitUntil([&] { return t.input.moveCancels(window, button) > cancelled; }, LongWait))
+                << "the move asked for was not cancelled";
+        }
+        ASSERT_TRUE(t.input.windowManagerCaughtUp());
+        t.input.moveTo(gripAt + QPoint(70, 50));
+        ASSERT_TRUE(t.input.windowManagerCaughtUp());
+        EXPECT_EQ(t.input.placeOf(window), from)
+            << "moved to " << t.input.placeOf(window).x() << ", " << t.input.placeOf(window).y();
+        EXPECT_EQ(t.input.pointerHolder().toStdString(), "free");
+        EXPECT_EQ(t.input.keyboardHolder().toStdString(), "free");
+        if (w == &t.c.form)
+            t.screenshot("table-after-a-drag-let-go-over-another-program.png");
+        d->press(t, *w);
+        ASSERT_TRUE(XInput::waitUntil([&] { return d->pressed(t, *w); })) << "the press after it was lost";
+        EXPECT_EQ(t.input.placeOf(window), from);
+        if (w == &t.c.form)
+            t.c.shell.state.frmExit->hide();
+    }
+}
+
+// The Score, History and VIP windows are dragged by any button: the right one (and, for the
+// History window, the middle one) moves each by exactly the pointer's path. The bag is dragged
+// by the left button only: a right-button drag leaves it where it is and holds nothing. The
+// VIP window, over the bag, shows the bag at its rounded corners.
+TEST(OnDesktopTable, TheResultAndVipWindowsAreDraggedByAnyButtonAndTheBagByTheLeftOnly)
+{
+    DesktopTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    t.dragTable({120, 90});
+
+    kit::Window* score =
+        shownAfter(t, [&] { clickButton(t, 5); }, [&]() -> kit::Window* { return &t.c.results.windows.Score(); });
+    ASSERT_TRUE(score);
+    t.dragWindow(*score, t.input.placeOf(score->surface()) + bareGround(*score), {-30, 25}, 3);
+    score->hide();
+
+    kit::Window* hero =
+        shownAfter(t, [&] { clickButton(t, 6); }, [&]() -> kit::Window* { return &t.c.results.windows.Hero(); });
+    ASSERT_TRUE(hero);
+    t.dragWindow(*hero, t.input.placeOf(hero->surface()) + bareGround(*hero), {35, -20}, 3);
+    t.dragWindow(*hero, t.input.placeOf(hero->surface()) + bareGround(*hero), {-25, 30}, 2);
+    hero->hide();
+
+    // The bag: a right-button drag moves nothing.
+    const Dragged& bagOpener = draggedWindows()[1];
+    kit::Window* bag = bagOpener.open(t);
+    ASSERT_TRUE(bag);
+    const QPoint bagAt = t.input.placeOf(bag->surface());
+    const QPoint bagGrip = bareGround(*bag);
+    t.input.moveTo(bag->surface(), bagGrip);
+    t.input.press(3);
+    t.input.glide(bag->surface(), bagGrip, bagGrip + QPoint(-40, 30));
+    t.input.release(3);
+    t.input.settleWithPostedWork();
+    ASSERT_TRUE(t.input.windowManagerCaughtUp());
+    EXPECT_EQ(t.input.placeOf(bag->surface()), bagAt);
+    EXPECT_EQ(t.input.moveRequests(bag->surface(), 3), 0);
+    EXPECT_EQ(t.input.pointerHolder().toStdString(), "free");
+
+    // The VIP window over the bag: the art's transparent corner pixels show the bag.
+    const QImage before = t.input.screen(QGuiApplication::primaryScreen()->geometry());
+    const Dragged& vipOpener = draggedWindows()[2];
+    kit::Window* vip = vipOpener.open(t);
+    ASSERT_TRUE(vip);
+    const QPoint vipAt = t.input.placeOf(vip->surface());
+    const QImage art = vip->picture().image();
+    ASSERT_FALSE(art.isNull());
+    const QImage after = t.input.screen(QGuiApplication::primaryScreen()->geometry());
+    int clear = 0, covered = 0;
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x) {
+            if (qAlpha(art.pixel(x, y)) != 0)
+                continue;
+            ++clear;
+            covered += after.pixel(vipAt + QPoint(x, y)) != before.pixel(vipAt + QPoint(x, y));
+        }
+    EXPECT_GT(clear, 0);
+    EXPECT_EQ(covered, 0) << "of " << clear << " corner pixels the window covers what lies beneath";
+    EXPECT_TRUE(t.input.isAbove(vip->surface(), bag->surface()));
+    t.screenshot("vip-window-over-the-bag.png");
+    t.dragWindow(*vip, vipAt + bareGround(*vip), {30, 20}, 3);
+}
+
+// The History window is open when the window manager minimises the table, and 王五 leaves
+// while it is minimised: the table stays minimised (the History window shown again goes
+// nowhere without it), and when the player brings the table back, the leave notice and the
+// History window show over it, the notice in front.
+TEST(OnDesktopTable, APlayerLeavingWhileTheTableIsMinimisedLeavesItMinimised)
+{
+    DesktopTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    t.dragTable({200, 150});
+    HeroWindow& hero = t.c.results.windows.Hero();
+    ASSERT_TRUE(shownAfter(t, [&] { clickButton(t, 6); }, [&]() -> kit::Window* { return &hero; }));
+
+    t.input.minimiseByWindowManager(t.main);
+    ASSERT_TRUE(XInput::waitUntil([&] { return t.input.wmState(t.main) == XInput::WmIconic; }));
+    ASSERT_TRUE(XInput::waitUntil([&] { return !t.input.isMapped(hero.surface()); })) << "left on the screen";
+
+    // 王五 (seat 2) leaves: seats 1 and 4 stay.
+    t.run(BlockBuilder(CMD_CONTINUE).seat(5).value(3, 1));
+    FrmOtherExit* notice = FindFrmOtherExit(t.c.dispatcher);
+    ASSERT_TRUE(notice);
+    t.input.settleWithPostedWork();
+    ASSERT_TRUE(t.input.windowManagerCaughtUp());
+    EXPECT_EQ(t.input.wmState(t.main), XInput::WmIconic) << "the table was brought back unasked";
+    EXPECT_FALSE(t.input.isMapped(t.main));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(hero.isVisible());
+
+    t.input.activateByWindowManager(t.main);
+    ASSERT_TRUE(XInput::waitUntil([&] { return t.input.wmState(t.main) == XInput::WmNormal; }));
+    ASSERT_TRUE(XInput::waitUntil([&] { return t.input.isMapped(hero.surface()) && t.input.isMapped(notice->surface()); }))
+        << "the notice or the History window is not on the screen";
+    EXPECT_EQ(t.input.wmState(hero.surface()), XInput::WmNormal);
+    EXPECT_TRUE(t.input.isAbove(hero.surface(), t.main));
+    EXPECT_TRUE(t.input.isAbove(notice->surface(), hero.surface()));
+    t.screenshot("notice-and-history-after-the-restore.png");
 }
 
 // The window manager minimises the table, as its taskbar entry or a key binding asks, and
@@ -732,6 +932,11 @@ TEST(OnDesktopChatWindows, ABubbleShowingAtAMinimiseLeavesNothingOnTheScreenAfte
         ASSERT_TRUE(t.waitMapped(*own, false));
 
         EXPECT_FALSE(t.mapped(*bubble)) << "the bubble is on the screen";
+        // The restore gives every bubble opacity 0 before it shows it, and a window at opacity 0
+        // stays unmapped: the parked bubble is off the screen whichever place it is judged by.
+        // That it is judged by the place the program set, not by where the window manager kept
+        // it on the screen, rests on the kit keeping that place apart, which
+        // OnDesktopWindows.AWindowPlacedOffTheScreenKeepsThePlaceTheProgramSetApart… shows.
         EXPECT_FALSE(t.mapped(*parked)) << "the parked bubble is on the screen";
         const QImage after = t.input.screen(area);
         int bubblePixels = 0;

@@ -90,5 +90,27 @@ TEST(OnDesktopWindows, TheBagTheExitDialogAndTheRulesOpenOverTheTable)
     shootScreen("rules-over-table");
 }
 
+// A window placed wholly left of the screen, as a speech bubble is parked, and shown: the
+// window manager keeps it on the screen, and the window's place follows it, while the place
+// the program set is kept apart (what tells a parked bubble from one on the screen).
+TEST(OnDesktopWindows, AWindowPlacedOffTheScreenKeepsThePlaceTheProgramSetApartFromTheWindowManagers)
+{
+    XInput input;
+    CPQ_NEEDS_SCREEN(input);
+    kit::Window w(QStringLiteral("parked"));
+    w.setBorderless(true);
+    w.surface()->setWindowFlag(Qt::Tool, true);
+    const double width = 200 * kit::TwipsPerPixel;
+    w.setGeometry(-2 * width, 300 * kit::TwipsPerPixel, width, 80 * kit::TwipsPerPixel);
+    w.show();
+    ASSERT_TRUE(XInput::waitExposed(w.surface()));
+    ASSERT_TRUE(XInput::waitUntil([&] { return input.placeOf(w.surface()).x() > -400; }))
+        << "the window manager left it at " << input.placeOf(w.surface()).x();
+    ASSERT_TRUE(XInput::waitUntil([&] { return w.left() > -2 * width; })) << "the window's place is not the real one";
+    EXPECT_EQ(w.left(), input.placeOf(w.surface()).x() * kit::TwipsPerPixel);
+    EXPECT_EQ(w.placedGeometry().left(), -2 * width);
+    EXPECT_LE(w.placedGeometry().left() + w.placedGeometry().width(), 0);
+}
+
 } // namespace
 } // namespace cpq::test

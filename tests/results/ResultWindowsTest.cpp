@@ -78,6 +78,9 @@ TEST(ScoreWindow, ResultListsScrollTogether)
     EXPECT_LE(w.State(2).topIndex(), 11);
 }
 
+// Which presses ask for the drag; that a right-button drag then moves the window, through the
+// X server under a window manager, OnDesktopTable.TheResultAndVipWindowsAreDraggedByAnyButton…
+// shows.
 TEST(ScoreWindow, MouseHandlersCalledOnTheBackgroundAloneStartADrag)
 {
     ScoreWindow w;

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -13,6 +14,8 @@
 #include <xcb/xcb.h>
 
 #include <initializer_list>
+#include <cstdlib>
+#include <csignal>
 #include <limits>
 
 // Xlib last: its macros clash with names in the headers above.
@@ -21,6 +24,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+
+#include <sys/types.h>
 
 namespace cpq::test {
 namespace {
@@ -72,6 +77,9 @@ XInput::XInput()
     }
     display_ = d;
     marker_ = std::make_unique<Marker>(d);
+    // The window manager's requests go to the root window; watching its substructure, the
+    // test gets a copy of each.
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     // A key stays down from its press to its release, however long a busy machine takes
     // between the two: the server of the tests repeats no key.
     XAutoRepeatOff(d);
@@ -150,6 +158,32 @@ void XInput::clicks(const QWidget* w, QPoint local, int button, int count)
     settle();
 }
 
+void XInput::flick(const QWidget* w, QPoint local, QPoint by, int button)
+{
+    moveTo(w, local);
+    if (!display_)
+        return;
+    Display* d = dpy(display_);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    const QPoint inWindow = w->mapTo(w->window(), local);
+    XTranslateCoordinates(d, ::Window(w->window()->winId()), DefaultRootWindow(d), inWindow.x(), inWindow.y(), &x, &y,
+                          &child);
+    XTestFakeButtonEvent(d, unsigned(button), True, CurrentTime);
+    XTestFakeMotionEvent(d, -1, x + by.x(), y + by.y(), CurrentTime);
+    XTestFakeButtonEvent(d, unsigned(button), False, CurrentTime);
+    settle();
+}
+
+void XInput::pressAndMoveTo(QPoint global, int button)
+{
+    if (!display_)
+        return;
+    XTestFakeButtonEvent(dpy(display_), unsigned(button), True, CurrentTime);
+    XTestFakeMotionEvent(dpy(display_), -1, global.x(), global.y(), CurrentTime);
+    settle();
+}
+
 void XInput::quickClick(const QWidget* w, QPoint local, int button) { clicks(w, local, button, 1); }
 
 void XInput::doubleClick(const QWidget* w, QPoint local, int button) { clicks(w, local, button, 2); }
@@ -197,6 +231,7 @@ void XInput::settle()
     marker.xclient.data.l[0] = long(++marker_->sent);
     XSendEvent(d, marker.xclient.window, False, NoEventMask, &marker);
     XSync(d, False);
+    takeEvents();
     // The toolkit reads the server's events on a thread of its own and posts them.
     QDeadlineTimer deadline(SafetyNetMs);
     while (marker_->taken < marker_->sent && !deadline.hasExpired()) {
@@ -455,20 +490,135 @@ int XInput::wmState(const QWidget* w)
     return state;
 }
 
+namespace {
+
+// Who holds a device, from the answer to a grab of it asked only to find out: a grab that
+// succeeded is let go at once.
+QString holderFrom(Display* d, int grab, int (*release)(Display*, Time))
+{
+    if (grab == GrabSuccess) {
+        release(d, CurrentTime);
+        XSync(d, False);
+        return QStringLiteral("free");
+    }
+    return grab == AlreadyGrabbed ? QStringLiteral("grabbed")
+           : grab == GrabFrozen   ? QStringLiteral("frozen")
+                                  : QString::number(grab);
+}
+
+} // namespace
+
 QString XInput::pointerHolder()
 {
     if (!display_)
         return {};
     Display* d = dpy(display_);
-    const int r = XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None, None,
-                               CurrentTime);
-    if (r == GrabSuccess) {
-        XUngrabPointer(d, CurrentTime);
-        XSync(d, False);
-        return QStringLiteral("free");
+    return holderFrom(
+        d, XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+        XUngrabPointer);
+}
+
+QString XInput::keyboardHolder()
+{
+    if (!display_)
+        return {};
+    Display* d = dpy(display_);
+    return holderFrom(d, XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                      XUngrabKeyboard);
+}
+
+void XInput::takeEvents()
+{
+    Display* d = dpy(display_);
+    const Atom moveResize = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
+    while (XPending(d) > 0) {
+        XEvent e{};
+        XNextEvent(d, &e);
+        if (e.type == ClientMessage && e.xclient.message_type == moveResize && e.xclient.format == 32)
+            moveRequests_.push_back({e.xclient.window, e.xclient.data.l[2], e.xclient.data.l[3]});
     }
-    return r == AlreadyGrabbed ? QStringLiteral("grabbed") : r == GrabFrozen ? QStringLiteral("frozen")
-                                                                           : QString::number(r);
+}
+
+int XInput::requestsOf(const QWidget* w, int button, long action)
+{
+    if (!display_)
+        return 0;
+    settle();
+    int n = 0;
+    for (const MoveRequest& r : moveRequests_)
+        n += r.window == windowOf(w) && r.button == button && r.action == action;
+    return n;
+}
+
+int XInput::moveRequests(const QWidget* w, int button) { return requestsOf(w, button, 8); } // _NET_WM_MOVERESIZE_MOVE
+
+int XInput::moveCancels(const QWidget* w, int button) { return requestsOf(w, button, 11); } // …_CANCEL
+
+namespace {
+
+// The window manager's process, which the tests' entry names when it started one.
+pid_t windowManagerPid()
+{
+    const char* v = std::getenv("CPQ_TEST_WM_PID");
+    return v ? pid_t(std::atol(v)) : 0;
+}
+
+} // namespace
+
+namespace {
+
+// Whether the process is stopped (its state in /proc).
+bool isStopped(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true; // gone: it runs no more either
+    const QByteArray line = stat.readAll();
+    const int name = line.lastIndexOf(')');
+    return name >= 0 && line.size() > name + 2 && line[name + 2] == 'T';
+}
+
+} // namespace
+
+void XInput::holdWindowManager()
+{
+    if (const pid_t pid = windowManagerPid()) {
+        kill(pid, SIGSTOP);
+        waitUntil([pid] { return isStopped(pid); });
+    }
+}
+
+void XInput::resumeWindowManager()
+{
+    if (const pid_t pid = windowManagerPid())
+        kill(pid, SIGCONT);
+}
+
+bool XInput::windowManagerCaughtUp()
+{
+    if (!display_)
+        return false;
+    Display* d = dpy(display_);
+    // EWMH: a window not yet mapped asks for the frame it would get; the window manager
+    // answers by setting _NET_FRAME_EXTENTS on it.
+    const ::Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    askWindowManager(d, probe, "_NET_REQUEST_FRAME_EXTENTS", {});
+    const bool answered = waitUntil([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool set = XGetWindowProperty(d, probe, extents, 0, 4, False, AnyPropertyType, &type, &format, &count,
+                                            &after, &data) == Success &&
+                         type != None;
+        if (data)
+            XFree(data);
+        return set;
+    });
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return answered;
 }
 
 QImage XInput::screen(const QRect& area)
@@ -492,6 +642,8 @@ OtherProgram::OtherProgram(QRect place, unsigned long rgb)
     window_ = XCreateWindow(d, RootWindow(d, screen), place.x(), place.y(), unsigned(place.width()),
                             unsigned(place.height()), 0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &a);
     XStoreName(d, window_, "another program");
+    // Its presses are its own, as any program's.
+    XSelectInput(d, window_, ButtonPressMask | ButtonReleaseMask);
     // Placed where it asks to be, as a program that remembers its place.
     XSizeHints hints{};
     hints.flags = USPosition | PPosition;
@@ -507,6 +659,19 @@ OtherProgram::~OtherProgram()
         return;
     XDestroyWindow(dpy(display_), window_);
     XCloseDisplay(dpy(display_));
+}
+
+QPoint OtherProgram::centre() const
+{
+    if (!display_)
+        return {};
+    Display* d = dpy(display_);
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, window_, &a);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(d, window_, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &child);
+    return {x, y};
 }
 
 void OtherProgram::moveTo(QRect place)

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -44,6 +45,12 @@ public:
     // Moves onto `local` of `w` and clicks once, quicker than anything takes the press: the
     // press and the release go to the server in one request batch.
     void quickClick(const QWidget* w, QPoint local, int button = 1);
+    // Presses `button` where the pointer is and moves it to `global`, the two in one request
+    // batch: the press reaches the program only after the pointer has gone on.
+    void pressAndMoveTo(QPoint global, int button = 1);
+    // Moves onto `local` of `w`, presses `button`, moves `by` (past the drag distance) and
+    // releases, the three in one request batch: a flick quicker than anything takes the press.
+    void flick(const QWidget* w, QPoint local, QPoint by, int button = 1);
     // Moves onto `local` of `w` and clicks twice as a hand double-clicks: the four button
     // events go to the server in one request batch, so however busy the machine is, the
     // server stamps them within the double-click time.
@@ -111,6 +118,22 @@ public:
     // Who holds the pointer now, for a failure's message: "free", "grabbed" (by another
     // client: a window manager's move, say) or "frozen" (a grab holds its events back).
     QString pointerHolder();
+    // Who holds the keyboard now, as pointerHolder() tells it of the pointer.
+    QString keyboardHolder();
+
+    // The window manager's move requests the program sends for the top-level window of `w`
+    // (_NET_WM_MOVERESIZE to the root window, which the tests watch from the start) naming
+    // `button`: moves asked for, and cancels.
+    int moveRequests(const QWidget* w, int button = 1);
+    int moveCancels(const QWidget* w, int button = 1);
+    // The window manager of the test's desktop held still, as on a machine too busy to run
+    // it, and let go again; it then takes what was asked of it meanwhile in order.
+    static void holdWindowManager();
+    static void resumeWindowManager();
+    // Waits until the window manager has handled every request made of it so far: it answers
+    // one more asked after them.
+    bool windowManagerCaughtUp();
+
     // What the screen shows in `area` (root window pixels).
     QImage screen(const QRect& area);
 
@@ -126,9 +149,19 @@ private:
     // `count` clicks of `button` on `local` of `w`, their button events in one request batch.
     void clicks(const QWidget* w, QPoint local, int button, int count);
 
+    // Takes the events the test's own connection got: the program's move requests noted.
+    void takeEvents();
+    int requestsOf(const QWidget* w, int button, long action);
+
     void* display_ = nullptr; // Display*: Xlib's macros stay out of the tests' headers
     struct Marker;
     std::unique_ptr<Marker> marker_;
+    struct MoveRequest {
+        unsigned long window;
+        long action;
+        long button;
+    };
+    std::vector<MoveRequest> moveRequests_;
 };
 
 // Another program's window on the same desktop: a plain X window of a client of its own, in
@@ -142,6 +175,8 @@ public:
     OtherProgram& operator=(const OtherProgram&) = delete;
 
     unsigned long id() const { return window_; }
+    // The middle of its window on the screen, where the window manager put it.
+    QPoint centre() const;
     // Asks for another place and size (the window manager places it there).
     void moveTo(QRect place);
     // Maps it the first time, asks the window manager to activate and raise it, and waits
@@ -151,6 +186,16 @@ public:
 private:
     void* display_ = nullptr;
     unsigned long window_ = 0;
+};
+
+// Holds the window manager still for a scope; it runs again at the scope's end, however the
+// scope ends.
+class WindowManagerHeld {
+public:
+    WindowManagerHeld() { XInput::holdWindowManager(); }
+    ~WindowManagerHeld() { XInput::resumeWindowManager(); }
+    WindowManagerHeld(const WindowManagerHeld&) = delete;
+    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
 };
 
 } // namespace cpq::test

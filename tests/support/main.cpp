@@ -271,6 +271,7 @@ public:
         XCloseDisplay(d);
         return up;
     }
+    pid_t pid() const { return child_.pid; }
 private:
     // EWMH: the root names a check window, and that window names itself. Openbox sets both
     // once it holds the screen's substructure redirection.
@@ -338,6 +339,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tests: openbox did not take the screen\n");
             return 1;
         }
+        // A test may hold the window manager still, as a busy machine does.
+        if (server == XServer::Desktop)
+            setenv("CPQ_TEST_WM_PID", std::to_string(wm.pid()).c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
     if (!std::getenv("QT_QPA_PLATFORM"))

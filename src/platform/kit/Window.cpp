@@ -1,9 +1,11 @@
 #include "platform/kit/Window.h"
 
+#include <QBitmap>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -119,8 +121,9 @@ void Window::show()
 {
     QWidget* w = surface();
     // The window manager minimises owned windows with their owner; one hidden meanwhile keeps
-    // that state and would be mapped minimised, and its owner minimised with it.
-    if (w->windowState() & Qt::WindowMinimized)
+    // that state and would be mapped minimised, and its owner minimised with it. One still
+    // shown is left alone: asking it out of that state would bring its owner back with it.
+    if (!isVisible() && (w->windowState() & Qt::WindowMinimized))
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     if (alpha_ == 0) {
         heldOff_ = true;
@@ -144,6 +147,16 @@ void Window::setMaskRegion(const QRegion& region)
         surface()->clearMask();
     else
         surface()->setMask(region);
+}
+
+void Window::shapeToPicture()
+{
+    const QImage& image = picture().image();
+    if (image.isNull() || !image.hasAlphaChannel()) {
+        setMaskRegion({});
+        return;
+    }
+    setMaskRegion(QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither))));
 }
 
 void Window::setOpacity(int alpha)
@@ -181,16 +194,18 @@ private:
 
 } // namespace
 
-// Whether the left button is down now, as the X server has it (not as the events taken so far
-// say); true where that cannot be asked.
-bool leftButtonDown(QWindow* window);
+// Whether `button` is down now, as the X server has it (not as the events taken so far say);
+// true where that cannot be asked.
+bool buttonDown(QWindow* window, Qt::MouseButton button);
 // Asks the window manager to move the window with the pointer from `pressAt` (screen pixels),
-// where the drag began: the point of the window pressed stays under the pointer. False where
-// no window manager offers the move.
-bool startWindowManagerMove(QWindow* window, QPoint pressAt);
+// where the drag began with `button` held: the point of the window pressed stays under the
+// pointer, and the release of that button ends the move. False where no window manager offers
+// the move.
+bool startWindowManagerMove(QWindow* window, QPoint pressAt, Qt::MouseButton button);
 // Tells the window manager that the move it was asked for is over (EWMH's cancel): the
-// release reached the window before the window manager took the pointer.
-void cancelWindowManagerMove(QWindow* window);
+// button came up before the window manager took the pointer. A cancel of a move already over
+// does nothing.
+void cancelWindowManagerMove(QWindow* window, Qt::MouseButton button);
 
 // The drag of a window by a press, watching every mouse event of its native window before any
 // control sees it.
@@ -201,13 +216,20 @@ public:
     DragWatch(Window& owner, QWindow* handle) : QObject(handle), owner_(owner), handle_(handle)
     {
         handle->installEventFilter(this);
+        // Until the window manager holds the pointer, the release of the button may go to
+        // any window under it (this client's grab of the press is given up for the move): the
+        // button is followed as the X server has it.
+        buttonWatch_.setInterval(ButtonWatchMs);
+        connect(&buttonWatch_, &QTimer::timeout, this, [this] { followButton(); });
     }
-    // The press under way drags the window: from where it was pressed, as far as the watch
-    // saw it (a watch made by this press did not).
+    // The press under way drags the window: from where it was pressed, with the button that
+    // pressed it (a watch made by this press did not see it, a window shown before it has its
+    // watch: the pointer's place and the button held now stand for it).
     void pressed()
     {
-        stage_ = Stage::Pressed;
+        setStage(Stage::Pressed);
         from_ = pressSeen_ ? pressAt_ : QCursor::pos();
+        button_ = pressSeen_ ? pressButton_ : heldButton();
         windowFrom_ = QPointF(owner_.left(), owner_.top());
     }
     Stage stage() const { return stage_; }
@@ -215,18 +237,18 @@ public:
     bool eventFilter(QObject*, QEvent* e) override
     {
         switch (e->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
             // Every press starts afresh; the one that drags says so from its handler.
-            stage_ = Stage::Idle;
+            const auto& m = *static_cast<QMouseEvent*>(e);
+            setStage(Stage::Idle);
             pressSeen_ = true;
-            pressAt_ = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+            pressAt_ = m.globalPosition().toPoint();
+            pressButton_ = m.button();
             return false;
+        }
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-                if (stage_ == Stage::WindowManager)
-                    cancelWindowManagerMove(handle_);
-                stage_ = Stage::Idle;
-            }
+            if (static_cast<QMouseEvent*>(e)->button() == button_)
+                ended();
             return false;
         case QEvent::MouseMove:
             return moved(*static_cast<QMouseEvent*>(e));
@@ -236,12 +258,47 @@ public:
     }
 
 private:
+    static constexpr int ButtonWatchMs = 15;
+
+    static Qt::MouseButton heldButton()
+    {
+        const Qt::MouseButtons held = QGuiApplication::mouseButtons();
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (held & b)
+                return b;
+        return Qt::LeftButton;
+    }
+
+    void setStage(Stage s)
+    {
+        stage_ = s;
+        if (s == Stage::WindowManager)
+            buttonWatch_.start();
+        else
+            buttonWatch_.stop();
+    }
+
+    // The button that drags is up: a move asked for and not yet ended by the window manager
+    // is cancelled.
+    void ended()
+    {
+        if (stage_ == Stage::WindowManager)
+            cancelWindowManagerMove(handle_, button_);
+        setStage(Stage::Idle);
+    }
+
+    void followButton()
+    {
+        if (stage_ == Stage::WindowManager && !buttonDown(handle_, button_))
+            ended();
+    }
+
     bool moved(const QMouseEvent& e)
     {
         if (stage_ == Stage::Idle)
             return false;
-        if (!(e.buttons() & Qt::LeftButton)) {
-            stage_ = Stage::Idle;
+        if (!(e.buttons() & button_)) {
+            ended();
             return false;
         }
         const QPoint at = e.globalPosition().toPoint();
@@ -251,11 +308,11 @@ private:
                 return true;
             // A release already on its way ends the press: a move asked for now would
             // never see it.
-            if (!leftButtonDown(handle_)) {
-                stage_ = Stage::Idle;
+            if (!buttonDown(handle_, button_)) {
+                setStage(Stage::Idle);
                 return true;
             }
-            stage_ = startWindowManagerMove(handle_, from_) ? Stage::WindowManager : Stage::Following;
+            setStage(startWindowManagerMove(handle_, from_, button_) ? Stage::WindowManager : Stage::Following);
         }
         if (stage_ == Stage::Following) {
             owner_.setLeft(windowFrom_.x() + (at.x() - from_.x()) * TwipsPerPixel);
@@ -269,21 +326,30 @@ private:
     Stage stage_ = Stage::Idle;
     bool pressSeen_ = false;
     QPoint pressAt_;
+    Qt::MouseButton pressButton_ = Qt::LeftButton;
+    Qt::MouseButton button_ = Qt::LeftButton;
     QPoint from_;
     QPointF windowFrom_;
+    QTimer buttonWatch_;
 };
 
-void Window::dragByPress()
+DragWatch* Window::dragWatch()
 {
     QWindow* handle = surface()->windowHandle();
     if (!handle)
-        return;
+        return nullptr;
     auto* watch = static_cast<DragWatch*>(dragWatch_.data());
     if (!watch || watch->parent() != handle) {
         watch = new DragWatch(*this, handle);
         dragWatch_ = watch;
     }
-    watch->pressed();
+    return watch;
+}
+
+void Window::dragByPress()
+{
+    if (DragWatch* watch = dragWatch())
+        watch->pressed();
 }
 
 bool Window::isFollowingPointer() const
@@ -340,10 +406,10 @@ void requestAbove(QWidget* w, bool on)
 Display* displayOf(QWindow* window) { return window && window->handle() ? x11Display() : nullptr; }
 
 // A _NET_WM_MOVERESIZE request about `window`.
-void askMoveResize(Display* dpy, QWindow* window, long x, long y, long action)
+void askMoveResize(Display* dpy, QWindow* window, long x, long y, long action, unsigned int button)
 {
     askWindowManager(dpy, static_cast<::Window>(window->winId()), "_NET_WM_MOVERESIZE",
-                     {x, y, action, Button1, 1}); // 1: a normal application
+                     {x, y, action, long(button), 1}); // 1: a normal application
 }
 
 // Whether the running window manager says it takes `name` (its _NET_SUPPORTED list).
@@ -370,7 +436,17 @@ constexpr long CancelAction = 11; // _NET_WM_MOVERESIZE_CANCEL
 
 } // namespace
 
-bool leftButtonDown(QWindow* window)
+namespace {
+
+// The X server's number of a mouse button.
+unsigned int xButton(Qt::MouseButton button)
+{
+    return button == Qt::RightButton ? Button3 : button == Qt::MiddleButton ? Button2 : Button1;
+}
+
+} // namespace
+
+bool buttonDown(QWindow* window, Qt::MouseButton button)
 {
     Display* dpy = displayOf(window);
     if (!dpy)
@@ -380,10 +456,10 @@ bool leftButtonDown(QWindow* window)
     unsigned int mask = 0;
     if (!XQueryPointer(dpy, static_cast<::Window>(window->winId()), &root, &child, &rx, &ry, &x, &y, &mask))
         return true;
-    return (mask & Button1Mask) != 0;
+    return (mask & (Button1Mask << (xButton(button) - Button1))) != 0;
 }
 
-bool startWindowManagerMove(QWindow* window, QPoint pressAt)
+bool startWindowManagerMove(QWindow* window, QPoint pressAt, Qt::MouseButton button)
 {
     Display* dpy = displayOf(window);
     if (!dpy || !windowManagerSupports(dpy, "_NET_WM_MOVERESIZE"))
@@ -396,14 +472,14 @@ bool startWindowManagerMove(QWindow* window, QPoint pressAt)
     if (XQueryExtension(dpy, "XInputExtension", &opcode, &event, &error) && XIGetClientPointer(dpy, None, &pointer))
         XIUngrabDevice(dpy, pointer, CurrentTime);
     const QPoint at = pressAt * window->devicePixelRatio();
-    askMoveResize(dpy, window, at.x(), at.y(), MoveAction);
+    askMoveResize(dpy, window, at.x(), at.y(), MoveAction, xButton(button));
     return true;
 }
 
-void cancelWindowManagerMove(QWindow* window)
+void cancelWindowManagerMove(QWindow* window, Qt::MouseButton button)
 {
     if (Display* dpy = displayOf(window))
-        askMoveResize(dpy, window, 0, 0, CancelAction);
+        askMoveResize(dpy, window, 0, 0, CancelAction, xButton(button));
 }
 
 void Window::setTopMost(bool on)
@@ -423,6 +499,9 @@ void Window::surfaceShown()
     QWindow* handle = surface()->windowHandle();
     if (!handle)
         return;
+    // The watch sees every press from the window's showing on: the first drag starts where
+    // its press was, however far the pointer has gone by the time the press is handled.
+    dragWatch();
     // A window shown again was withdrawn meanwhile: the window manager has forgotten its state.
     statePending_ = statePending_ || topMost_;
     if (!mapWatch_ || mapWatch_->parent() != handle)

@@ -9,6 +9,8 @@
 
 namespace cpq::kit {
 
+class DragWatch;
+
 class Window : public Container {
 public:
     explicit Window(const QString& name, Unit unit = Unit::Twip);
@@ -52,17 +54,21 @@ public:
     // screen until it is given an opacity above 0: without a compositor the window system
     // would draw it whole, and an invisible window should take no presses either.
     bool isVisible() const;
-    // Shows the window normal: one the window manager minimised with its owner and the
-    // program hid meanwhile comes back shown, not minimised.
+    // Shows the window: one the window manager minimised with its owner and the program hid
+    // meanwhile comes back shown, not minimised; one still shown stays as the window manager
+    // keeps it (with a minimised owner, minimised).
     void show();
     void hide();
 
-    // A press of the left button on the window (on its own surface or on any of its controls)
-    // that drags the window: called from the press's handler. The window manager is asked to
-    // move the window only once the pointer has gone past the desktop's drag distance with
-    // the button still held, so a click, however quick, leaves the window where it is; where
-    // the window system offers no move, the window follows the pointer itself until the
-    // release. The moves of a drag belong to it: no handler sees them.
+    // A press on the window (on its own surface or on any of its controls) that drags the
+    // window with the button pressed: called from the press's handler. The window manager is
+    // asked to move the window only once the pointer has gone past the desktop's drag
+    // distance with that button still held, so a click, however quick, leaves the window
+    // where it is. The release of that button ends the move wherever it happens: one the
+    // window manager has not taken yet (it was busy, the pointer went over another
+    // program's window) is cancelled. Where the window system offers no move, the window
+    // follows the pointer itself until the release. The moves of a drag belong to it: no
+    // handler sees them.
     void dragByPress();
     // Whether the window follows the pointer itself (no window manager's move).
     bool isFollowingPointer() const;
@@ -71,6 +77,10 @@ public:
     // pixels, from its top-left corner); an empty region gives the whole rectangle back.
     void setMaskRegion(const QRegion& region);
     QRegion maskRegion() const { return mask_; }
+    // Shapes the window to its picture: the picture's pixels that are at least half opaque
+    // belong to the window, the rest shows what lies beneath (rounded corners, for one). No
+    // picture gives the whole rectangle back.
+    void shapeToPicture();
     // Whole-window opacity, 0 transparent to 255 opaque.
     void setOpacity(int alpha);
     int opacity() const { return alpha_; }
@@ -90,7 +100,9 @@ public:
 private:
     void apply();
     void requestState();
-    void mapUnlessTransparent();
+    // The drag watch of the window's native window, made when first needed; none before the
+    // window has one.
+    DragWatch* dragWatch();
     friend class DragWatch;
 
     QString name_;
