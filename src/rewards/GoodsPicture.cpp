@@ -337,13 +337,16 @@ GoodsPicFit readBmp(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
     pos = std::max<qsizetype>(pos, le32(p + 10));
     const int w = int(width), h = int(height);
     const auto row = [&](int k) { return reinterpret_cast<QRgb*>(pic.scanLine(topDown ? k : h - 1 - k)); };
-
-    if (compression == 1 || compression == 2) {
+    const auto start = [&] {
         if (tally.toDecoder)
             tally.toDecoder(bytes);
         tally.pixels += qint64(w) * h;
         pic = QImage(w, h, QImage::Format_ARGB32);
         pic.fill(0);
+    };
+
+    if (compression == 1 || compression == 2) {
+        start();
         const bool four = compression == 2;
         int x = 0;
         int y = 0;
@@ -386,10 +389,7 @@ GoodsPicFit readBmp(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
     const qint64 stride = (width * bits + 31) / 32 * 4;
     if (n - pos < stride * (height - 1) + (width * bits + 7) / 8)
         return GoodsPicFit::NoPicture;
-    if (tally.toDecoder)
-        tally.toDecoder(bytes);
-    tally.pixels += qint64(w) * h;
-    pic = QImage(w, h, QImage::Format_ARGB32);
+    start();
     for (int y = 0; y < h; ++y, pos += stride) {
         const uchar* s = p + pos;
         QRgb* out = row(y);
