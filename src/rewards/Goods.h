@@ -97,7 +97,8 @@ enum class GoodsPicFit {
 // declares the size decoding makes) within GoodsPicMaxSide and the work bounds above is
 // decoded, into `pic` (a null image otherwise). GIFs are read by the controls' own GIF
 // reader: the first frame on the logical screen, clipped to it, or the frame alone where
-// the screen has no area. Counted in `tally` when given.
+// the screen has no area. BMPs are read here, onto a transparent picture that only the
+// file's pixels cover. Counted in `tally` when given.
 GoodsPicFit readGoodsPicture(const QByteArray& bytes, QImage& pic, GoodsPicTally* tally = nullptr);
 
 // The same as a picture alone: a null image for bytes that are no goods picture.

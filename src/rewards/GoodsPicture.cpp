@@ -1,6 +1,7 @@
 // Reading a goods picture. The bytes' structure is walked first, against bounds that hold
 // the work of decoding to what a picture of the goods picture size takes whatever the
-// header says; only then is the picture decoded, from the parts that draw it.
+// header says; only then is the picture decoded, from the parts that draw it. A BMP, whose
+// structure is its pixels, is decoded by its walk.
 #include "rewards/Goods.h"
 
 #include "controls/GifFrames.h"
