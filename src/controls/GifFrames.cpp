@@ -23,10 +23,10 @@ int nearestEven(double v)
     return int(r);
 }
 
-int GifFrameSet::parse(const QByteArray& data)
+int GifFrameSet::parse(const QByteArray& data, GifWalkBounds bounds)
 {
     clear();
-    file_ = parseGif(data);
+    file_ = parseGif(data, bounds);
     return count();
 }
 

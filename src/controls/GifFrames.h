@@ -19,8 +19,8 @@ public:
     static constexpr int kMaxFrameSide = 8192;
     static constexpr qint64 kMaxSurfaceBytes = qint64(256) << 20;
 
-    // Parses `data`; the frame count, 0 when the file is rejected.
-    int parse(const QByteArray& data);
+    // Parses `data` within `bounds`; the frame count, 0 when the file is rejected.
+    int parse(const QByteArray& data, GifWalkBounds bounds = {});
 
     // Creates the strip (and the canvas when the frames depend on each other) and decodes
     // frame 1. `firstOnly` makes a strip for frame 1 alone and no canvas. False when the

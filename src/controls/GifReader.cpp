@@ -35,18 +35,17 @@ public:
         pos += 2;
         return v;
     }
-    // The next n bytes, or nothing when fewer remain (the position then stays).
-    bool bytes(qsizetype n, QByteArray& into)
+    // Passes the next n bytes and tells whether they read `text`, letter case aside; when
+    // fewer remain, nothing is passed and they read nothing.
+    bool passIdentifier(qsizetype n, const char* text)
     {
         if (n <= 0)
-            throw EndOfData{}; // an empty read cannot fill the buffer
-        if (n_ - pos < n) {
-            into = QByteArray(n, '\0');
+            throw EndOfData{}; // an empty identifier ends the walk
+        if (n_ - pos < n)
             return false;
-        }
-        into = QByteArray(reinterpret_cast<const char*>(p_ + pos), n);
+        const bool same = qsizetype(qstrlen(text)) == n && qstrnicmp(reinterpret_cast<const char*>(p_ + pos), text, n) == 0;
         pos += n;
-        return true;
+        return same;
     }
     void skipSubBlocks()
     {
@@ -81,14 +80,20 @@ bool hasGifSignature(const QByteArray& data)
     return sig == "gif89a" || sig == "gif87a";
 }
 
-GifFile parseGif(const QByteArray& data)
+GifFile parseGif(const QByteArray& data, GifWalkBounds bounds)
 {
     GifFile f;
     if (!hasGifSignature(data))
         return f;
     Reader r(data);
     GifFrame pending;
-    QByteArray scratch;
+    // Whether one more block of a kind would pass its bound: the walk then ends there.
+    const auto past = [&f](int walked, int most) {
+        if (most <= 0 || walked < most)
+            return false;
+        f.beyond = true;
+        return true;
+    };
     try {
         r.pos = 10;
         const uchar screenPacked = r.byte();
@@ -106,11 +111,13 @@ GifFile parseGif(const QByteArray& data)
             if (b == 0x00)
                 continue;
             if (b == 0x21) {
+                if (past(f.extensions, bounds.maxExtensions))
+                    break;
+                ++f.extensions;
                 const uchar label = r.byte();
                 if (label == 0xFF) {
                     const int size = r.byte();
-                    r.bytes(size, scratch);
-                    if (scratch.toUpper() == "NETSCAPE2.0") {
+                    if (r.passIdentifier(size, "NETSCAPE2.0")) {
                         if (r.byte() == 3) {
                             r.byte(); // sub-block id, not checked
                             f.loops = r.word();
@@ -141,6 +148,8 @@ GifFile parseGif(const QByteArray& data)
                 continue;
             }
             if (b == 0x2C) {
+                if (past(int(f.frames.size()), bounds.maxFrames))
+                    break;
                 GifBlock block;
                 block.start = at;
                 pending.left = r.word();

@@ -39,6 +39,15 @@ struct GifFile {
     int width = 0;  // largest left + width over all frames
     int height = 0; // largest top + height over all frames
     int loops = 0;  // NETSCAPE2.0 loop count, 0 = endless (also when absent)
+    int extensions = 0;  // extension blocks walked
+    bool beyond = false; // the walk stopped at a bound
+};
+
+// The most image descriptors and extension blocks a walk reads; 0 leaves a kind unbounded.
+// The walk stops at the first block past its bound, before reading any of it.
+struct GifWalkBounds {
+    int maxFrames = 0;
+    int maxExtensions = 0;
 };
 
 // True when the first six bytes read "gif89a" or "gif87a" in any case.
@@ -46,8 +55,8 @@ bool hasGifSignature(const QByteArray& data);
 
 // Walks the file. A file that is rejected yields no frames; a file cut short keeps the
 // frames completed before the cut (an image cut inside its data is kept with what is
-// there). Never reads outside `data`.
-GifFile parseGif(const QByteArray& data);
+// there), and so does a walk stopped at a bound (`beyond`). Never reads outside `data`.
+GifFile parseGif(const QByteArray& data, GifWalkBounds bounds = {});
 
 // Decodes the image of `block` into `out` (width × height indices, row stride `stride`),
 // resolving interlacing. Pixels the data does not reach stay 0. False when the block

@@ -22,12 +22,14 @@ public:
     // `done` runs exactly once, later, on the user-interface thread.
     virtual bool get(const QString& url, Done done) = 0;
     // Starts the GET as get() does, but follows a redirect only to `host` (letter case
-    // aside): a redirect to any other host fails the transfer before that host is asked.
-    virtual bool getFromHost(const QString& url, const QString& host, Done done) = 0;
+    // aside), a redirect to any other host failing the transfer before that host is asked,
+    // and takes an answer of at most `maxBytes`: one that announces or delivers more fails
+    // the transfer at once.
+    virtual bool getFromHost(const QString& url, const QString& host, qint64 maxBytes, Done done) = 0;
 
     // Starts the GET as getFromHost() does and numbers the request: 0 when it did not
     // start. A request cancelled by its number never calls `done`.
-    int start(const QString& url, const QString& host, Done done);
+    int start(const QString& url, const QString& host, qint64 maxBytes, Done done);
     void cancel(int request);
 
 private:
@@ -35,8 +37,8 @@ private:
     std::map<int, std::shared_ptr<bool>> live_;
 };
 
-// The largest answer a transfer takes (a picture or the match configuration is far
-// smaller): a longer one fails the transfer.
+// The largest answer get() takes (the match configuration is far smaller): a longer one
+// fails the transfer.
 inline constexpr qint64 HttpAnswerMax = 8 * 1024 * 1024;
 
 // True for an absolute http or https address with a host.

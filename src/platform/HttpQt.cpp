@@ -28,12 +28,12 @@ void openWebAddress(IUrlOpener& opener, const QString& url)
 
 void DesktopUrlOpener::open(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
 
-int IHttp::start(const QString& url, const QString& host, Done done)
+int IHttp::start(const QString& url, const QString& host, qint64 maxBytes, Done done)
 {
     const int id = ++lastRequest_;
     auto live = std::make_shared<bool>(true);
     live_[id] = live;
-    const bool started = getFromHost(url, host, [this, id, live, done = std::move(done)](bool ok, const QByteArray& bytes) {
+    const bool started = getFromHost(url, host, maxBytes, [this, id, live, done = std::move(done)](bool ok, const QByteArray& bytes) {
         if (!*live)
             return;
         live_.erase(id);
@@ -56,14 +56,14 @@ void IHttp::cancel(int request)
     live_.erase(it);
 }
 
-bool QtHttp::get(const QString& url, Done done) { return fetch(url, nullptr, std::move(done)); }
+bool QtHttp::get(const QString& url, Done done) { return fetch(url, nullptr, HttpAnswerMax, std::move(done)); }
 
-bool QtHttp::getFromHost(const QString& url, const QString& host, Done done)
+bool QtHttp::getFromHost(const QString& url, const QString& host, qint64 maxBytes, Done done)
 {
-    return fetch(url, &host, std::move(done));
+    return fetch(url, &host, maxBytes, std::move(done));
 }
 
-bool QtHttp::fetch(const QString& url, const QString* host, Done done)
+bool QtHttp::fetch(const QString& url, const QString* host, qint64 maxBytes, Done done)
 {
     if (!isHttpUrl(url))
         return false;
@@ -92,19 +92,19 @@ bool QtHttp::fetch(const QString& url, const QString* host, Done done)
                          });
     auto tooLong = std::make_shared<bool>(false);
     // An answer that announces or delivers more than the limit is cut off at once.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLong](qint64 received, qint64 total) {
-        if (!*tooLong && (received > HttpAnswerMax || total > HttpAnswerMax)) {
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLong, maxBytes](qint64 received, qint64 total) {
+        if (!*tooLong && (received > maxBytes || total > maxBytes)) {
             *tooLong = true;
             reply->abort();
         }
     });
     const std::optional<QString> onlyHost = host ? std::optional<QString>(*host) : std::nullopt;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLong, onlyHost, done = std::move(done)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, tooLong, onlyHost, maxBytes, done = std::move(done)] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // A redirect to another scheme ends here too: only http and https are read.
         const bool ok = !*tooLong && reply->error() == QNetworkReply::NoError && status < 400 &&
-                        isHttpUrl(reply->url().toString()) && reply->bytesAvailable() <= HttpAnswerMax &&
+                        isHttpUrl(reply->url().toString()) && reply->bytesAvailable() <= maxBytes &&
                         (!onlyHost || reply->url().host().compare(*onlyHost, Qt::CaseInsensitive) == 0);
         if (done)
             done(ok, ok ? reply->readAll() : QByteArray());

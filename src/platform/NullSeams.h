@@ -46,7 +46,7 @@ NullUrlOpener& nullUrlOpener();
 class NullHttp : public IHttp {
 public:
     bool get(const QString&, Done) override { return false; }
-    bool getFromHost(const QString&, const QString&, Done) override { return false; }
+    bool getFromHost(const QString&, const QString&, qint64, Done) override { return false; }
 };
 
 // No output device: opening fails, so the client goes on silent.

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -61,9 +62,18 @@ inline constexpr qint64 GoodsPicMaxBytes = 256 * 1024;
 // real animated goods picture of 128 x 128 pixels and 30 frames takes about 570 KB; this
 // leaves room for a hundred such frames of noise.
 inline constexpr qint64 GoodsGifMaxBytes = 2 * 1024 * 1024;
+// The most bytes of a goods picture of any format: what a download takes before it fails,
+// and what is read of a stored picture.
+inline constexpr qint64 GoodsPicFileMaxBytes = std::max(GoodsPicMaxBytes, GoodsGifMaxBytes);
 // GIF: the most frames whose descriptors are read. No frame's side may exceed
-// GoodsPicMaxSide; only the first frame is decoded.
+// GoodsPicMaxSide; only the first frame is decoded. The walk stops at the first descriptor
+// past the bound, whatever follows it.
 inline constexpr int GoodsPicMaxFrames = 1024;
+// GIF: the most extension blocks (graphic controls, comments, application data) the walk
+// reads, of every kind, as the PNG walk counts its chunks: an animation at the frame bound
+// has a graphic control before each frame, and this leaves it three more a frame. The walk
+// stops at the first extension past the bound.
+inline constexpr int GoodsGifMaxExtensions = 4 * GoodsPicMaxFrames;
 // PNG: the most chunks, of every kind. Only the chunks that draw the picture (IHDR, PLTE,
 // tRNS, IDAT, IEND) reach the decoder: text, colour profiles and animation frames, which
 // may hold compressed data many times their size, are never inflated. The image data must
@@ -87,7 +97,8 @@ enum class GoodsPicFit {
 // declares the size decoding makes) within GoodsPicMaxSide and the work bounds above is
 // decoded, into `pic` (a null image otherwise). GIFs are read by the controls' own GIF
 // reader: the first frame on the logical screen, clipped to it, or the frame alone where
-// the screen has no area. Counted in `tally` when given.
+// the screen has no area. BMPs are read here, onto a transparent picture that only the
+// file's pixels cover. Counted in `tally` when given.
 GoodsPicFit readGoodsPicture(const QByteArray& bytes, QImage& pic, GoodsPicTally* tally = nullptr);
 
 // The same as a picture alone: a null image for bytes that are no goods picture.

@@ -1,6 +1,7 @@
 // Reading a goods picture. The bytes' structure is walked first, against bounds that hold
 // the work of decoding to what a picture of the goods picture size takes whatever the
-// header says; only then is the picture decoded, from the parts that draw it.
+// header says; only then is the picture decoded, from the parts that draw it. A BMP, whose
+// structure is its pixels, is decoded by its walk.
 #include "rewards/Goods.h"
 
 #include "controls/GifFrames.h"
@@ -231,50 +232,188 @@ Walk walkJpeg(const QByteArray& bytes)
     return w;
 }
 
-// The headers: the kinds the decoder reads, the size, and a palette no larger than the
-// indices reach. Run-length data costs a step for every two bytes at most.
-Walk walkBmp(const QByteArray& bytes)
+// A channel of `width` bits widened to 8 by repeating its high bits (31 of 5 bits is 255,
+// 16 is 132), as browsers and editors widen it; a channel wider than 8 keeps its high bits.
+uchar widened(quint32 value, int width)
+{
+    if (width <= 0)
+        return 0;
+    if (width >= 8)
+        return uchar(value >> (width - 8));
+    quint32 repeated = 0;
+    int bits = 0;
+    for (; bits < 8; bits += width)
+        repeated = repeated << width | value;
+    return uchar(repeated >> (bits - 8));
+}
+
+// One channel's mask of a bit-field pixel: where its bits lie and how many there are.
+struct BmpChannel {
+    quint32 mask = 0;
+    int shift = 0;
+    int width = 0;
+    explicit BmpChannel(quint32 m = 0) : mask(m)
+    {
+        if (mask == 0)
+            return;
+        while (!(mask >> shift & 1))
+            ++shift;
+        for (quint32 v = mask >> shift; v; v >>= 1)
+            ++width;
+    }
+    uchar of(quint32 pixel) const { return widened((pixel & mask) >> shift, width); }
+};
+
+// Reads a BMP: uncompressed (1, 4, 8, 16, 24 or 32 bits a pixel, bit fields for 16 and
+// 32), or run-length coded (8 or 4 bits), rows bottom up or top down. The headers give the
+// size and a palette no larger than the indices reach; run-length data costs a step for
+// every two bytes at most. The picture starts transparent and every pixel comes from the
+// file: uncompressed rows must all be there, and a pixel the run-length data never reaches
+// (it ends, or moves past it) stays transparent. Bit-field channels are widened to 8 bits.
+GoodsPicFit readBmp(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype n = bytes.size();
     if (n < 26)
-        return refused(GoodsPicFit::NoPicture);
+        return GoodsPicFit::NoPicture;
     const quint32 headerSize = le32(p + 14);
     static constexpr quint32 headerSizes[] = {12, 40, 52, 56, 64, 108, 124};
     if (std::find(std::begin(headerSizes), std::end(headerSizes), headerSize) == std::end(headerSizes) ||
         n < 14 + qsizetype(headerSize) || le32(p + 10) > quint32(n))
-        return refused(GoodsPicFit::NoPicture);
-    qint64 width = 0;
-    qint64 height = 0;
-    quint32 bits = 0;
-    quint32 compression = 0;
-    quint32 colours = 0;
-    if (headerSize == 12) {
-        width = le16(p + 18);
-        height = le16(p + 20);
-        bits = le16(p + 24);
-    } else {
-        width = qint32(le32(p + 18));
-        height = std::abs(qint64(qint32(le32(p + 22)))); // negative: stored top row first
-        bits = le16(p + 28);
-        compression = le32(p + 30);
-        colours = le32(p + 46);
-    }
-    // Uncompressed, run-length coded (8 and 4 bits) or bit fields; never an embedded JPEG
-    // or PNG, whose size the header does not give.
-    const bool known = compression <= 3 || compression == 6;
+        return GoodsPicFit::NoPicture;
+    const bool core = headerSize == 12;
+    const qint64 width = core ? qint64(le16(p + 18)) : qint64(qint32(le32(p + 18)));
+    const qint64 storedHeight = core ? qint64(le16(p + 20)) : qint64(qint32(le32(p + 22))); // below 0: top row first
+    const qint64 height = std::abs(storedHeight);
+    const bool topDown = storedHeight < 0;
+    const quint32 bits = core ? le16(p + 24) : le16(p + 28);
+    const quint32 compression = core ? 0 : le32(p + 30);
+    const quint32 colours = core ? 0 : le32(p + 46);
+    // Uncompressed, run-length coded (8 and 4 bits) or bit fields (16 and 32 bits); never an
+    // embedded JPEG or PNG, whose size the header does not give.
     const bool depth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    const bool fields = compression == 3 || compression == 6;
+    const bool known = compression == 0 || (compression == 1 && bits == 8) || (compression == 2 && bits == 4) ||
+                       (fields && (bits == 16 || bits == 32));
     if (width <= 0 || height == 0 || !known || !depth)
-        return refused(GoodsPicFit::NoPicture);
+        return GoodsPicFit::NoPicture;
     if (!sidesFit(width, height) || (bits <= 8 && colours > 256))
-        return refused(GoodsPicFit::Beyond);
-    return Walk{GoodsPicFit::Fits, bytes, QSize(int(width), int(height))};
+        return GoodsPicFit::Beyond;
+
+    // The masks: in the header from 52 bytes on, else after it; without bit fields those of
+    // 5 bits a channel (16 bits) or 8 bits and no alpha (32 bits).
+    qsizetype pos = 14 + qsizetype(headerSize);
+    BmpChannel red, green, blue, alpha;
+    if (fields) {
+        const int masks = headerSize >= 56 ? 4 : headerSize == 52 ? 3 : compression == 6 ? 4 : 3;
+        const qsizetype at = headerSize >= 52 ? 54 : pos;
+        if (n < at + 4 * masks)
+            return GoodsPicFit::NoPicture;
+        red = BmpChannel(le32(p + at));
+        green = BmpChannel(le32(p + at + 4));
+        blue = BmpChannel(le32(p + at + 8));
+        if (masks == 4)
+            alpha = BmpChannel(le32(p + at + 12));
+        if (headerSize < 52)
+            pos += 4 * masks;
+    } else if (bits == 16) {
+        red = BmpChannel(0x7C00), green = BmpChannel(0x03E0), blue = BmpChannel(0x001F);
+    } else if (bits == 32) {
+        red = BmpChannel(0x00FF0000), green = BmpChannel(0x0000FF00), blue = BmpChannel(0x000000FF);
+    }
+    // The palette: 3 bytes a colour after the oldest header, 4 after the others. An index
+    // past its end is black.
+    QVector<QRgb> palette;
+    if (bits <= 8) {
+        const qsizetype entry = core ? 3 : 4;
+        const qsizetype count = colours ? colours : qsizetype(1) << bits;
+        if (n - pos < entry * count)
+            return GoodsPicFit::NoPicture;
+        for (qsizetype k = 0; k < count; ++k, pos += entry)
+            palette << qRgb(p[pos + 2], p[pos + 1], p[pos]);
+    }
+    palette.resize(256, qRgb(0, 0, 0));
+    // The pixels start at the offset the file header gives, or after the palette where the
+    // offset lies before its end.
+    pos = std::max<qsizetype>(pos, le32(p + 10));
+    const int w = int(width), h = int(height);
+    const auto row = [&](int k) { return reinterpret_cast<QRgb*>(pic.scanLine(topDown ? k : h - 1 - k)); };
+    const auto start = [&] {
+        if (tally.toDecoder)
+            tally.toDecoder(bytes);
+        tally.pixels += qint64(w) * h;
+        pic = QImage(w, h, QImage::Format_ARGB32);
+        pic.fill(0);
+    };
+
+    if (compression == 1 || compression == 2) {
+        start();
+        const bool four = compression == 2;
+        int x = 0;
+        int y = 0;
+        while (y < h && n - pos >= 2) {
+            const uchar count = p[pos], value = p[pos + 1];
+            pos += 2;
+            if (count > 0) { // a run: one index, or two taking turns
+                const int to = std::min(w, x + count);
+                for (int k = 0; x + k < to; ++k)
+                    row(y)[x + k] = palette[four ? (k & 1 ? value & 15 : value >> 4) : value];
+                x = to;
+            } else if (value == 0) { // the end of a line
+                x = 0;
+                ++y;
+            } else if (value == 1) { // the end of the picture
+                break;
+            } else if (value == 2) { // a move right and up
+                if (n - pos < 2)
+                    break;
+                x = std::min(w, x + p[pos]);
+                y += p[pos + 1];
+                pos += 2;
+            } else { // indices as they are, padded to whole words
+                const qsizetype length = four ? (qsizetype(value) + 1) / 2 : value;
+                if (n - pos < length)
+                    break;
+                const int to = std::min(w, x + value);
+                for (int k = 0; x + k < to; ++k) {
+                    const uchar b = p[pos + (four ? k / 2 : k)];
+                    row(y)[x + k] = palette[four ? (k & 1 ? b & 15 : b >> 4) : b];
+                }
+                x = to;
+                pos += length + (length & 1);
+            }
+        }
+        return GoodsPicFit::Fits;
+    }
+
+    // Uncompressed: rows of whole 32-bit words, the last row's padding aside.
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    if (n - pos < stride * (height - 1) + (width * bits + 7) / 8)
+        return GoodsPicFit::NoPicture;
+    start();
+    for (int y = 0; y < h; ++y, pos += stride) {
+        const uchar* s = p + pos;
+        QRgb* out = row(y);
+        for (int x = 0; x < w; ++x) {
+            switch (bits) {
+            case 1: out[x] = palette[s[x / 8] >> (7 - x % 8) & 1]; break;
+            case 4: out[x] = palette[x & 1 ? s[x / 2] & 15 : s[x / 2] >> 4]; break;
+            case 8: out[x] = palette[s[x]]; break;
+            case 24: out[x] = qRgb(s[3 * x + 2], s[3 * x + 1], s[3 * x]); break;
+            default: {
+                const quint32 v = bits == 16 ? le16(s + 2 * x) : le32(s + 4 * x);
+                out[x] = qRgba(red.of(v), green.of(v), blue.of(v), alpha.mask ? alpha.of(v) : 255);
+            }
+            }
+        }
+    }
+    return GoodsPicFit::Fits;
 }
 
 // Decodes the first frame, as browsers show a GIF: on its logical screen, clipped to it,
 // or, where the screen has no area, as the frame's own rectangle. Every frame's descriptor
-// is read first and each frame's sides bounded as a goods picture's: a frame's data is
-// decoded in full whatever part of it the screen keeps.
+// is read first, up to the frame and extension bounds, and each frame's sides bounded as a
+// goods picture's: a frame's data is decoded in full whatever part of it the screen keeps.
 GoodsPicFit readGif(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
 {
     if (bytes.size() < 13)
@@ -287,11 +426,12 @@ GoodsPicFit readGif(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
     if (!sidesFit(screenWidth, screenHeight))
         return GoodsPicFit::Beyond;
     GifFrameSet gif;
-    const int frames = gif.parse(bytes);
+    const int frames = gif.parse(bytes, GifWalkBounds{GoodsPicMaxFrames, GoodsGifMaxExtensions});
+    tally.gifBlocks += frames + gif.file().extensions;
+    if (gif.file().beyond)
+        return GoodsPicFit::Beyond;
     if (frames == 0)
         return GoodsPicFit::NoPicture;
-    if (frames > GoodsPicMaxFrames)
-        return GoodsPicFit::Beyond;
     for (int k = 1; k <= frames; ++k)
         if (!sidesFit(gif.frame(k).width, gif.frame(k).height))
             return GoodsPicFit::Beyond;
@@ -334,13 +474,11 @@ GoodsPicFit readPicture(const QByteArray& bytes, QImage& pic, GoodsPicTally& tal
         format = "jpeg";
         walk = walkJpeg(bytes);
     } else if (bytes.startsWith("BM")) {
-        format = "bmp";
-        walk = walkBmp(bytes);
+        return readBmp(bytes, pic, tally);
     }
     if (!format || walk.fit != GoodsPicFit::Fits)
         return walk.fit;
-    // The size is the walk's, from the header: the decoder's own report of it can differ
-    // (a BMP stored top row first gives its height negative).
+    // The size is the walk's, from the header: the decoder's own report of it can differ.
     if (tally.toDecoder)
         tally.toDecoder(walk.forDecoder);
     QBuffer buffer(&walk.forDecoder);
@@ -386,7 +524,7 @@ bool loadStoredGoodsPicture(const QString& file, QImage& pic, GoodsPicTally* tal
     QFile f;
     if (!openRegularFile(f, file))
         return false;
-    const QByteArray bytes = f.read(std::max(GoodsPicMaxBytes, GoodsGifMaxBytes) + 1);
+    const QByteArray bytes = f.read(GoodsPicFileMaxBytes + 1);
     f.close();
     if (readGoodsPicture(bytes, pic, tally) == GoodsPicFit::Beyond) {
         QFile::remove(file);

@@ -61,9 +61,10 @@ void FrmGoods::Timer1_Timer()
             g.PicPump = PicPumpState::Fetching;
             if (request_ != 0 && http)
                 http->cancel(request_);
-            // A redirect is followed only to the host the catalogue names.
+            // A redirect is followed only to the host the catalogue names, and no more of
+            // the answer is read than a goods picture may take.
             const QString host = QUrl(g.GoodsPicUrlBase).host();
-            request_ = http ? http->start(g.CurPicDownload.url, host, [this](bool ok, const QByteArray& body) {
+            request_ = http ? http->start(g.CurPicDownload.url, host, GoodsPicFileMaxBytes, [this](bool ok, const QByteArray& body) {
                 request_ = 0;
                 arrived(ok, body);
             })

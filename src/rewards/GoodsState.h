@@ -45,14 +45,16 @@ struct PicDownloadItem {
 };
 
 // What reading goods pictures did, in this run: the pixels decoders were given to write,
-// the pictures refused unread for breaking a bound, and the bytes of PNG image data
-// inflated to find where their stream ends. `toDecoder`, when set, is given every
+// the pictures refused unread for breaking a bound, the bytes of PNG image data inflated
+// to find where their stream ends, and the GIF blocks (image descriptors and extensions)
+// walked. `toDecoder`, when set, is given every
 // decoding's input: the parts of the picture handed to the decoder (of a GIF, the first
 // frame's image block).
 struct GoodsPicTally {
     std::int64_t pixels = 0;
     std::int32_t refused = 0;
     std::int64_t inflated = 0;
+    std::int64_t gifBlocks = 0;
     std::function<void(const QByteArray& handed)> toDecoder;
 };
 

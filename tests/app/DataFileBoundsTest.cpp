@@ -92,9 +92,9 @@ QByteArray filled(const QByteArray& head, const QByteArray& tail, qint64 size)
 class TimedHttp : public IHttp {
 public:
     bool get(const QString& url, Done done) override { return inner_.get(url, timed(std::move(done))); }
-    bool getFromHost(const QString& url, const QString& host, Done done) override
+    bool getFromHost(const QString& url, const QString& host, qint64 maxBytes, Done done) override
     {
-        return inner_.getFromHost(url, host, timed(std::move(done)));
+        return inner_.getFromHost(url, host, maxBytes, timed(std::move(done)));
     }
     double arrivedCpuMs = 0; // when the last answer arrived
 

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,26 @@ QByteArray pictureBytes(const QColor& c)
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return bytes;
+}
+
+// Pixel by pixel, of two pictures of one size: the same transparency, and where anything
+// shows the same colour, or for a lossy picture channels no further apart than `tolerance`
+// on average. 0 when alike, else the pixels unlike (or the channels' mean distance).
+double unlike(const QImage& a, const QImage& b, int tolerance = 0)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size())
+        return -1;
+    int n = 0;
+    qint64 distance = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            distance += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            n += qAlpha(p) != qAlpha(q) || (tolerance == 0 && qAlpha(p) > 0 && (p & 0xFFFFFF) != (q & 0xFFFFFF));
+        }
+    const double mean = double(distance) / (3.0 * x.width() * x.height());
+    return n > 0 || mean <= tolerance ? double(n) : mean;
 }
 
 // The client logged in at a scripted table server that then waits, its goods pictures
@@ -88,10 +109,13 @@ struct AtThePictureHost {
                              .arg(catalogue));
         QDir().mkpath(f.goodsBase() + "/res");
     }
+    // The start, which loads the stored pictures, holds the window thread as a tick does.
     void start()
     {
         ASSERT_TRUE(server->start());
+        const double cpu = threadCpuMs();
         f.load(QStringLiteral("雀友$T1CKET$127.0.0.1$%1$翠屏厅$0$$0$$$0$$$0$0$1$%2$").arg(server->port()).arg(f.goodsBase()));
+        longestTickCpuMs = std::max(longestTickCpuMs, threadCpuMs() - cpu);
     }
     template <class F>
     bool tickUntil(F done)
@@ -109,7 +133,7 @@ struct AtThePictureHost {
     }
     // The lobby answered throughout: one answer for every question, and none held up. The
     // test asks between its ticks, so an answer comes for each however long a tick held the
-    // window thread; how long the lobby waited is told by the longest tick.
+    // window thread; how long the lobby waited is told by the longest tick or the start.
     void expectTheLobbyAnsweredThroughout() const
     {
         const auto posted = f.lobby.postedNumbers();
@@ -117,7 +141,7 @@ struct AtThePictureHost {
                                            [](int n) { return n == WM_GAME_QUIT || n == WM_GAME_BUSY; });
         EXPECT_GT(busyQueries, 0);
         EXPECT_EQ(answers, busyQueries) << "one answer for every question";
-        EXPECT_LT(longestTickCpuMs, TickCpuMs) << "ms of processor time the longest tick held the answer up";
+        EXPECT_LT(longestTickCpuMs, TickCpuMs) << "ms of processor time the longest tick or the start held the answer up";
     }
     QString stored(const QString& icon) { return f.goodsBase() + "/res/" + icon + ".gif"; }
 };
@@ -128,7 +152,7 @@ struct AtThePictureHost {
 // the window thread for most of a minute and was stored. Both are refused at their
 // descriptor or their size, no pixel of them decoded; the lobby is answered throughout, the
 // next picture comes and is shown, and nothing of the bombs is stored.
-TEST(GoodsIntegration, AGifFrameLargerThanItsScreenIsRefusedUndecodedAndTheNextPictureComes)
+TEST(GoodsIntegration, AGifFrameLargerThanAnyGoodsPictureIsRefusedUndecodedAndTheNextPictureComes)
 {
     AtThePictureHost at({"bomb", "whole", "fine"});
     at.web.route("/p/bomb.gif", 200, gifFrameBomb(16, 16, 65535, 65535, GoodsPicMaxBytes));
@@ -149,36 +173,51 @@ TEST(GoodsIntegration, AGifFrameLargerThanItsScreenIsRefusedUndecodedAndTheNextP
     EXPECT_EQ(at.g.GoodsList[3].pic.pixel(5, 5), qRgb(255, 0, 0));
 }
 
-// The same bomb stored by an earlier client: the start removes it unread and fetches the
-// picture again, which the host now serves as a goods picture is; it is stored and shown.
-TEST(GoodsIntegration, AStoredGifFrameLargerThanItsScreenIsDroppedAtTheStartAndFetchedAgain)
+// The same bomb stored by an earlier client, beside GIFs of the byte bound whose walk
+// would go on at every start, one of 174,700 frames of 1 x 1 pixels, one of 419,000
+// application blocks: the start removes them, the bomb unread and the others walked no
+// further than their bounds, and fetches the pictures again, which the host now serves as
+// goods pictures are; they are stored and shown.
+TEST(GoodsIntegration, AStoredGifFrameLargerThanAnyGoodsPictureIsDroppedAtTheStartAndFetchedAgain)
 {
-    AtThePictureHost at({"bomb", "fine"});
-    at.web.route("/p/bomb.gif", 200, pictureBytes(Qt::green));
+    const QStringList bombs{"bomb", "frames", "extensions"};
+    AtThePictureHost at(bombs + QStringList{"fine"});
+    for (const QString& icon : bombs)
+        at.web.route("/p/" + icon + ".gif", 200, pictureBytes(Qt::green));
     at.web.route("/p/fine.gif", 200, pictureBytes(Qt::red));
-    QFile stored(at.stored("bomb"));
-    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
-    stored.write(gifFrameBomb(16, 16, 65535, 65535, GoodsPicMaxBytes));
-    stored.close();
+    const QByteArray stored[] = {gifFrameBomb(16, 16, 65535, 65535, GoodsPicMaxBytes), gifOfTinyFrames(GoodsGifMaxBytes),
+                                 gifOfTinyExtensions(GoodsGifMaxBytes)};
+    for (int k = 0; k < 3; ++k) {
+        QFile f(at.stored(bombs[k]));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(stored[k]);
+    }
     at.start();
-    EXPECT_EQ(at.g.PicTally.refused, 1);
+    EXPECT_EQ(at.g.PicTally.refused, 3);
     EXPECT_EQ(at.g.PicTally.pixels, 0);
-    EXPECT_FALSE(QFile::exists(at.stored("bomb")));
-    ASSERT_EQ(at.g.PicPendingCount, 2);
-    ASSERT_TRUE(at.tickUntil([&] { return at.g.GoodsList[1].picLoaded && at.g.GoodsList[2].picLoaded; }))
+    // The bomb's one frame; the tiny frames up to the frame bound; the other's frame and
+    // its extensions up to their bound.
+    EXPECT_EQ(at.g.PicTally.gifBlocks, 1 + GoodsPicMaxFrames + 1 + GoodsGifMaxExtensions);
+    for (const QString& icon : bombs)
+        EXPECT_FALSE(QFile::exists(at.stored(icon))) << icon.toStdString();
+    ASSERT_EQ(at.g.PicPendingCount, 4);
+    ASSERT_TRUE(at.tickUntil([&] { return at.g.PicPendingCount == 0 && at.g.GoodsList[4].picLoaded; }))
         << at.server->failure().toStdString();
-    EXPECT_EQ(at.web.requests, (QStringList{"/p/bomb.gif", "/p/fine.gif"}));
-    EXPECT_EQ(at.g.PicTally.pixels, 2 * 2 * 48 * 48);
+    EXPECT_EQ(at.web.requests, (QStringList{"/p/bomb.gif", "/p/frames.gif", "/p/extensions.gif", "/p/fine.gif"}));
+    EXPECT_EQ(at.g.PicTally.pixels, 4 * 2 * 48 * 48);
     at.expectTheLobbyAnsweredThroughout();
-    EXPECT_EQ(at.g.GoodsList[1].pic.pixel(5, 5), qRgb(0, 255, 0));
-    EXPECT_TRUE(QFile::exists(at.stored("bomb")));
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(at.g.GoodsList[std::size_t(k)].pic.pixel(5, 5), qRgb(0, 255, 0)) << k;
+        EXPECT_TRUE(QFile::exists(at.stored(bombs[k - 1]))) << k;
+    }
 }
 
 // The pictures real hosts serve, in each format and in the shapes editors, phones and
 // everyday encoders write (metadata, palettes with transparency, 16 bits, interlacing,
-// animation, sloppy GIF screens, JPEGs without JFIF, run-length and top-down BMPs): each is
-// fetched, stored and shown with the pixels and transparency a reference decoding of the
-// whole file gives, in the bag's cells as in the catalogue.
+// animation beyond the other formats' byte bound, sloppy GIF screens, JPEGs without JFIF,
+// run-length, top-down and 16-bit BMPs): each is fetched, stored and shown with the pixels
+// and transparency it was written from (a lossy one within its tolerance), in the bag's
+// cells as in the catalogue.
 TEST(GoodsIntegration, AGoodsPictureOfEachFormatIsFetchedStoredAndShown)
 {
     const std::vector<RealPicture> pictures = realGoodsPictures();
@@ -204,17 +243,7 @@ TEST(GoodsIntegration, AGoodsPictureOfEachFormatIsFetchedStoredAndShown)
     Bank_Click(at.c.rewards, at.c.plugin.state);
     FrmGoods& bag = frmGoods(at.c.rewards);
     ASSERT_TRUE(bag.isVisible());
-    // Pixel by pixel: the same transparency, and the same colour where anything shows.
-    const auto differences = [](const QImage& a, const QImage& b) {
-        const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
-        int n = 0;
-        for (int row = 0; row < x.height(); ++row)
-            for (int col = 0; col < x.width(); ++col) {
-                const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-                n += qAlpha(p) != qAlpha(q) || (qAlpha(p) > 0 && (p & 0xFFFFFF) != (q & 0xFFFFFF));
-            }
-        return n;
-    };
+    const auto differences = [](const QImage& a, const RealPicture& r) { return unlike(a, r.shown, r.tolerance); };
     for (std::size_t k = 1; k <= pictures.size(); ++k) {
         const RealPicture& r = pictures[k - 1];
         EXPECT_TRUE(QFile::exists(at.stored(QString::fromLatin1(r.name)))) << r.name;
@@ -224,18 +253,92 @@ TEST(GoodsIntegration, AGoodsPictureOfEachFormatIsFetchedStoredAndShown)
             continue;
         }
         ASSERT_EQ(pic.size(), r.shown.size()) << r.name;
-        EXPECT_EQ(differences(pic, r.shown), 0) << r.name << ": pixels unlike the reference decoding";
+        EXPECT_EQ(differences(pic, r), 0.0) << r.name << ": pixels unlike those it was written from";
         // The bag's first page.
         if (k <= 12) {
             const QImage cell = bag.iPic1(int(k)).picture().image();
             EXPECT_EQ(cell.size(), r.shown.size()) << r.name;
             if (cell.size() == r.shown.size())
-                EXPECT_EQ(differences(cell, r.shown), 0) << r.name << " in its cell";
+                EXPECT_EQ(differences(cell, r), 0.0) << r.name << " in its cell";
         }
     }
     const QString dir = qEnvironmentVariable("CPQ_SHOT_DIR");
     if (!dir.isEmpty())
         EXPECT_TRUE(bag.surface()->grab().save(dir + "/goods-bag-of-each-format.png"));
+}
+
+// The BMP `bmp` with its pixel data cut to `keep` bytes.
+QByteArray bmpCut(const QByteArray& bmp, qsizetype keep)
+{
+    const qsizetype offset = qFromLittleEndian<quint32>(bmp.constData() + 10);
+    return bmp.left(offset + keep);
+}
+
+// The run-length data of `bmp` (coded as bmpOf codes it: runs and line ends) up to the end
+// of its first `rows` lines.
+qsizetype rleRowsBytes(const QByteArray& bmp, int rows)
+{
+    const qsizetype offset = qFromLittleEndian<quint32>(bmp.constData() + 10);
+    qsizetype at = offset;
+    for (int ends = 0; ends < rows; at += 2)
+        ends += bmp[at] == 0 && bmp[at + 1] == 0;
+    return at - offset;
+}
+
+// BMPs whose data stops short of their rows, as a host cut off halfway sends them. An
+// uncompressed one (24 bits bottom up and top down, 8, 16 and 32 bits) is refused and not
+// stored; run-length data that stops after half the lines, or ends the picture there,
+// shows the lines it reaches and leaves the others transparent. Each reads the same when
+// it arrives, from the folder and at every later reading: no pixel comes from memory the
+// file did not fill.
+TEST(GoodsIntegration, ABmpWhoseDataStopsShortOfItsRowsShowsNothingItDidNotHold)
+{
+    const QImage opaque = samplePicture(48, 48, false);
+    const QByteArray rle = bmpOf(opaque, 8, true);
+    const qsizetype halfRows = rleRowsBytes(rle, 24);
+    const struct {
+        const char* icon;
+        QByteArray bytes;
+        bool kept;
+    } cases[] = {
+        {"bmp-24-bit", bmpCut(bmpOf(opaque, 24), 24 * 144), false},
+        {"bmp-24-bit-top-down", bmpCut(bmpOf(opaque, 24, false, true), 24 * 144), false},
+        {"bmp-24-bit-last-byte", bmpCut(bmpOf(opaque, 24), 48 * 144 - 1), false},
+        {"bmp-8-bit", bmpCut(bmpOf(opaque, 8), 24 * 48), false},
+        {"bmp-16-bit", bmpCut(bmpOf(opaque, 565), 24 * 96), false},
+        {"bmp-32-bit", bmpCut(bmpOf(opaque, 32), 24 * 192), false},
+        {"rle8-stops", bmpCut(rle, halfRows), true},
+        {"rle8-ends-early", bmpCut(rle, halfRows) + QByteArray("\x00\x01", 2), true},
+    };
+    // The lines reached are the bottom half; the top half stays transparent.
+    QImage shown = indexedOf(opaque).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 48; ++x)
+            shown.setPixel(x, y, 0);
+    QStringList icons;
+    for (const auto& c : cases)
+        icons << QString::fromLatin1(c.icon);
+    AtThePictureHost at(icons);
+    for (const auto& c : cases)
+        at.web.route(QStringLiteral("/p/%1.gif").arg(QString::fromLatin1(c.icon)), 200, c.bytes);
+    at.start();
+    ASSERT_TRUE(at.tickUntil([&] { return at.g.PicPendingCount == 0 && at.g.PicPump == PicPumpState::Idle; }))
+        << at.server->failure().toStdString();
+    EXPECT_EQ(at.web.requests.size(), int(std::size(cases)));
+    for (std::size_t k = 1; k <= std::size(cases); ++k) {
+        const auto& c = cases[k - 1];
+        const QString file = at.stored(QString::fromLatin1(c.icon));
+        EXPECT_EQ(QFile::exists(file), c.kept) << c.icon;
+        EXPECT_EQ(at.g.GoodsList[k].picLoaded, c.kept) << c.icon;
+        if (!c.kept || !at.g.GoodsList[k].picLoaded)
+            continue;
+        EXPECT_EQ(unlike(at.g.GoodsList[k].pic, shown), 0) << c.icon << ": pixels unlike the lines it holds";
+        for (int again = 0; again < 3; ++again) {
+            QImage pic;
+            ASSERT_TRUE(loadStoredGoodsPicture(file, pic)) << c.icon;
+            EXPECT_EQ(unlike(pic, shown), 0) << c.icon << ": pixels unlike the lines it holds, read again";
+        }
+    }
 }
 
 TEST(GoodsIntegration, TheBagFillsAndLeavingStopsThePictures)

@@ -13,6 +13,7 @@
 #include <vector>
 
 using cpq::isHttpUrl;
+using cpq::IHttp;
 using cpq::QtHttp;
 
 TEST(Http, OnlyHttpAndHttpsAddressesWithAHost)
@@ -77,15 +78,17 @@ struct Result {
     QByteArray bytes;
 };
 
-std::optional<Result> fetch(const QString& url)
+// Fetches `url` with get(), or with a limit of its own through getFromHost().
+std::optional<Result> fetch(const QString& url, qint64 limit = 0)
 {
     QtHttp http;
     std::optional<Result> r;
     int calls = 0;
-    if (!http.get(url, [&](bool ok, const QByteArray& bytes) {
-            ++calls;
-            r = Result{ok, bytes};
-        }))
+    const IHttp::Done done = [&](bool ok, const QByteArray& bytes) {
+        ++calls;
+        r = Result{ok, bytes};
+    };
+    if (!(limit > 0 ? http.getFromHost(url, "127.0.0.1", limit, done) : http.get(url, done)))
         return std::nullopt;
     QDeadlineTimer deadline(60000); // a safety net for a machine busy with other work
     while (!r && !deadline.hasExpired())
@@ -104,6 +107,7 @@ TEST(Http, TransfersOverLoopback)
         QByteArray response;
         bool ok;
         QByteArray bytes;
+        qint64 limit = 0; // the caller's, 0 for get()'s
     } cases[] = {
         {"200", "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nGIF89a", true,
          "GIF89a"},
@@ -126,11 +130,19 @@ TEST(Http, TransfersOverLoopback)
              justFits,
          true, justFits},
     };
+    // A caller's own limit, far below get()'s.
+    const QByteArray kilobyte(1000, 'z');
+    const QByteArray ok200 = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+    const Case limited[] = {
+        {"beyond the caller's limit", ok200 + kilobyte + 'z', false, "", 1000},
+        {"exactly the caller's limit", ok200 + kilobyte, true, kilobyte, 1000},
+    };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     all.insert(all.end(), std::begin(more), std::end(more));
+    all.insert(all.end(), std::begin(limited), std::end(limited));
     for (const Case& c : all) {
         OneAnswerServer server(c.response);
-        const std::optional<Result> r = fetch(server.url("/a.gif"));
+        const std::optional<Result> r = fetch(server.url("/a.gif"), c.limit);
         ASSERT_TRUE(r.has_value()) << c.what;
         EXPECT_EQ(r->ok, c.ok) << c.what;
         EXPECT_EQ(r->bytes, c.bytes) << c.what;

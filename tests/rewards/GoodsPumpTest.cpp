@@ -324,6 +324,11 @@ TEST(GoodsPump, PicturesCostlierToReadThanAnyGoodsPictureAreNeitherDecodedNorSto
     const QByteArray frameBlock = frame.mid(13 + 6, frame.size() - 13 - 6 - 1); // the descriptor through the data's end
     const QByteArray plainJpeg = jpegWithScans(jpeg, 10);
     const QByteArray runs = rleBmp(128, 128, GoodsPicMaxBytes);
+    GifBuilder controlled(16, 16, GifBuilder::palette(4));
+    controlled.loops(0).app("XMP DataXMP", QByteArray("\x04<x/>\x00", 6)).raw(QByteArray("\x21\xFE\x02hi\x00", 6));
+    for (int k = 0; k < GoodsPicMaxFrames; ++k)
+        controlled.control(1, -1, 10).solid(0, 0, 16, 16, uchar(k & 3));
+    const QByteArray controlledFrames = controlled.end();
     // A GIF of `size` bytes: the animation with a comment after its frames.
     const auto gifOfSize = [&](qint64 size) {
         const QByteArray g = animated.left(animated.size() - 1) + "\x21\xFE";
@@ -358,6 +363,14 @@ TEST(GoodsPump, PicturesCostlierToReadThanAnyGoodsPictureAreNeitherDecodedNorSto
         {"bmp-runs", runs, true, runs},
         {"bmp-runs-past", rleBmp(128, 128, GoodsPicMaxBytes + 4), false},
         {"bmp-palette-past", rleBmp(48, 48, 0, 257), false},
+        // Walked no further than the frame or extension bound: 174,761 frames of 1 x 1
+        // pixels, 419,423 application blocks of a 1-byte name, and an animation at the frame
+        // bound with a graphic control before each frame, a loop count, XMP and a comment.
+        {"gif-tiny-frames", gifOfTinyFrames(GoodsGifMaxBytes), false},
+        {"gif-tiny-extensions", gifOfTinyExtensions(GoodsGifMaxBytes), false},
+        {"gif-extensions", gifOfTinyExtensions(0, GoodsGifMaxExtensions), true},
+        {"gif-extensions-past", gifOfTinyExtensions(0, GoodsGifMaxExtensions + 1), false},
+        {"gif-controlled-frames", controlledFrames, true},
     };
     ASSERT_EQ(served[8].bytes.size(), GoodsGifMaxBytes);
     ASSERT_EQ(served[9].bytes.size(), GoodsGifMaxBytes + 1);
@@ -383,8 +396,22 @@ TEST(GoodsPump, PicturesCostlierToReadThanAnyGoodsPictureAreNeitherDecodedNorSto
     };
     const auto items = fetchAll(p, served);
     const int refused = int(std::count_if(served.begin(), served.end(), [](const Served& c) { return !c.kept; }));
-    EXPECT_EQ(p.g.PicTally.refused, refused);
+    // A download stops at the largest goods picture's bytes: what goes on past it is never
+    // decoded.
+    const int refusedDecoded = int(std::count_if(served.begin(), served.end(), [](const Served& c) {
+        return !c.kept && c.bytes.size() <= GoodsPicFileMaxBytes;
+    }));
+    EXPECT_EQ(p.g.PicTally.refused, refusedDecoded);
     checkHanded(2);
+    // No GIF reading walked more blocks than the frame and extension bounds admit.
+    const auto gifReadings = [&](int arrivals) {
+        return std::count_if(served.begin(), served.end(), [&](const Served& c) {
+                   return c.bytes.startsWith("GIF") && c.bytes.size() <= GoodsPicFileMaxBytes;
+               }) * arrivals +
+               std::count_if(served.begin(), served.end(), [](const Served& c) { return c.bytes.startsWith("GIF") && c.kept; });
+    };
+    const qint64 mostBlocks = GoodsPicMaxFrames + GoodsGifMaxExtensions;
+    EXPECT_LE(p.g.PicTally.gifBlocks, gifReadings(1) * mostBlocks);
     // Each picture decoded was given at most the pixels of the largest goods picture; the
     // refused ones none.
     EXPECT_LE(p.g.PicTally.pixels, 2 * qint64(served.size() - refused) * GoodsPicMaxSide * GoodsPicMaxSide);
@@ -397,6 +424,7 @@ TEST(GoodsPump, PicturesCostlierToReadThanAnyGoodsPictureAreNeitherDecodedNorSto
     handed.clear();
     p.load(items);
     EXPECT_EQ(p.g.PicTally.refused, refused);
+    EXPECT_LE(p.g.PicTally.gifBlocks, gifReadings(0) * mostBlocks);
     checkHanded(1);
     for (std::size_t k = 0; k < served.size(); ++k) {
         EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, served[k].kept) << served[k].icon.toStdString();

@@ -16,6 +16,7 @@ public:
         Done done;
         bool answered = false;
         QString host; // the only host a redirect may lead to; empty when any
+        qint64 maxBytes = HttpAnswerMax;
     };
     std::vector<Request> requests;
     bool refuseAll = false; // every get() fails to start
@@ -27,11 +28,12 @@ public:
         requests.push_back({url, std::move(done), false, {}});
         return true;
     }
-    bool getFromHost(const QString& url, const QString& host, Done done) override
+    bool getFromHost(const QString& url, const QString& host, qint64 maxBytes, Done done) override
     {
         if (!get(url, std::move(done)))
             return false;
         requests.back().host = host;
+        requests.back().maxBytes = maxBytes;
         return true;
     }
 

@@ -213,4 +213,31 @@ inline QByteArray gifFrameBomb(int screenWidth, int screenHeight, int frameWidth
     return head + blocks + tail;
 }
 
+// The head of a GIF whose logical screen is 16 x 16 pixels, with a global table of two
+// colours.
+inline QByteArray gifHead16()
+{
+    return QByteArray("GIF89a\x10\x00\x10\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff", 19);
+}
+
+// A GIF of at most `maxBytes`: its 16 x 16 screen followed by as many image descriptors
+// of 1 x 1 pixels, with no data, as fit, 12 bytes each: 174,761 in 2 MiB.
+inline QByteArray gifOfTinyFrames(qint64 maxBytes)
+{
+    const QByteArray frame("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x00", 12);
+    const QByteArray head = gifHead16();
+    return head + frame.repeated((maxBytes - head.size() - 1) / frame.size()) + ';';
+}
+
+// A GIF of at most `maxBytes`: one frame of 1 x 1 pixels on its 16 x 16 screen, then as
+// many application blocks of a 1-byte name and no data as fit, 5 bytes each: 419,423 in
+// 2 MiB. With `blocks`, that many blocks only.
+inline QByteArray gifOfTinyExtensions(qint64 maxBytes, qint64 blocks = -1)
+{
+    const QByteArray frame("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+    const QByteArray block("\x21\xff\x01x\x00", 5);
+    const QByteArray head = gifHead16() + frame;
+    return head + block.repeated(blocks >= 0 ? blocks : (maxBytes - head.size() - 1) / block.size()) + ';';
+}
+
 } // namespace cpq::test

@@ -2,8 +2,8 @@
 // Goods pictures as real hosts serve them: written by the toolkit's encoders or built here
 // byte by byte in the shapes editors, phones and everyday encoders give them (metadata,
 // palettes with transparency, 16 bits, interlacing, animation, sloppy GIF screens, JPEGs
-// without JFIF, run-length and top-down BMPs), each with the picture a reference decoding
-// of the whole file gives.
+// without JFIF, run-length, top-down and 16-bit BMPs), each with the picture it holds,
+// computed from the pixels it was written from, not by any decoder.
 #include "controls/GifBuilder.h"
 #include "support/OversizedPictures.h"
 
@@ -121,14 +121,38 @@ inline QByteArray rgbaPng(const QImage& source, bool interlaced, qint64 zerosAft
            pngChunk("IEND", {});
 }
 
+// The 8-bit palette picture a BMP or PNG of `source` is written from.
+inline QImage indexedOf(const QImage& source)
+{
+    return source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+}
+
+// The 16-bit pixel of `c`: 5 bits each of red, green and blue, or 5, 6 and 5 with `g6`.
+inline quint32 rgb16(QRgb c, bool g6)
+{
+    return g6 ? (qRed(c) >> 3) << 11 | (qGreen(c) >> 2) << 5 | qBlue(c) >> 3
+              : (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | qBlue(c) >> 3;
+}
+
+// What a 16-bit pixel of `c` shows: each channel's bits widened to 8 by repeating them.
+inline QRgb shown16(QRgb c, bool g6)
+{
+    const auto wide = [](int v, int bits) { return v << (8 - bits) | v >> (2 * bits - 8); };
+    const quint32 p = rgb16(c, g6);
+    return g6 ? qRgb(wide(p >> 11, 5), wide(p >> 5 & 63, 6), wide(p & 31, 5))
+              : qRgb(wide(p >> 10 & 31, 5), wide(p >> 5 & 31, 5), wide(p & 31, 5));
+}
+
 // A BMP of `img` with an info header of `headerSize` bytes: 8 bits a pixel with a palette
 // of the picture's colours, uncompressed or run-length coded (one run a row of equal
-// indices); 24 bits; or 32 bits with bit fields and an alpha mask. Rows bottom up, or top
-// down (a negative height) with `topDown`.
+// indices); 16 bits, 5 bits a channel (plain, 555) or 5, 6 and 5 (bit fields, 565, with
+// `bits` 565); 24 bits; or 32 bits with bit fields and an alpha mask. Rows bottom up, or
+// top down (a negative height) with `topDown`.
 inline QByteArray bmpOf(const QImage& source, int bits, bool runLength = false, bool topDown = false)
 {
-    const QImage img = bits == 8 ? source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
-                                 : source.convertToFormat(QImage::Format_ARGB32);
+    const bool g6 = bits == 565;
+    bits = g6 ? 16 : bits;
+    const QImage img = bits == 8 ? indexedOf(source) : source.convertToFormat(QImage::Format_ARGB32);
     const int w = img.width(), h = img.height();
     const quint32 headerSize = bits == 32 ? 108 : 40;
     QByteArray palette;
@@ -156,6 +180,10 @@ inline QByteArray bmpOf(const QImage& source, int bits, bool runLength = false, 
                     continue;
                 }
                 const QRgb c = img.pixel(x, y);
+                if (bits == 16) {
+                    row += le(rgb16(c, g6), 2);
+                    continue;
+                }
                 row += char(qBlue(c)) + QByteArray(1, char(qGreen(c))) + char(qRed(c));
                 if (bits == 32)
                     row += char(qAlpha(c));
@@ -168,12 +196,14 @@ inline QByteArray bmpOf(const QImage& source, int bits, bool runLength = false, 
     if (runLength)
         data += QByteArray("\x00\x01", 2); // end of the picture
     QByteArray info = le(headerSize, 4) + le(quint32(w), 4) + le(quint32(topDown ? -h : h), 4) + le(1, 2) + le(quint32(bits), 2);
-    info += le(bits == 32 ? 3 : runLength ? 1 : 0, 4) + le(quint32(data.size()), 4) + le(2835, 4) + le(2835, 4);
+    info += le(bits == 32 || g6 ? 3 : runLength ? 1 : 0, 4) + le(quint32(data.size()), 4) + le(2835, 4) + le(2835, 4);
     info += le(quint32(img.colorCount()), 4) + le(0, 4);
     if (bits == 32) { // the masks, the colour space "sRGB" and the unused end points and gammas
         info += le(0x00FF0000, 4) + le(0x0000FF00, 4) + le(0x000000FF, 4) + le(0xFF000000, 4);
         info += QByteArray("BGRs", 4) + QByteArray(48, '\0');
     }
+    if (g6) // the three masks after the header
+        palette = le(0xF800, 4) + le(0x07E0, 4) + le(0x001F, 4);
     const quint32 offset = 14 + headerSize + quint32(palette.size());
     return QByteArray("BM") + le(offset + quint32(data.size()), 4) + le(0, 4) + le(offset, 4) + info + palette + data;
 }
@@ -244,15 +274,23 @@ inline QVector<QRgb> gifColours(int n, int shift = 0)
 // An animation of 128 x 128 pixels, the goods picture size: `frames` frames of noise, each
 // with a colour table of its own, or with `frames` 0 as many as `maxBytes` holds. A real
 // animated goods picture of 30 such frames takes about 600 KB.
+// Frame k's indices: noise following `seed`.
+inline std::vector<uchar> noiseIndices(quint32& seed)
+{
+    std::vector<uchar> px(128 * 128);
+    for (uchar& i : px)
+        i = uchar((seed = seed * 1103515245u + 12345u) >> 24);
+    return px;
+}
+constexpr quint32 NoiseSeed = 57;
+
 inline QByteArray noiseAnimation(int frames, qint64 maxBytes = 0)
 {
     GifBuilder b(128, 128, {});
     b.loops(0);
-    quint32 seed = 57;
+    quint32 seed = NoiseSeed;
     for (int k = 0; frames == 0 || k < frames; ++k) {
-        std::vector<uchar> px(128 * 128);
-        for (uchar& i : px)
-            i = uchar((seed = seed * 1103515245u + 12345u) >> 24);
+        const std::vector<uchar> px = noiseIndices(seed);
         GifBuilder frame(128, 128, {});
         frame.bytes.clear();
         frame.control(1, -1, 8).image(0, 0, 128, 128, px, gifColours(256, k));
@@ -266,30 +304,47 @@ inline QByteArray noiseAnimation(int frames, qint64 maxBytes = 0)
 struct RealPicture {
     const char* name;
     QByteArray bytes;
-    QImage shown; // what a reference decoding of the whole file gives
+    QImage shown;      // the picture it holds, from the pixels it was written from
+    int tolerance = 0; // how far a lossy picture's channels may lie from them on average
 };
 
-// The pictures real hosts serve, each of 48 x 48 pixels (the sloppy GIFs aside).
+// A picture of w x h pixels for 16 bits a pixel: white, black, and ramps of red, green,
+// blue and grey across every value each channel's bits hold.
+inline QImage rampPicture(int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int v = x * 255 / (w - 1), band = y * 6 / h;
+            const QRgb c[6] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(v, 0, 0), qRgb(0, v, 0), qRgb(0, 0, v), qRgb(v, v, v)};
+            img.setPixel(x, y, c[band]);
+        }
+    return img;
+}
+
+// The pictures real hosts serve, each of 48 x 48 pixels (the sloppy GIFs and the animation
+// of the goods picture size aside).
 inline std::vector<RealPicture> realGoodsPictures()
 {
     std::vector<RealPicture> all;
-    const auto byReference = [&](const char* name, const QByteArray& bytes) {
-        all.push_back({name, bytes, QImage::fromData(bytes)});
+    const auto add = [&](const char* name, const QByteArray& bytes, const QImage& from, int tolerance = 0) {
+        all.push_back({name, bytes, from.convertToFormat(QImage::Format_ARGB32), tolerance});
     };
     const QImage alpha = samplePicture(48, 48, true);
     const QImage opaque = samplePicture(48, 48, false);
 
     // PNG
     const QByteArray text = QByteArray("Description\0", 12) + QByteArray("金币礼包 gold coins bag ").repeated(20);
-    byReference("png-metadata",
+    add("png-metadata",
                 pngWithChunks(writtenBy(alpha, "png"),
                               pngChunk("gAMA", be32(45455)) + pngChunk("iCCP", QByteArray("ICC profile\0\0", 13) + qCompress(iccProfile()).mid(4)) +
                                   pngChunk("tEXt", QByteArray("Software\0goods editor 2.1", 25)) +
-                                  pngChunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress(text).mid(4))));
+                                  pngChunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress(text).mid(4))),
+        alpha);
     QImage indexed = alpha.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::ThresholdAlphaDither);
-    byReference("png-palette-transparent", writtenBy(indexed, "png"));
-    byReference("png-16-bit", writtenBy(alpha.convertToFormat(QImage::Format_RGBA64), "png"));
-    byReference("png-interlaced", rgbaPng(alpha, true));
+    add("png-palette-transparent", writtenBy(indexed, "png"), indexed);
+    add("png-16-bit", writtenBy(alpha.convertToFormat(QImage::Format_RGBA64), "png"), alpha);
+    add("png-interlaced", rgbaPng(alpha, true), alpha);
 
     // GIF
     const QVector<QRgb> colours = gifColours(16);
@@ -328,31 +383,45 @@ inline std::vector<RealPicture> realGoodsPictures()
         whole.size(), small, 0);
     gif("gif-frame-larger-than-screen", GifBuilder(40, 40, colours).image(0, 0, 48, 48, px).end(), QSize(40, 40), whole);
     gif("gif-screen-0x0", GifBuilder(0, 0, colours).image(0, 0, 48, 48, px).end(), QSize(0, 0), whole);
+    {
+        quint32 seed = NoiseSeed;
+        const QRect goodsSize(0, 0, 128, 128);
+        all.push_back({"gif-animation-of-30-frames", noiseAnimation(30),
+                       gifShown(goodsSize.size(), goodsSize, noiseIndices(seed), gifColours(256, 0))});
+    }
 
-    // JPEG
-    byReference("jpeg-baseline", writtenBy(opaque, "jpeg"));
-    byReference("jpeg-progressive", writtenBy(opaque, "jpeg", true));
+    // JPEG: lossy, its channels on average within a few steps of the pixels written
+    constexpr int JpegTolerance = 6; // 3.2 here; a swapped channel gives a hundred
+    add("jpeg-baseline", writtenBy(opaque, "jpeg"), opaque, JpegTolerance);
+    add("jpeg-progressive", writtenBy(opaque, "jpeg", true), opaque, JpegTolerance);
     const QByteArray icc = iccProfile();
-    byReference("jpeg-exif-icc-no-jfif",
-                jpegWithSegments(writtenBy(opaque, "jpeg"),
-                                 exifSegment() + jpegSegment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc), true));
+    add("jpeg-exif-icc-no-jfif",
+        jpegWithSegments(writtenBy(opaque, "jpeg"), exifSegment() + jpegSegment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc),
+                         true),
+        opaque, JpegTolerance);
     const QByteArray xmp = QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
                            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"/></x:xmpmeta>";
     const QByteArray adobe = QByteArray("Adobe\x00\x64\x00\x00\x00\x00\x01", 12); // version 100, YCbCr
-    byReference("jpeg-jfif-exif-xmp-adobe-comment",
-                jpegWithSegments(writtenBy(opaque, "jpeg"),
-                                 exifSegment() + jpegSegment(0xE1, xmp) + jpegSegment(0xEE, adobe) +
-                                     jpegSegment(0xFE, "goods picture, quality 90"),
-                                 false));
+    add("jpeg-jfif-exif-xmp-adobe-comment",
+        jpegWithSegments(writtenBy(opaque, "jpeg"),
+                         exifSegment() + jpegSegment(0xE1, xmp) + jpegSegment(0xEE, adobe) + jpegSegment(0xFE, "goods picture, quality 90"),
+                         false),
+        opaque, JpegTolerance);
 
     // BMP
-    byReference("bmp-24-bit", writtenBy(opaque, "bmp"));
-    byReference("bmp-8-bit", bmpOf(opaque, 8));
-    byReference("bmp-rle8", bmpOf(opaque, 8, true));
-    byReference("bmp-32-bit-fields-alpha", bmpOf(alpha, 32));
-    // The reference reader takes a top-down BMP's pixels but reports its height negative:
-    // the picture it gives is the one the rows hold.
-    all.push_back({"bmp-top-down", bmpOf(opaque, 24, false, true), QImage::fromData(bmpOf(opaque, 24))});
+    add("bmp-24-bit", writtenBy(opaque, "bmp"), opaque);
+    add("bmp-8-bit", bmpOf(opaque, 8), indexedOf(opaque));
+    add("bmp-rle8", bmpOf(opaque, 8, true), indexedOf(opaque));
+    add("bmp-32-bit-fields-alpha", bmpOf(alpha, 32), alpha);
+    add("bmp-top-down", bmpOf(opaque, 24, false, true), opaque);
+    const QImage ramps = rampPicture(48, 48);
+    for (const bool g6 : {false, true}) {
+        QImage shown = ramps;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                shown.setPixel(x, y, shown16(ramps.pixel(x, y), g6));
+        add(g6 ? "bmp-16-bit-565-fields" : "bmp-16-bit-555", bmpOf(ramps, g6 ? 565 : 16), shown);
+    }
     return all;
 }
 

@@ -6,7 +6,8 @@
 // CPQ_FUZZ_SEEDS=<folder> writes the seeds and ends: the pictures real hosts serve in each
 // format and shape, and the ones that once went wrong: a PNG whose image data goes on past
 // its rows (plain and interlaced), GIFs with a frame larger than their screen and with a
-// screen of 0 x 0, a top-down BMP.
+// screen of 0 x 0, a top-down BMP, GIFs of tiny frames and of tiny extension blocks past
+// their bounds, BMPs whose data stops short of their rows (uncompressed and run-length).
 #include "rewards/Goods.h"
 #include "support/RealPictures.h"
 
@@ -35,6 +36,11 @@ void writeSeeds(const QString& dir)
     const QImage small = samplePicture(24, 24, true);
     write(QStringLiteral("png-rows-then-zeros"), rgbaPng(small, false, 1 << 20));
     write(QStringLiteral("png-passes-then-zeros"), rgbaPng(small, true, 1 << 20));
+    write(QStringLiteral("gif-tiny-frames"), gifOfTinyFrames(20 + 12 * qint64(GoodsPicMaxFrames + 8)));
+    write(QStringLiteral("gif-tiny-extensions"), gifOfTinyExtensions(0, GoodsGifMaxExtensions + 1));
+    const QByteArray bmp = bmpOf(small, 24), rle = bmpOf(small, 8, true);
+    write(QStringLiteral("bmp-cut-short"), bmp.left(bmp.size() - bmp.size() / 3));
+    write(QStringLiteral("bmp-rle8-cut-short"), rle.left(rle.size() - rle.size() / 3));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Reading one goods picture as the picture pump and the start do: the costliest picture the
-// goods picture bounds admit, of each format, against a real-sized goods picture (the
-// project's own artwork of 50 x 56 pixels) in each format, and the frame bomb refused.
+// goods picture bounds admit, of each format and shape, against a real-sized goods picture
+// (the project's own artwork of 50 x 56 pixels) in each format and a real animated one, and
+// the costliest refused: the frame bomb, GIFs of tiny frames and tiny extension blocks.
 #include "controls/GifEncoder.h"
 #include "controls/GifReader.h"
 #include "rewards/Goods.h"
@@ -11,6 +12,8 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <benchmark/benchmark.h>
+
+#include <zlib.h>
 
 #include <cstdio>
 #include <random>
@@ -101,10 +104,6 @@ QByteArray costliestPng(std::mt19937& rng)
     for (int y = 0; y < 128; ++y)
         raw += '\x04' + noise(128 * 8, rng);
     const QByteArray zlib = qCompress(raw, 1).mid(4);
-    const auto be32 = [](quint32 v) {
-        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-        return QByteArray(b, 4);
-    };
     QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) +
                      pngChunk("IHDR", be32(128) + be32(128) + QByteArray("\x10\x06\x00\x00\x00", 5));
     const int dataChunks = 1000;
@@ -116,6 +115,113 @@ QByteArray costliestPng(std::mt19937& rng)
     for (int chunks = dataChunks + 2; chunks < GoodsPicMaxChunks && png.size() + bomb.size() + end.size() <= GoodsPicMaxBytes; ++chunks)
         png += bomb;
     return png + end;
+}
+
+// GIF: the most blocks the bounds admit, every one walked: a frame of 1 x 1 pixels and
+// 1,023 more without data, 4,095 application blocks of a 1-byte name, and a comment of
+// 1-byte sub-blocks filling the rest of the byte bound.
+QByteArray costliestGifBlocks()
+{
+    const QByteArray frames = gifOfTinyFrames(12 * qint64(GoodsPicMaxFrames - 1) + gifHead16().size() + 1);
+    const QByteArray extensions = gifOfTinyExtensions(0, GoodsGifMaxExtensions - 1);
+    QByteArray gif = extensions.chopped(1) + frames.mid(gifHead16().size()).chopped(1) + QByteArray("\x21\xFE", 2);
+    const qint64 pairs = (GoodsGifMaxBytes - gif.size() - 2) / 2;
+    return gif + QByteArray("\x01" "c", 2).repeated(pairs) + QByteArray("\x00;", 2);
+}
+
+// GIF: a frame of 1 x 1 pixels, then zero bytes, which the walk passes one at a time, up to
+// the byte bound.
+QByteArray zeroFilledGif()
+{
+    const QByteArray gif = gifOfTinyExtensions(0, 0).chopped(1);
+    return gif + QByteArray(GoodsGifMaxBytes - gif.size() - 1, '\0') + ';';
+}
+
+// Bits of a deflate stream, least significant first.
+struct DeflateBits {
+    QByteArray bytes;
+    quint32 acc = 0;
+    int bits = 0;
+    void put(quint32 value, int n)
+    {
+        acc |= value << bits;
+        for (bits += n; bits >= 8; bits -= 8, acc >>= 8)
+            bytes.append(char(acc & 0xFF));
+    }
+    // A Huffman code, its most significant bit first.
+    void code(quint32 value, int n)
+    {
+        for (int k = n - 1; k >= 0; --k)
+            put(value >> k & 1, 1);
+    }
+};
+
+// An empty block of dynamic Huffman codes: 257 literal and length codes of which only the
+// end of the block has a length (1), one distance code of none, coded by a code-length
+// code of 0 (2 bits), 1 (2 bits) and the run of zeros (1 bit). 95 bits.
+void emptyDynamicBlock(DeflateBits& out)
+{
+    out.put(0, 1); // not the last
+    out.put(2, 2); // dynamic codes
+    out.put(0, 5); // 257 literal and length codes
+    out.put(0, 5); // 1 distance code
+    out.put(15, 4); // 19 code-length code lengths, in their order
+    static constexpr int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    for (const int symbol : order)
+        out.put(symbol == 18 ? 1 : symbol == 0 || symbol == 1 ? 2 : 0, 3);
+    out.code(0, 1), out.put(138 - 11, 7); // 138 zeros
+    out.code(0, 1), out.put(118 - 11, 7); // 118 zeros: literals 0-255
+    out.code(3, 2);                       // the end of the block: 1
+    out.code(2, 2);                       // the one distance code: 0
+    out.code(0, 1);                       // the end of the block
+}
+
+// A raw deflate stream of `data`, flushed to a byte's end, or the last.
+QByteArray rawDeflate(const QByteArray& data, bool last)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    out.resize(out.size() - qsizetype(z.avail_out));
+    deflateEnd(&z);
+    return out;
+}
+
+// PNG: the 128 x 128 sample picture in 8-bit RGBA whose rows are cut in two by as many
+// empty blocks of dynamic Huffman codes as the byte bound leaves room for: no byte of the
+// rows more, but the walk and then the decoder build both code tables for every block.
+QByteArray pngOfEmptyBlocks(int* blocks)
+{
+    const QImage img = samplePicture(128, 128, true).convertToFormat(QImage::Format_RGBA8888);
+    QByteArray rows;
+    for (int y = 0; y < 128; ++y)
+        rows += '\0' + QByteArray(reinterpret_cast<const char*>(img.constScanLine(y)), 128 * 4);
+    const QByteArray first = rawDeflate(rows.left(rows.size() / 2), false);
+    const QByteArray second = rawDeflate(rows.mid(rows.size() / 2), true);
+    const quint32 adler = quint32(adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(rows.constData()), uInt(rows.size())));
+    const QByteArray header = be32(128) + be32(128) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    const auto png = [&](int n) {
+        DeflateBits empty;
+        for (int k = 0; k < n; ++k)
+            emptyDynamicBlock(empty);
+        empty.put(0, 3); // an empty stored block, to a byte's end
+        if (empty.bits > 0)
+            empty.put(0, 8 - empty.bits);
+        empty.bytes += QByteArray("\x00\x00\xFF\xFF", 4);
+        const QByteArray zlib = QByteArray("\x78\x01", 2) + first + empty.bytes + second + be32(adler);
+        return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) + pngChunk("IEND", {});
+    };
+    int n = int((GoodsPicMaxBytes - png(0).size()) * 8 / 95);
+    while (png(n).size() > GoodsPicMaxBytes)
+        --n;
+    *blocks = n;
+    std::printf("costliest/png-empty-blocks: %d empty blocks\n", n);
+    return png(n);
 }
 
 // JPEG: 128 x 128 pixels at the best quality, written progressively, its scans repeated
@@ -156,6 +262,7 @@ std::vector<Case>& cases()
 {
     static std::vector<Case> all = [] {
         std::mt19937 rng(53);
+        int emptyBlocks = 0;
         const QImage real(QStringLiteral(CPQ_REAL_PICTURE));
         std::vector<Case> c{
             {"real/gif", encoded(real, "gif")},
@@ -165,7 +272,12 @@ std::vector<Case>& cases()
             {"real/gif-animation-30-frames", noiseAnimation(30)},
             {"costliest/gif-frames", costliestGifFrames(rng)},
             {"costliest/gif-animation", noiseAnimation(0, GoodsGifMaxBytes)},
+            {"costliest/gif-blocks", costliestGifBlocks()},
+            {"costliest/gif-zero-fill", zeroFilledGif()},
+            {"refused/gif-tiny-frames", gifOfTinyFrames(GoodsGifMaxBytes)},
+            {"refused/gif-tiny-extensions", gifOfTinyExtensions(GoodsGifMaxBytes)},
             {"costliest/png", costliestPng(rng)},
+            {"costliest/png-empty-blocks", pngOfEmptyBlocks(&emptyBlocks)},
             {"refused/png-rows-then-zeros", rowsThenZeros(qint64(250) << 20)},
             {"costliest/jpeg-noise", costliestJpeg(noiseImage(128, 128, rng))},
             {"costliest/jpeg-scans", costliestJpeg(gradient())},
@@ -189,6 +301,8 @@ void ReadGoodsPicture(benchmark::State& state, const Case* c)
     state.counters["pixels"] = double(tally.pixels) / double(state.iterations());
     state.counters["refused"] = tally.refused > 0;
     state.counters["inflated"] = double(tally.inflated) / double(state.iterations());
+    if (c->bytes.startsWith("GIF"))
+        state.counters["gif-blocks"] = double(tally.gifBlocks) / double(state.iterations());
     if (c->bytes.startsWith("\xff\xd8"))
         state.counters["scans"] = double(c->bytes.count("\xff\xda"));
 }
