@@ -223,8 +223,8 @@ public:
         connect(&buttonWatch_, &QTimer::timeout, this, [this] { followButton(); });
     }
     // The press under way drags the window: from where it was pressed, with the button that
-    // pressed it (a watch made by this press did not see it, a window shown before it has its
-    // watch: the pointer's place and the button held now stand for it).
+    // pressed it. A window has its watch from its showing on, so the watch has seen the
+    // press; should it not have, the pointer's place and the button held now stand for it.
     void pressed()
     {
         setStage(Stage::Pressed);
@@ -433,10 +433,6 @@ bool windowManagerSupports(Display* dpy, const char* name)
 
 constexpr long MoveAction = 8;    // _NET_WM_MOVERESIZE_MOVE
 constexpr long CancelAction = 11; // _NET_WM_MOVERESIZE_CANCEL
-
-} // namespace
-
-namespace {
 
 // The X server's number of a mouse button.
 unsigned int xButton(Qt::MouseButton button)
