@@ -153,9 +153,11 @@ void HeroWindow::List_DblClick(int index)
     const int row = list.listIndex();
     const std::int16_t hand =
         row >= 0 && row < static_cast<int>(RowHands.size()) ? RowHands[static_cast<std::size_t>(row)] : 0;
+    // The Score window comes in front of this one, which stays where it is: sent to the back,
+    // it would take the table behind other programs' windows with it, as a window manager
+    // lowers an owned window together with its owner.
     if (showHand)
         showHand(hand);
-    surface()->lower();
 }
 
 } // namespace cpq

@@ -25,7 +25,8 @@ public:
     bool isScrollSyncOn = false;
     // The hand each row of Num shows, row by row.
     std::vector<std::int16_t> RowHands;
-    // Brings a hand back into the Score window and shows it (set by the results' owner).
+    // Brings a hand back into the Score window and shows that window in front of this one
+    // (set by the results' owner).
     std::function<void(std::int16_t hand)> showHand;
 
     void Form_Load(float scaleX, float scaleY);

@@ -8,6 +8,7 @@
 #include "controls/AniGif.h"
 #include "dispatch/Dispatcher.h"
 #include "dispatch/FrmOtherExit.h"
+#include "results/HandHistory.h"
 #include "rewards/Bag.h"
 #include "rewards/ExchangeWindow.h"
 #include "rewards/GoodsWindow.h"
@@ -23,11 +24,16 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
-#include <string>
 #include <functional>
+#include <string>
 
 namespace cpq::test {
 namespace {
@@ -55,59 +61,75 @@ struct DesktopTable : ShellTable {
         c.dispatcher.state.OtherPlayerCount = 2;
     }
 
+    // A failed case lets go of what it pressed: no later case of the process starts with a
+    // button held.
+    ~DesktopTable() { input.releaseButtons(); }
+
     // Drags `w` by a press of `button` at `grip` (a point of the screen) `by` pixels, as a
     // hand drags: the first move goes past the drag distance, and from then on the window
     // manager moves the window from where it was pressed, by exactly the pointer's path (the
-    // window's own move, where no window manager offers one, does not start).
+    // window's own move, where no window manager offers one, does not start). The drag is
+    // the player's only one: the program asks for one move, from the press, and the window
+    // manager takes it; when the pointer moves on after the release, the window stays and
+    // nothing holds the pointer or the keyboard.
     // With `quick`, the press and the first move reach the server in one batch: the program
     // handles the press when the pointer is already on its way.
     void dragWindow(kit::Window& w, QPoint grip, QPoint by, int button = 1, bool quick = false)
     {
         QWidget* window = w.surface();
-        const QPoint from = input.placeOf(window);
         const auto where = [&] {
             const QPoint at = input.placeOf(window);
             return w.name().toStdString() + " is at " + std::to_string(at.x()) + ", " + std::to_string(at.y()) +
                    "; the pointer is " + input.pointerHolder().toStdString();
         };
-        for (int attempt = 1;; ++attempt) {
-            const int asked = input.moveRequests(window, button);
-            input.moveTo(grip);
-            if (quick) {
-                input.pressAndMoveTo(grip + by, button);
-            } else {
-                input.press(button);
-                input.moveTo(grip + by);
-            }
-            EXPECT_FALSE(w.isFollowingPointer()) << "no window manager took the move";
-            // Until the window manager holds the pointer, the pointer is nudged: a motion that
-            // came before it took the move moves nothing. It is let go only where the window is.
-            const bool moved = XInput::waitUntil(
-                [&] {
-                    const QPoint at = input.placeOf(window);
-                    if (at != from + by) {
-                        input.moveTo(grip + by + QPoint(1, 0));
-                        input.moveTo(grip + by);
-                    }
-                    return at == from + by;
-                },
-                XInput::SafetyNetMs / 3);
-            if (moved)
-                break;
-            // On a very busy machine the window manager now and then does not take the move
-            // the program asked for on a window it has just mapped: the hand lets go and drags
-            // again, as a player does. A drag the program never asked the window manager to
-            // move is its own fault, and no second drag hides it.
-            const bool programAsked = input.moveRequests(window, button) > asked;
-            ASSERT_TRUE(programAsked) << "drag " << attempt << " with button " << button
-                                      << ": the program never asked the window manager for the move; " << where();
-            ASSERT_LT(attempt, 3) << "the window manager took none of " << attempt << " drags; " << where();
-            std::printf("drag retry: the window manager did not take drag %d of %s\n", attempt,
-                        w.name().toUtf8().constData());
-            input.release(button);
+        // The window manager has handled all that came before the press, the window's
+        // mapping among it: a move the program asks for now is one it takes.
+        ASSERT_TRUE(input.windowManagerCaughtUp());
+        const QPoint from = input.placeOf(window);
+        const std::size_t asked = input.movesAskedFrom(window, button).size();
+        input.moveTo(grip);
+        if (quick) {
+            input.pressAndMoveTo(grip + by, button);
+        } else {
+            input.press(button);
+            input.moveTo(grip + by);
         }
+        EXPECT_FALSE(w.isFollowingPointer()) << "no window manager took the move";
+        // Until the window manager holds the pointer, the pointer is nudged: a motion that
+        // came before it took the move moves nothing.
+        const bool moved = XInput::waitUntil(
+            [&] {
+                const QPoint at = input.placeOf(window);
+                if (at != from + by) {
+                    input.moveTo(grip + by + QPoint(1, 0));
+                    input.moveTo(grip + by);
+                }
+                return at == from + by;
+            },
+            XInput::SafetyNetMs / 3);
+        const auto movesAsked = [&] {
+            std::vector<QPoint> all = input.movesAskedFrom(window, button);
+            return std::vector<QPoint>(all.begin() + std::ptrdiff_t(std::min(asked, all.size())), all.end());
+        };
+        const auto named = [](const std::vector<QPoint>& points) {
+            std::string text;
+            for (const QPoint& p : points)
+                text += " (" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ")";
+            return text;
+        };
+        ASSERT_TRUE(moved) << "drag with button " << button << ": the window manager did not move the window; "
+                           << movesAsked().size() << " moves asked, from" << named(movesAsked()) << "; pressed at ("
+                           << grip.x() << ", " << grip.y() << "); " << where();
         input.release(button);
-        ASSERT_TRUE(XInput::waitUntil([&] { return input.placeOf(window) == from + by; })) << where();
+        input.moveTo(grip + by + QPoint(40, 30));
+        ASSERT_TRUE(input.windowManagerCaughtUp());
+        EXPECT_EQ(input.placeOf(window), from + by) << "after the release the window went on: " << where();
+        EXPECT_EQ(input.pointerHolder().toStdString(), "free");
+        EXPECT_EQ(input.keyboardHolder().toStdString(), "free");
+        const std::vector<QPoint> moves = movesAsked();
+        ASSERT_EQ(moves.size(), 1u) << "moves asked in one drag, from" << named(moves);
+        EXPECT_EQ(moves[0], grip) << "the move names " << named(moves) << ", not the press at (" << grip.x() << ", "
+                                  << grip.y() << ")";
     }
     QPoint gripOfTable() { return input.placeOf(main) + c.form.LbMove->pixelRect().center().toPoint(); }
     void dragTable(QPoint by) { dragWindow(c.form, gripOfTable(), by); }
@@ -453,6 +475,31 @@ TEST(OnDesktopChatWindows, ASpeechBubbleIsAboveTheTableAndLeavesTheScreenWholeAf
     EXPECT_TRUE(offTheScreen());
 }
 
+// The presses of `button` that reach the native window of `w`, counted as the program takes
+// them, before any of its controls.
+struct PressesSeen : QObject {
+    PressesSeen(QWidget* w, int button) : button(button), window(w->window()->windowHandle())
+    {
+        window->installEventFilter(this);
+    }
+    ~PressesSeen() override
+    {
+        if (window)
+            window->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) {
+            const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+            count += (b == Qt::LeftButton ? 1 : b == Qt::MiddleButton ? 2 : b == Qt::RightButton ? 3 : 0) == button;
+        }
+        return false;
+    }
+    int button;
+    QPointer<QWindow> window;
+    int count = 0;
+};
+
 // A point of `w`'s own ground, in its top third, that no control covers: where a press
 // drags the window.
 QPoint bareGround(const kit::Window& w)
@@ -623,13 +670,17 @@ TEST(OnDesktopTable, ADragLetGoOverAnotherProgramBeforeTheWindowManagerTookItLea
         const int asked = t.input.moveRequests(window, button);
         const int cancelled = t.input.moveCancels(window, button);
 
+        ASSERT_TRUE(t.input.windowManagerCaughtUp());
+        PressesSeen presses(window, button);
         t.input.moveTo(gripAt);
         t.input.press(button);
         // The press has reached the program (the window manager lets a press on a window go
-        // on once it has raised the window).
-        ASSERT_TRUE(XInput::waitUntil([&] { return QGuiApplication::mouseButtons() != Qt::NoButton; }));
+        // on once it has raised the window), and the window manager has done with it.
+        ASSERT_TRUE(XInput::waitUntil([&] { return presses.count > 0; })) << "the press never reached the window";
+        ASSERT_TRUE(t.input.windowManagerCaughtUp());
         {
             WindowManagerHeld held;
+            ASSERT_TRUE(held.held()) << "the window manager could not be held";
             t.input.moveTo(gripAt + QPoint(0, -20));
             ASSERT_TRUE(XInput::waitUntil([&] { return t.input.moveRequests(window, button) > asked; }, LongWait))
                 << "the program never asked for the move";
@@ -654,6 +705,133 @@ TEST(OnDesktopTable, ADragLetGoOverAnotherProgramBeforeTheWindowManagerTookItLea
         if (w == &t.c.form)
             t.c.shell.state.frmExit->hide();
     }
+}
+
+// Hand 1 of the stay kept in its history file with 雀友's name in the Score window, which
+// then shows another hand's name, and hand 1's row in the History window.
+void keepHandOne(DesktopTable& t)
+{
+    t.c.results.HistoryPlayers[0].name = UserName::fromText(QuYou);
+    SaveHandHistory(t.c.results, 1);
+    t.c.results.windows.Score().ID(0).setCaption(WangWu);
+    t.c.results.windows.Hero().addRow(1, QStringLiteral("1"), {QStringLiteral("8"), QStringLiteral("-4"),
+                                                              QStringLiteral("-4")});
+}
+
+// 历史 opens the History window; a double click on hand 1's row brings that hand back into
+// the Score window, which the server shows in front of the History window, and the History
+// window in front of the table.
+void doubleClickHandOneInHistory(DesktopTable& t)
+{
+    HeroWindow& hero = t.c.results.windows.Hero();
+    ScoreWindow& score = t.c.results.windows.Score();
+    ASSERT_TRUE(shownAfter(t, [&] { clickButton(t, 6); }, [&]() -> kit::Window* { return &hero; }));
+    ASSERT_FALSE(score.isVisible());
+    ASSERT_TRUE(hero.Num->hasWidget());
+    QListView* rows = hero.Num->list();
+    ASSERT_TRUE(XInput::waitExposed(rows));
+    t.input.doubleClick(rows->viewport(), rows->visualRect(rows->model()->index(0, 0)).center());
+    ASSERT_TRUE(XInput::waitUntil([&] { return score.isVisible(); })) << "the double click showed no hand";
+    ASSERT_TRUE(XInput::waitExposed(score.surface()));
+    t.input.settleWithPostedWork();
+    EXPECT_EQ(score.ID(0).caption(), QuYou) << "hand 1 was not brought back";
+    EXPECT_TRUE(t.input.isAbove(score.surface(), hero.surface())) << "the Score window is behind History";
+    EXPECT_TRUE(t.input.isAbove(hero.surface(), t.main)) << "History is behind the table";
+}
+
+// Another program's window lies partly under the active table. A double click on a hand's
+// row in the History window leaves the table where the player had it: above the other
+// program's window, whose pixels under the table stay covered by the table; History is above
+// the table and the Score window above History.
+TEST(OnDesktopTable, ADoubleClickInHistoryShowsTheHandInFrontAndLeavesTheTableAboveAnotherProgram)
+{
+    DesktopTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    t.dragTable({200, 150});
+    const QSize otherSize(240, 180);
+    OtherProgram other(QRect(QPoint(100, 80), otherSize), 0x3060c0);
+    t.raiseTableOver(other);
+    keepHandOne(t);
+
+    // Where the other program's window lies under the table, clear of the result windows.
+    HeroWindow& hero = t.c.results.windows.Hero();
+    ScoreWindow& score = t.c.results.windows.Score();
+    const QRect otherArea(other.centre() - QPoint(otherSize.width() / 2, otherSize.height() / 2), otherSize);
+    const QRect under = otherArea & QRect(t.input.placeOf(t.main), t.main->size());
+    ASSERT_FALSE(under.isEmpty());
+    const auto otherPixels = [&] {
+        const QImage shown = t.input.screen(under);
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                n += (shown.pixel(x, y) & 0xffffff) == 0x3060c0;
+        return n;
+    };
+    ASSERT_EQ(otherPixels(), 0) << "the raised table does not cover the other program's window";
+
+    doubleClickHandOneInHistory(t);
+    ASSERT_FALSE(under.intersects(QRect(t.input.placeOf(hero.surface()), hero.surface()->size())));
+    ASSERT_FALSE(under.intersects(QRect(t.input.placeOf(score.surface()), score.surface()->size())));
+    ASSERT_TRUE(t.input.windowManagerCaughtUp());
+    const std::vector<unsigned long> order = t.input.stackingOrder();
+    const auto level = [&](unsigned long w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    const auto other_ = level(other.id()), table = level(XInput::windowId(t.main)),
+               history = level(XInput::windowId(hero.surface())), front = level(XInput::windowId(score.surface()));
+    EXPECT_LT(other_, table) << "the other program's window is above the table";
+    EXPECT_LT(table, history) << "History is below the table";
+    EXPECT_LT(history, front) << "the Score window is below History";
+    EXPECT_LT(front, std::ptrdiff_t(order.size()));
+    EXPECT_EQ(otherPixels(), 0) << "the other program's window shows where the table was";
+    t.screenshot("history-double-click-beside-another-program.png");
+}
+
+// The same double click where no window manager runs: the Score window in front of History,
+// History in front of the table.
+TEST(OnScreenHistory, ADoubleClickInHistoryShowsTheHandInFrontWithoutAWindowManager)
+{
+    DesktopTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    keepHandOne(t);
+    doubleClickHandOneInHistory(t);
+}
+
+// The window manager dies without cleaning up (kill -9): its properties stay on the root
+// window, but nobody serves a move asked of it. A drag of the table's title strip moves the
+// table by exactly the pointer's path, the table following the pointer itself, and ends on
+// the release: the pointer moving on leaves the table where the drag put it.
+TEST(OnDesktopTable, AfterTheWindowManagerDiedADragOfTheTablesStripMovesItByThePointersPath)
+{
+    DesktopTable t;
+    CPQ_NEEDS_SCREEN(t.input);
+    ASSERT_TRUE(XInput::waitExposed(t.main));
+    struct StartedAgain {
+        ~StartedAgain() { startWindowManager(); }
+    } startedAgain;
+    ASSERT_TRUE(killWindowManager());
+    // The server has taken the table out of the dead window manager's frame.
+    ASSERT_TRUE(XInput::waitUntil([&] { return !t.input.isFramed(t.main); }));
+
+    const QPoint from = t.input.placeOf(t.main);
+    const QPoint grip = t.gripOfTable();
+    const QPoint by(150, 100);
+    const int asked = t.input.moveRequests(t.main);
+    t.input.moveTo(grip);
+    t.input.press(1);
+    for (int step = 1; step <= 10; ++step)
+        t.input.moveTo(grip + by * step / 10);
+    ASSERT_TRUE(XInput::waitUntil([&] { return t.input.placeOf(t.main) == from + by; }))
+        << "the table is at " << t.input.placeOf(t.main).x() << ", " << t.input.placeOf(t.main).y() << ", not "
+        << (from + by).x() << ", " << (from + by).y();
+    EXPECT_TRUE(t.c.form.isFollowingPointer());
+    t.input.release(1);
+    EXPECT_FALSE(t.c.form.isFollowingPointer()) << "the release did not end the drag";
+    t.input.moveTo(grip + by + QPoint(60, 40));
+    t.input.settleWithPostedWork();
+    EXPECT_EQ(t.input.placeOf(t.main), from + by) << "the table went on after the release";
+    EXPECT_EQ(t.input.moveRequests(t.main), asked) << "a move was asked of a window manager that is gone";
+    EXPECT_EQ(t.input.pointerHolder().toStdString(), "free");
 }
 
 // The Score, History and VIP windows are dragged by any button: the right one (and, for the

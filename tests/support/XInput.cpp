@@ -409,6 +409,14 @@ bool XInput::isMapped(const QWidget* w)
     return a.map_state == IsViewable;
 }
 
+bool XInput::isFramed(const QWidget* w)
+{
+    if (!display_)
+        return false;
+    settle();
+    return frameOf(dpy(display_), windowOf(w)) != windowOf(w);
+}
+
 QStringList XInput::netWmState(const QWidget* w)
 {
     QStringList names;
@@ -535,7 +543,8 @@ void XInput::takeEvents()
         XEvent e{};
         XNextEvent(d, &e);
         if (e.type == ClientMessage && e.xclient.message_type == moveResize && e.xclient.format == 32)
-            moveRequests_.push_back({e.xclient.window, e.xclient.data.l[2], e.xclient.data.l[3]});
+            moveRequests_.push_back({e.xclient.window, e.xclient.data.l[2], e.xclient.data.l[3],
+                                     QPoint(int(e.xclient.data.l[0]), int(e.xclient.data.l[1]))});
     }
 }
 
@@ -553,6 +562,18 @@ int XInput::requestsOf(const QWidget* w, int button, long action)
 int XInput::moveRequests(const QWidget* w, int button) { return requestsOf(w, button, 8); } // _NET_WM_MOVERESIZE_MOVE
 
 int XInput::moveCancels(const QWidget* w, int button) { return requestsOf(w, button, 11); } // …_CANCEL
+
+std::vector<QPoint> XInput::movesAskedFrom(const QWidget* w, int button)
+{
+    std::vector<QPoint> points;
+    if (!display_)
+        return points;
+    settle();
+    for (const MoveRequest& r : moveRequests_)
+        if (r.window == windowOf(w) && r.button == button && r.action == 8)
+            points.push_back(r.at);
+    return points;
+}
 
 namespace {
 
@@ -580,12 +601,12 @@ bool isStopped(pid_t pid)
 
 } // namespace
 
-void XInput::holdWindowManager()
+bool XInput::holdWindowManager()
 {
-    if (const pid_t pid = windowManagerPid()) {
-        kill(pid, SIGSTOP);
-        waitUntil([pid] { return isStopped(pid); });
-    }
+    const pid_t pid = windowManagerPid();
+    if (pid <= 0 || kill(pid, SIGSTOP) != 0)
+        return false;
+    return waitUntil([pid] { return isStopped(pid); });
 }
 
 void XInput::resumeWindowManager()
@@ -619,6 +640,42 @@ bool XInput::windowManagerCaughtUp()
     XDestroyWindow(d, probe);
     XSync(d, False);
     return answered;
+}
+
+std::vector<unsigned long> XInput::stackingOrder()
+{
+    std::vector<unsigned long> order;
+    if (!display_)
+        return order;
+    settle();
+    Display* d = dpy(display_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False), 0, 1024,
+                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        type == XA_WINDOW && format == 32)
+        order.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data)
+        XFree(data);
+    return order;
+}
+
+void XInput::releaseButtons()
+{
+    if (!display_)
+        return;
+    Display* d = dpy(display_);
+    ::Window root = 0, child = 0;
+    int rx = 0, ry = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &x, &y, &mask))
+        return;
+    for (unsigned int button = Button1; button <= Button5; ++button)
+        if (mask & (Button1Mask << (button - Button1)))
+            XTestFakeButtonEvent(d, button, False, CurrentTime);
+    settle();
 }
 
 QImage XInput::screen(const QRect& area)

@@ -98,6 +98,9 @@ public:
     unsigned long transientFor(const QWidget* w);
     // Whether the server shows the top-level window of `w` (mapped, with its frame).
     bool isMapped(const QWidget* w);
+    // Whether the top-level window of `w` lies in a window manager's frame (not a child of
+    // the root window itself).
+    bool isFramed(const QWidget* w);
     // The states the window manager keeps for the top-level window of `w` (the names of the
     // atoms of its _NET_WM_STATE, "_NET_WM_STATE_ABOVE" and the like).
     QStringList netWmState(const QWidget* w);
@@ -126,13 +129,23 @@ public:
     // `button`: moves asked for, and cancels.
     int moveRequests(const QWidget* w, int button = 1);
     int moveCancels(const QWidget* w, int button = 1);
+    // The points of the screen each move asked for so far names as the one pressed, in order.
+    std::vector<QPoint> movesAskedFrom(const QWidget* w, int button = 1);
     // The window manager of the test's desktop held still, as on a machine too busy to run
-    // it, and let go again; it then takes what was asked of it meanwhile in order.
-    static void holdWindowManager();
+    // it, and let go again; it then takes what was asked of it meanwhile in order. False
+    // where it could not be held: no window manager is known, or it did not stop.
+    static bool holdWindowManager();
     static void resumeWindowManager();
     // Waits until the window manager has handled every request made of it so far: it answers
     // one more asked after them.
     bool windowManagerCaughtUp();
+
+    // The top-level windows the window manager manages, bottom first, as it stacks them
+    // (_NET_CLIENT_LIST_STACKING).
+    std::vector<unsigned long> stackingOrder();
+    // Lets go of every mouse button the server has down: what a failed case left pressed
+    // holds no later case up.
+    void releaseButtons();
 
     // What the screen shows in `area` (root window pixels).
     QImage screen(const QRect& area);
@@ -160,6 +173,7 @@ private:
         unsigned long window;
         long action;
         long button;
+        QPoint at;
     };
     std::vector<MoveRequest> moveRequests_;
 };
@@ -192,11 +206,21 @@ private:
 // scope ends.
 class WindowManagerHeld {
 public:
-    WindowManagerHeld() { XInput::holdWindowManager(); }
+    WindowManagerHeld() : held_(XInput::holdWindowManager()) {}
     ~WindowManagerHeld() { XInput::resumeWindowManager(); }
     WindowManagerHeld(const WindowManagerHeld&) = delete;
     WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+    bool held() const { return held_; }
+
+private:
+    bool held_;
 };
+
+// The window manager of an on-desktop case's desktop killed outright (SIGKILL), as one that
+// dies leaves the desktop: its properties stay on the root window. False where the program
+// has started none. It can be started again, and then manages the windows there are.
+bool killWindowManager();
+bool startWindowManager();
 
 } // namespace cpq::test
 

@@ -269,7 +269,20 @@ public:
                 usleep(10000);
         }
         XCloseDisplay(d);
+        if (up)
+            setenv("CPQ_TEST_WM_PID", std::to_string(child_.pid).c_str(), 1);
         return up;
+    }
+    // Killed outright, as by `kill -9`: it leaves its properties on the root window behind.
+    void kill()
+    {
+        if (child_.pid <= 0)
+            return;
+        ::kill(child_.pid, SIGKILL);
+        while (waitpid(child_.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        child_.pid = -1;
+        unsetenv("CPQ_TEST_WM_PID");
     }
     pid_t pid() const { return child_.pid; }
 private:
@@ -306,7 +319,24 @@ private:
     ChildProcess child_;
 };
 
+// The window manager of this program's desktop, where it has one.
+WindowManager* desktopWindowManager = nullptr;
+
 } // namespace
+
+namespace cpq::test {
+
+bool killWindowManager()
+{
+    if (!desktopWindowManager || desktopWindowManager->pid() <= 0)
+        return false;
+    desktopWindowManager->kill();
+    return true;
+}
+
+bool startWindowManager() { return desktopWindowManager && desktopWindowManager->start(); }
+
+} // namespace cpq::test
 
 int main(int argc, char** argv)
 {
@@ -335,13 +365,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tests: Xvfb did not come up\n");
             return 1;
         }
+        // A test may hold the window manager still, as a busy machine does (its pid is in
+        // CPQ_TEST_WM_PID), or kill it.
         if (server == XServer::Desktop && !wm.start()) {
             std::fprintf(stderr, "tests: openbox did not take the screen\n");
             return 1;
         }
-        // A test may hold the window manager still, as a busy machine does.
         if (server == XServer::Desktop)
-            setenv("CPQ_TEST_WM_PID", std::to_string(wm.pid()).c_str(), 1);
+            desktopWindowManager = &wm;
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
     if (!std::getenv("QT_QPA_PLATFORM"))

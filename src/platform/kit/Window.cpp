@@ -412,9 +412,42 @@ void askMoveResize(Display* dpy, QWindow* window, long x, long y, long action, u
                      {x, y, action, long(button), 1}); // 1: a normal application
 }
 
-// Whether the running window manager says it takes `name` (its _NET_SUPPORTED list).
+// The window that property `name` of window `w` names (format 32, type WINDOW); 0 where it
+// names none, or `w` is gone.
+::Window windowNamedBy(Display* dpy, ::Window w, Atom name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // A window that is gone answers with an error, which is the answer here.
+    const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const bool read = XGetWindowProperty(dpy, w, name, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                                         &data) == Success;
+    XSetErrorHandler(before);
+    ::Window named = 0;
+    if (read && data && type == XA_WINDOW && format == 32 && count == 1)
+        named = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return named;
+}
+
+// Whether a window manager runs: the root's _NET_SUPPORTING_WM_CHECK names a window whose own
+// property of that name names itself (EWMH). One that died without cleaning up leaves the
+// root's properties behind, but not that window.
+bool windowManagerRuns(Display* dpy)
+{
+    const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    const ::Window w = windowNamedBy(dpy, DefaultRootWindow(dpy), check);
+    return w != 0 && windowNamedBy(dpy, w, check) == w;
+}
+
+// Whether a running window manager says it takes `name` (its _NET_SUPPORTED list).
 bool windowManagerSupports(Display* dpy, const char* name)
 {
+    if (!windowManagerRuns(dpy))
+        return false;
     const Atom wanted = XInternAtom(dpy, name, False);
     Atom type = 0;
     int format = 0;

@@ -100,8 +100,8 @@ public:
 private:
     void apply();
     void requestState();
-    // The drag watch of the window's native window, made when first needed; none before the
-    // window has one.
+    // The drag watch of the window's native window, made at its showing (and again for a new
+    // native window); none before the window has one.
     DragWatch* dragWatch();
     friend class DragWatch;
 
