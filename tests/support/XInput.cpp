@@ -417,6 +417,28 @@ bool XInput::isFramed(const QWidget* w)
     return frameOf(dpy(display_), windowOf(w)) != windowOf(w);
 }
 
+namespace {
+
+// The values of window `w`'s property `name` of format 32 and type `type` (at most `length`);
+// none where it has no such property.
+std::vector<unsigned long> values32(Display* d, ::Window w, const char* name, Atom type, long length)
+{
+    std::vector<unsigned long> values;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, length, False, type, &actual, &format, &count,
+                           &after, &data) == Success &&
+        actual == type && format == 32)
+        values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data)
+        XFree(data);
+    return values;
+}
+
+} // namespace
+
 QStringList XInput::netWmState(const QWidget* w)
 {
     QStringList names;
@@ -424,21 +446,11 @@ QStringList XInput::netWmState(const QWidget* w)
         return names;
     settle();
     Display* d = dpy(display_);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, windowOf(w), XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) != Success)
-        return names;
-    if (type == XA_ATOM && format == 32)
-        for (unsigned long i = 0; i < count; ++i)
-            if (char* name = XGetAtomName(d, reinterpret_cast<Atom*>(data)[i])) {
-                names << QString::fromLatin1(name);
-                XFree(name);
-            }
-    if (data)
-        XFree(data);
+    for (unsigned long atom : values32(d, windowOf(w), "_NET_WM_STATE", XA_ATOM, 64))
+        if (char* name = XGetAtomName(d, Atom(atom))) {
+            names << QString::fromLatin1(name);
+            XFree(name);
+        }
     return names;
 }
 
@@ -483,19 +495,9 @@ int XInput::wmState(const QWidget* w)
         return WmWithdrawn;
     settle();
     Display* d = dpy(display_);
-    const Atom wmState = XInternAtom(d, "WM_STATE", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    int state = WmWithdrawn;
-    if (XGetWindowProperty(d, windowOf(w), wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) ==
-            Success &&
-        type == wmState && format == 32 && count >= 1)
-        state = int(reinterpret_cast<long*>(data)[0]);
-    if (data)
-        XFree(data);
-    return state;
+    const std::vector<unsigned long> state =
+        values32(d, windowOf(w), "WM_STATE", XInternAtom(d, "WM_STATE", False), 2);
+    return state.empty() ? int(WmWithdrawn) : int(state[0]);
 }
 
 namespace {
@@ -644,22 +646,11 @@ bool XInput::windowManagerCaughtUp()
 
 std::vector<unsigned long> XInput::stackingOrder()
 {
-    std::vector<unsigned long> order;
     if (!display_)
-        return order;
+        return {};
     settle();
     Display* d = dpy(display_);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False), 0, 1024,
-                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        type == XA_WINDOW && format == 32)
-        order.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-    if (data)
-        XFree(data);
-    return order;
+    return values32(d, DefaultRootWindow(d), "_NET_CLIENT_LIST_STACKING", XA_WINDOW, 1024);
 }
 
 void XInput::releaseButtons()
