@@ -10,6 +10,7 @@
 #include "rewards/Bag.h"
 #include "rewards/Goods.h"
 #include "support/Blocks.h"
+#include "support/GoodsPictureCases.h"
 #include "support/HttpResponder.h"
 #include "support/OversizedPictures.h"
 #include "support/ProcessorTime.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -195,9 +197,9 @@ TEST(GoodsIntegration, AStoredGifFrameLargerThanAnyGoodsPictureIsDroppedAtTheSta
     at.start();
     EXPECT_EQ(at.g.PicTally.refused, 3);
     EXPECT_EQ(at.g.PicTally.pixels, 0);
-    // The bomb's one frame; the tiny frames up to the frame bound; the other's frame and
-    // its extensions up to their bound.
-    EXPECT_EQ(at.g.PicTally.gifBlocks, 1 + GoodsPicMaxFrames + 1 + GoodsGifMaxExtensions);
+    // The tiny frames up to the frame bound; the other's frame and its extensions up to
+    // their bound. The bomb is refused inside its one frame's data, before the frame counts.
+    EXPECT_EQ(at.g.PicTally.gifBlocks, GoodsPicMaxFrames + 1 + GoodsGifMaxExtensions);
     for (const QString& icon : bombs)
         EXPECT_FALSE(QFile::exists(at.stored(icon))) << icon.toStdString();
     ASSERT_EQ(at.g.PicPendingCount, 4);
@@ -210,6 +212,52 @@ TEST(GoodsIntegration, AStoredGifFrameLargerThanAnyGoodsPictureIsDroppedAtTheSta
         EXPECT_EQ(at.g.GoodsList[std::size_t(k)].pic.pixel(5, 5), qRgb(0, 255, 0)) << k;
         EXPECT_TRUE(QFile::exists(at.stored(bombs[k - 1]))) << k;
     }
+}
+
+// GIFs of 2 MiB whose first frame carries the rest as image data: 1,048,000 one-byte
+// sub-blocks, and 8,188 full sub-blocks of clear codes before the frame's pixels. Read in
+// full, each held the window thread for 5 to 16 ms at every reading, the start included,
+// and was stored. Stored by an earlier client and served again, each is refused at the
+// sub-block that goes past what a frame of the goods picture size can need, the rest
+// neither walked nor joined: removed at the start and not stored when it comes again. The
+// largest real animation the byte bound admits comes beside them and is shown; the lobby
+// is answered throughout.
+TEST(GoodsIntegration, AGifWhoseFirstFrameCarriesMoreDataThanAGoodsPictureCanNeedIsRefusedUnjoined)
+{
+    using namespace goodscases;
+    const QStringList bombs{"sub-blocks", "clear-codes"};
+    const QByteArray bytes[] = {gifOfFirstFrameData(1048000, 1), gifOfFirstFrameFullSubBlocks()};
+    AtThePictureHost at(bombs + QStringList{"animation"});
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_LE(bytes[k].size(), GoodsGifMaxBytes);
+        at.web.route("/p/" + bombs[k] + ".gif", 200, bytes[k]);
+        QFile f(at.stored(bombs[k]));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes[k]);
+    }
+    at.web.route("/p/animation.gif", 200, noiseAnimation(0, GoodsGifMaxBytes));
+    at.start();
+    const double startCpuMs = at.longestTickCpuMs;
+    EXPECT_EQ(at.g.PicTally.refused, 2);
+    for (const QString& icon : bombs)
+        EXPECT_FALSE(QFile::exists(at.stored(icon))) << icon.toStdString();
+    ASSERT_EQ(at.g.PicPendingCount, 3);
+    ASSERT_TRUE(at.tickUntil([&] { return at.g.PicPendingCount == 0 && at.g.PicPump == PicPumpState::Idle; }))
+        << at.server->failure().toStdString();
+    EXPECT_EQ(at.web.requests, (QStringList{"/p/sub-blocks.gif", "/p/clear-codes.gif", "/p/animation.gif"}));
+    EXPECT_EQ(at.g.PicTally.refused, 4);
+    EXPECT_LE(at.g.PicTally.gifFrameDataMost, GoodsGifMaxFrameData + 255) << "bytes of a first frame's data one reading walked";
+    EXPECT_EQ(at.g.PicTally.pixels, 2 * 128 * 128) << "pixels decoded: only the animation's, when it came and from the folder";
+    for (const QString& icon : bombs) {
+        EXPECT_FALSE(QFile::exists(at.stored(icon))) << icon.toStdString();
+        EXPECT_FALSE(at.g.GoodsList[std::size_t(bombs.indexOf(icon) + 1)].picLoaded) << icon.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(at.stored("animation")));
+    EXPECT_TRUE(at.g.GoodsList[3].picLoaded);
+    EXPECT_EQ(at.g.GoodsList[3].pic.size(), QSize(128, 128));
+    at.expectTheLobbyAnsweredThroughout();
+    std::printf("processor time of the window thread: the start %.1f ms, the longest tick or the start %.1f ms\n", startCpuMs,
+                at.longestTickCpuMs);
 }
 
 // The pictures real hosts serve, in each format and in the shapes editors, phones and
