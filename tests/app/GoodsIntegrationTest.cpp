@@ -54,22 +54,37 @@ QByteArray pictureBytes(const QColor& c)
 
 // Pixel by pixel, of two pictures of one size: the same transparency, and where anything
 // shows the same colour, or for a lossy picture channels no further apart than `tolerance`
-// on average. 0 when alike, else the pixels unlike (or the channels' mean distance).
-double unlike(const QImage& a, const QImage& b, int tolerance = 0)
+// on average over the picture and than `blockTolerance` over any block of 8 x 8 pixels
+// (the unit a JPEG is coded in; one pixel's channel may lie far off at a sharp edge of
+// colour). 0 when alike, else the pixels unlike (or the channels' mean distance, or that
+// of the farthest block).
+double unlike(const QImage& a, const QImage& b, int tolerance = 0, int blockTolerance = 0)
 {
     const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
     if (x.size() != y.size())
         return -1;
     int n = 0;
     qint64 distance = 0;
+    const int blocksAcross = (x.width() + 7) / 8;
+    std::vector<qint64> blocks(std::size_t(blocksAcross * ((x.height() + 7) / 8)));
+    std::vector<int> channels(blocks.size());
     for (int row = 0; row < x.height(); ++row)
         for (int col = 0; col < x.width(); ++col) {
             const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            distance += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            const std::size_t block = std::size_t(row / 8 * blocksAcross + col / 8);
+            distance += d;
+            blocks[block] += d;
+            channels[block] += 3;
             n += qAlpha(p) != qAlpha(q) || (tolerance == 0 && qAlpha(p) > 0 && (p & 0xFFFFFF) != (q & 0xFFFFFF));
         }
+    if (n > 0 || tolerance == 0)
+        return double(n);
     const double mean = double(distance) / (3.0 * x.width() * x.height());
-    return n > 0 || mean <= tolerance ? double(n) : mean;
+    double farthest = 0;
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+        farthest = std::max(farthest, double(blocks[k]) / channels[k]);
+    return mean > tolerance ? mean : farthest > blockTolerance ? farthest : 0.0;
 }
 
 // The client logged in at a scripted table server that then waits, its goods pictures
@@ -291,7 +306,7 @@ TEST(GoodsIntegration, AGoodsPictureOfEachFormatIsFetchedStoredAndShown)
     Bank_Click(at.c.rewards, at.c.plugin.state);
     FrmGoods& bag = frmGoods(at.c.rewards);
     ASSERT_TRUE(bag.isVisible());
-    const auto differences = [](const QImage& a, const RealPicture& r) { return unlike(a, r.shown, r.tolerance); };
+    const auto differences = [](const QImage& a, const RealPicture& r) { return unlike(a, r.shown, r.tolerance, r.blockTolerance); };
     for (std::size_t k = 1; k <= pictures.size(); ++k) {
         const RealPicture& r = pictures[k - 1];
         EXPECT_TRUE(QFile::exists(at.stored(QString::fromLatin1(r.name)))) << r.name;

@@ -1,8 +1,9 @@
 #pragma once
 // Goods pictures as real hosts serve them: written by the toolkit's encoders or built here
 // byte by byte in the shapes editors, phones and everyday encoders give them (metadata,
-// palettes with transparency, 16 bits, interlacing, animation, sloppy GIF screens, JPEGs
-// without JFIF, run-length, top-down and 16-bit BMPs), each with the picture it holds,
+// palettes with transparency, 16 bits, interlacing, animation, sloppy GIF screens, GIF data
+// coded as the several GIF encoders code it, JPEGs without JFIF, run-length, top-down and
+// 16-bit BMPs), each with the picture it holds,
 // computed from the pixels it was written from, not by any decoder.
 #include "controls/GifBuilder.h"
 #include "support/OversizedPictures.h"
@@ -381,7 +382,8 @@ struct RealPicture {
     const char* name;
     QByteArray bytes;
     QImage shown;      // the picture it holds, from the pixels it was written from
-    int tolerance = 0; // how far a lossy picture's channels may lie from them on average
+    int tolerance = 0;      // how far a lossy picture's channels may lie from them on average,
+    int blockTolerance = 0; // and on average over any block of 8 x 8 pixels
 };
 
 // A picture of w x h pixels for 16 bits a pixel: white, black, and ramps of red, green,
@@ -398,13 +400,15 @@ inline QImage rampPicture(int w, int h)
     return img;
 }
 
-// The pictures real hosts serve, each of 48 x 48 pixels (the sloppy GIFs and the animation
-// of the goods picture size aside).
+// The pictures real hosts serve, each of 48 x 48 pixels (the sloppy GIFs, the animation and
+// the GIFs of the goods picture size that GIF encoders write in their several ways aside).
 inline std::vector<RealPicture> realGoodsPictures()
 {
     std::vector<RealPicture> all;
+    constexpr int JpegBlockTolerance = 20; // 9.7 here; a block 100 off gives a hundred
     const auto add = [&](const char* name, const QByteArray& bytes, const QImage& from, int tolerance = 0) {
-        all.push_back({name, bytes, from.convertToFormat(QImage::Format_ARGB32), tolerance});
+        // A lossy picture is bounded over each of its blocks too.
+        all.push_back({name, bytes, from.convertToFormat(QImage::Format_ARGB32), tolerance, tolerance > 0 ? JpegBlockTolerance : 0});
     };
     const QImage alpha = samplePicture(48, 48, true);
     const QImage opaque = samplePicture(48, 48, false);
@@ -499,7 +503,9 @@ inline std::vector<RealPicture> realGoodsPictures()
         }
     }
 
-    // JPEG: lossy, its channels on average within a few steps of the pixels written
+    // JPEG: lossy, its channels on average within a few steps of the pixels written, and
+    // over its farthest block of 8 x 8 pixels within a few more (where two quadrants meet,
+    // colour coded at half the size)
     constexpr int JpegTolerance = 6; // 3.2 here; a swapped channel gives a hundred
     add("jpeg-baseline", writtenBy(opaque, "jpeg"), opaque, JpegTolerance);
     add("jpeg-progressive", writtenBy(opaque, "jpeg", true), opaque, JpegTolerance);
