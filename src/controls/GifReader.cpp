@@ -184,14 +184,12 @@ GifFile parseGif(const QByteArray& data, GifWalkBounds bounds)
                     pending.colorTable = 0;
                 }
                 r.byte(); // LZW minimum code size
-                if (f.frames.empty()) {
-                    f.firstFrameData = r.passData(bounds.maxFirstFrameData);
-                    if (bounds.maxFirstFrameData > 0 && f.firstFrameData > bounds.maxFirstFrameData) {
-                        f.beyond = true;
-                        break;
-                    }
-                } else {
-                    r.skipSubBlocks();
+                const qsizetype carried = r.passData(bounds.maxFrameData);
+                if (f.frames.empty())
+                    f.firstFrameData = carried;
+                if (bounds.maxFrameData > 0 && carried > bounds.maxFrameData) {
+                    f.beyond = true;
+                    break;
                 }
                 block.length = std::min(r.pos, r.size()) - block.start;
                 f.frames.push_back(pending);

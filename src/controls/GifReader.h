@@ -47,14 +47,14 @@ struct GifFile {
 };
 
 // The most image descriptors and extension blocks a walk reads, and the most bytes of image
-// data the first frame (the one a reader decodes) may carry; 0 leaves a kind unbounded.
-// The walk stops at the first block past its bound, before reading any of it, and in the
-// first frame's data at the first sub-block that goes past its bound, before the rest.
-// The data of the frames after the first is stepped over, never joined.
+// data a frame may carry; 0 leaves a kind unbounded. The walk stops at the first block past
+// its bound, before reading any of it, and in a frame's data at the first sub-block that
+// goes past its bound, before the rest. The data of the frames after the first (the one a
+// reader decodes) is stepped over once, never joined.
 struct GifWalkBounds {
     int maxFrames = 0;
     int maxExtensions = 0;
-    qsizetype maxFirstFrameData = 0;
+    qsizetype maxFrameData = 0;
 };
 
 // True when the first six bytes read "gif89a" or "gif87a" in any case.

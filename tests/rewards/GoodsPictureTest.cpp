@@ -97,7 +97,8 @@ TEST(GoodsPicture, EachKindOfBmpShowsThePixelsItHoldsAndNothingElse)
 // picture size can need (clear codes, then the pixels), in full or one-byte sub-blocks,
 // and refused at the sub-block that goes past it, the rest neither walked nor joined: a
 // byte past it, the 2 MiB of one-byte sub-blocks or of full ones that held the window
-// thread for 5 to 16 ms at every reading. The data of a later frame is stepped over.
+// thread for 5 to 16 ms at every reading. A later frame's data, stepped over, is bounded
+// alike: 2 MiB of one-byte sub-blocks there is refused at the same sub-block.
 TEST(GoodsPicture, AGifsFirstFrameCarriesNoMoreDataThanAFrameOfTheGoodsPictureSizeCanNeed)
 {
     using namespace cpq::test;
@@ -116,7 +117,7 @@ TEST(GoodsPicture, AGifsFirstFrameCarriesNoMoreDataThanAFrameOfTheGoodsPictureSi
         {"a byte past it in 1-byte sub-blocks", gifOfFirstFrameData(GoodsGifMaxFrameData + 1, 1), false},
         {"1,048,000 1-byte sub-blocks", gifOfFirstFrameData(1048000, 1), false},
         {"full sub-blocks to the byte bound", gifOfFirstFrameFullSubBlocks(), false},
-        {"a later frame's data in 1-byte sub-blocks", gifOfLaterFrameOneByteSubBlocks(), true},
+        {"a later frame's data in 1-byte sub-blocks", gifOfLaterFrameOneByteSubBlocks(), false},
     };
     for (const auto& c : cases) {
         GoodsPicTally tally;

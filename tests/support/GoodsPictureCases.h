@@ -343,7 +343,7 @@ inline const std::vector<GoodsPictureCase>& goodsPictureCases()
             {"costliest/gif-blocks", costliestGifBlocks(), screen16},
             {"costliest/gif-zero-fill", zeroFilledGif(), screen16},
             {"costliest/gif-first-frame-data", gifOfFirstFrameData(GoodsGifMaxFrameData, 1), goods},
-            {"costliest/gif-later-frame-1-byte-sub-blocks", gifOfLaterFrameOneByteSubBlocks(), goods},
+            {"refused/gif-later-frame-1-byte-sub-blocks", gifOfLaterFrameOneByteSubBlocks(), {}},
             {"refused/gif-first-frame-1-byte-sub-blocks", gifOfFirstFrameData(1048000, 1), {}},
             {"refused/gif-first-frame-clear-codes", gifOfFirstFrameFullSubBlocks(), {}},
             {"refused/gif-tiny-frames", gifOfTinyFrames(GoodsGifMaxBytes), {}},
