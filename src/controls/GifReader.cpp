@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace cpq {
 
@@ -52,6 +53,21 @@ public:
         while (pos < n_ && p_[pos] != 0)
             pos += qsizetype(p_[pos]) + 1;
         ++pos;
+    }
+    // Passes data sub-blocks as skipSubBlocks() does, adding up the bytes they carry, and
+    // stops after the sub-block that takes the sum past `most` (0: no bound), before the
+    // rest. The sum of the sub-blocks passed.
+    qsizetype passData(qsizetype most)
+    {
+        qsizetype carried = 0;
+        while (pos < n_ && p_[pos] != 0) {
+            carried += p_[pos];
+            pos += qsizetype(p_[pos]) + 1;
+            if (most > 0 && carried > most)
+                return carried;
+        }
+        ++pos;
+        return carried;
     }
     QVector<QRgb> colorTable(int bits)
     {
@@ -168,7 +184,13 @@ GifFile parseGif(const QByteArray& data, GifWalkBounds bounds)
                     pending.colorTable = 0;
                 }
                 r.byte(); // LZW minimum code size
-                r.skipSubBlocks();
+                const qsizetype carried = r.passData(bounds.maxFrameData);
+                if (f.frames.empty())
+                    f.firstFrameData = carried;
+                if (bounds.maxFrameData > 0 && carried > bounds.maxFrameData) {
+                    f.beyond = true;
+                    break;
+                }
                 block.length = std::min(r.pos, r.size()) - block.start;
                 f.frames.push_back(pending);
                 f.blocks.push_back(block);
@@ -203,12 +225,14 @@ bool decodeGifImage(const QByteArray& data, const GifBlock& block, uchar* out,
         return false;
     const int minCodeSize = p[pos++];
 
-    // Join the data sub-blocks that lie inside the data.
-    QByteArray joined;
-    joined.reserve(end - pos);
+    // Join the data sub-blocks that lie inside the data, each copied once into room made
+    // for all of them.
+    std::vector<uchar> joined(std::size_t(end - pos));
+    std::size_t length = 0;
     while (pos < end && p[pos] != 0) {
         const qsizetype n = std::min<qsizetype>(p[pos], end - pos - 1);
-        joined.append(reinterpret_cast<const char*>(p + pos + 1), n);
+        std::memcpy(joined.data() + length, p + pos + 1, std::size_t(n));
+        length += std::size_t(n);
         pos += qsizetype(p[pos]) + 1;
     }
 
@@ -223,8 +247,7 @@ bool decodeGifImage(const QByteArray& data, const GifBlock& block, uchar* out,
         linear.assign(count, 0);
         target = linear.data();
     }
-    lzwDecode(reinterpret_cast<const uchar*>(joined.constData()), std::size_t(joined.size()),
-              minCodeSize, target, count);
+    lzwDecode(joined.data(), length, minCodeSize, target, count);
     if (direct)
         return true;
 

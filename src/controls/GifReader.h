@@ -40,14 +40,21 @@ struct GifFile {
     int height = 0; // largest top + height over all frames
     int loops = 0;  // NETSCAPE2.0 loop count, 0 = endless (also when absent)
     int extensions = 0;  // extension blocks walked
+    // The bytes of the first frame's image data walked: all of it, or, where the walk
+    // stopped at its bound, through the sub-block that went past it.
+    qsizetype firstFrameData = 0;
     bool beyond = false; // the walk stopped at a bound
 };
 
-// The most image descriptors and extension blocks a walk reads; 0 leaves a kind unbounded.
-// The walk stops at the first block past its bound, before reading any of it.
+// The most image descriptors and extension blocks a walk reads, and the most bytes of image
+// data a frame may carry; 0 leaves a kind unbounded. The walk stops at the first block past
+// its bound, before reading any of it, and in a frame's data at the first sub-block that
+// goes past its bound, before the rest. The data of the frames after the first (the one a
+// reader decodes) is stepped over once, never joined.
 struct GifWalkBounds {
     int maxFrames = 0;
     int maxExtensions = 0;
+    qsizetype maxFrameData = 0;
 };
 
 // True when the first six bytes read "gif89a" or "gif87a" in any case.

@@ -69,6 +69,14 @@ inline constexpr qint64 GoodsPicFileMaxBytes = std::max(GoodsPicMaxBytes, GoodsG
 // GoodsPicMaxSide; only the first frame is decoded. The walk stops at the first descriptor
 // past the bound, whatever follows it.
 inline constexpr int GoodsPicMaxFrames = 1024;
+// GIF: the most bytes of image data a frame may carry. A frame of the goods picture size
+// holds 16,384 pixels; at worst each is a code of its own at the widest, 12 bits: 24 KiB.
+// Twice that leaves as much again for clear codes (an encoder that clears early, or after
+// every code) and for what an encoder leaves after the end of the data. The first frame's
+// data, the one decoded, is joined and decoded no further, and the data of the frames after
+// it is stepped over once no further: a frame that carries more is refused at the
+// sub-block that goes past this, before the rest is read.
+inline constexpr qint64 GoodsGifMaxFrameData = 2 * GoodsPicMaxSide * GoodsPicMaxSide * 12 / 8;
 // GIF: the most extension blocks (graphic controls, comments, application data) the walk
 // reads, of every kind, as the PNG walk counts its chunks: an animation at the frame bound
 // has a graphic control before each frame, and this leaves it three more a frame. The walk

@@ -413,7 +413,8 @@ GoodsPicFit readBmp(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
 // Decodes the first frame, as browsers show a GIF: on its logical screen, clipped to it,
 // or, where the screen has no area, as the frame's own rectangle. Every frame's descriptor
 // is read first, up to the frame and extension bounds, and each frame's sides bounded as a
-// goods picture's: a frame's data is decoded in full whatever part of it the screen keeps.
+// goods picture's, and each frame's data by what a frame of the goods picture size can
+// need: the first frame's data is decoded in full whatever part of it the screen keeps.
 GoodsPicFit readGif(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
 {
     if (bytes.size() < 13)
@@ -426,8 +427,11 @@ GoodsPicFit readGif(const QByteArray& bytes, QImage& pic, GoodsPicTally& tally)
     if (!sidesFit(screenWidth, screenHeight))
         return GoodsPicFit::Beyond;
     GifFrameSet gif;
-    const int frames = gif.parse(bytes, GifWalkBounds{GoodsPicMaxFrames, GoodsGifMaxExtensions});
-    tally.gifBlocks += frames + gif.file().extensions;
+    const int frames = gif.parse(bytes, GifWalkBounds{GoodsPicMaxFrames, GoodsGifMaxExtensions, GoodsGifMaxFrameData});
+    const std::int64_t blocks = frames + gif.file().extensions;
+    tally.gifBlocks += blocks;
+    tally.gifBlocksMost = std::max(tally.gifBlocksMost, blocks);
+    tally.gifFrameDataMost = std::max<std::int64_t>(tally.gifFrameDataMost, gif.file().firstFrameData);
     if (gif.file().beyond)
         return GoodsPicFit::Beyond;
     if (frames == 0)

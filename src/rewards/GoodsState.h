@@ -47,7 +47,9 @@ struct PicDownloadItem {
 // What reading goods pictures did, in this run: the pixels decoders were given to write,
 // the pictures refused unread for breaking a bound, the bytes of PNG image data inflated
 // to find where their stream ends, and the GIF blocks (image descriptors and extensions)
-// walked. `toDecoder`, when set, is given every
+// walked; of GIFs also the most blocks one reading walked and the most bytes of a first
+// frame's image data one reading walked (what the decoder joins of a picture it is given).
+// `toDecoder`, when set, is given every
 // decoding's input: the parts of the picture handed to the decoder (of a GIF, the first
 // frame's image block).
 struct GoodsPicTally {
@@ -55,6 +57,8 @@ struct GoodsPicTally {
     std::int32_t refused = 0;
     std::int64_t inflated = 0;
     std::int64_t gifBlocks = 0;
+    std::int64_t gifBlocksMost = 0;
+    std::int64_t gifFrameDataMost = 0;
     std::function<void(const QByteArray& handed)> toDecoder;
 };
 

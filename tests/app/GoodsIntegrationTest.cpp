@@ -10,6 +10,7 @@
 #include "rewards/Bag.h"
 #include "rewards/Goods.h"
 #include "support/Blocks.h"
+#include "support/GoodsPictureCases.h"
 #include "support/HttpResponder.h"
 #include "support/OversizedPictures.h"
 #include "support/ProcessorTime.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -52,22 +54,37 @@ QByteArray pictureBytes(const QColor& c)
 
 // Pixel by pixel, of two pictures of one size: the same transparency, and where anything
 // shows the same colour, or for a lossy picture channels no further apart than `tolerance`
-// on average. 0 when alike, else the pixels unlike (or the channels' mean distance).
-double unlike(const QImage& a, const QImage& b, int tolerance = 0)
+// on average over the picture and than `blockTolerance` over any block of 8 x 8 pixels
+// (the unit a JPEG is coded in; one pixel's channel may lie far off at a sharp edge of
+// colour). 0 when alike, else the pixels unlike (or the channels' mean distance, or that
+// of the farthest block).
+double unlike(const QImage& a, const QImage& b, int tolerance = 0, int blockTolerance = 0)
 {
     const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
     if (x.size() != y.size())
         return -1;
     int n = 0;
     qint64 distance = 0;
+    const int blocksAcross = (x.width() + 7) / 8;
+    std::vector<qint64> blocks(std::size_t(blocksAcross * ((x.height() + 7) / 8)));
+    std::vector<int> channels(blocks.size());
     for (int row = 0; row < x.height(); ++row)
         for (int col = 0; col < x.width(); ++col) {
             const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            distance += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            const std::size_t block = std::size_t(row / 8 * blocksAcross + col / 8);
+            distance += d;
+            blocks[block] += d;
+            channels[block] += 3;
             n += qAlpha(p) != qAlpha(q) || (tolerance == 0 && qAlpha(p) > 0 && (p & 0xFFFFFF) != (q & 0xFFFFFF));
         }
+    if (n > 0 || tolerance == 0)
+        return double(n);
     const double mean = double(distance) / (3.0 * x.width() * x.height());
-    return n > 0 || mean <= tolerance ? double(n) : mean;
+    double farthest = 0;
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+        farthest = std::max(farthest, double(blocks[k]) / channels[k]);
+    return mean > tolerance ? mean : farthest > blockTolerance ? farthest : 0.0;
 }
 
 // The client logged in at a scripted table server that then waits, its goods pictures
@@ -195,9 +212,9 @@ TEST(GoodsIntegration, AStoredGifFrameLargerThanAnyGoodsPictureIsDroppedAtTheSta
     at.start();
     EXPECT_EQ(at.g.PicTally.refused, 3);
     EXPECT_EQ(at.g.PicTally.pixels, 0);
-    // The bomb's one frame; the tiny frames up to the frame bound; the other's frame and
-    // its extensions up to their bound.
-    EXPECT_EQ(at.g.PicTally.gifBlocks, 1 + GoodsPicMaxFrames + 1 + GoodsGifMaxExtensions);
+    // The tiny frames up to the frame bound; the other's frame and its extensions up to
+    // their bound. The bomb is refused inside its one frame's data, before the frame counts.
+    EXPECT_EQ(at.g.PicTally.gifBlocks, GoodsPicMaxFrames + 1 + GoodsGifMaxExtensions);
     for (const QString& icon : bombs)
         EXPECT_FALSE(QFile::exists(at.stored(icon))) << icon.toStdString();
     ASSERT_EQ(at.g.PicPendingCount, 4);
@@ -210,6 +227,52 @@ TEST(GoodsIntegration, AStoredGifFrameLargerThanAnyGoodsPictureIsDroppedAtTheSta
         EXPECT_EQ(at.g.GoodsList[std::size_t(k)].pic.pixel(5, 5), qRgb(0, 255, 0)) << k;
         EXPECT_TRUE(QFile::exists(at.stored(bombs[k - 1]))) << k;
     }
+}
+
+// GIFs of 2 MiB whose first frame carries the rest as image data: 1,048,000 one-byte
+// sub-blocks, and 8,188 full sub-blocks of clear codes before the frame's pixels. Read in
+// full, each held the window thread for 5 to 16 ms at every reading, the start included,
+// and was stored. Stored by an earlier client and served again, each is refused at the
+// sub-block that goes past what a frame of the goods picture size can need, the rest
+// neither walked nor joined: removed at the start and not stored when it comes again. The
+// largest real animation the byte bound admits comes beside them and is shown; the lobby
+// is answered throughout.
+TEST(GoodsIntegration, AGifWhoseFirstFrameCarriesMoreDataThanAGoodsPictureCanNeedIsRefusedUnjoined)
+{
+    using namespace goodscases;
+    const QStringList bombs{"sub-blocks", "clear-codes"};
+    const QByteArray bytes[] = {gifOfFirstFrameData(1048000, 1), gifOfFirstFrameFullSubBlocks()};
+    AtThePictureHost at(bombs + QStringList{"animation"});
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_LE(bytes[k].size(), GoodsGifMaxBytes);
+        at.web.route("/p/" + bombs[k] + ".gif", 200, bytes[k]);
+        QFile f(at.stored(bombs[k]));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes[k]);
+    }
+    at.web.route("/p/animation.gif", 200, noiseAnimation(0, GoodsGifMaxBytes));
+    at.start();
+    const double startCpuMs = at.longestTickCpuMs;
+    EXPECT_EQ(at.g.PicTally.refused, 2);
+    for (const QString& icon : bombs)
+        EXPECT_FALSE(QFile::exists(at.stored(icon))) << icon.toStdString();
+    ASSERT_EQ(at.g.PicPendingCount, 3);
+    ASSERT_TRUE(at.tickUntil([&] { return at.g.PicPendingCount == 0 && at.g.PicPump == PicPumpState::Idle; }))
+        << at.server->failure().toStdString();
+    EXPECT_EQ(at.web.requests, (QStringList{"/p/sub-blocks.gif", "/p/clear-codes.gif", "/p/animation.gif"}));
+    EXPECT_EQ(at.g.PicTally.refused, 4);
+    EXPECT_LE(at.g.PicTally.gifFrameDataMost, GoodsGifMaxFrameData + 255) << "bytes of a first frame's data one reading walked";
+    EXPECT_EQ(at.g.PicTally.pixels, 2 * 128 * 128) << "pixels decoded: only the animation's, when it came and from the folder";
+    for (const QString& icon : bombs) {
+        EXPECT_FALSE(QFile::exists(at.stored(icon))) << icon.toStdString();
+        EXPECT_FALSE(at.g.GoodsList[std::size_t(bombs.indexOf(icon) + 1)].picLoaded) << icon.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(at.stored("animation")));
+    EXPECT_TRUE(at.g.GoodsList[3].picLoaded);
+    EXPECT_EQ(at.g.GoodsList[3].pic.size(), QSize(128, 128));
+    at.expectTheLobbyAnsweredThroughout();
+    std::printf("processor time of the window thread: the start %.1f ms, the longest tick or the start %.1f ms\n", startCpuMs,
+                at.longestTickCpuMs);
 }
 
 // The pictures real hosts serve, in each format and in the shapes editors, phones and
@@ -243,7 +306,7 @@ TEST(GoodsIntegration, AGoodsPictureOfEachFormatIsFetchedStoredAndShown)
     Bank_Click(at.c.rewards, at.c.plugin.state);
     FrmGoods& bag = frmGoods(at.c.rewards);
     ASSERT_TRUE(bag.isVisible());
-    const auto differences = [](const QImage& a, const RealPicture& r) { return unlike(a, r.shown, r.tolerance); };
+    const auto differences = [](const QImage& a, const RealPicture& r) { return unlike(a, r.shown, r.tolerance, r.blockTolerance); };
     for (std::size_t k = 1; k <= pictures.size(); ++k) {
         const RealPicture& r = pictures[k - 1];
         EXPECT_TRUE(QFile::exists(at.stored(QString::fromLatin1(r.name)))) << r.name;

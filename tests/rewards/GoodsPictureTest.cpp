@@ -1,12 +1,22 @@
 // The kinds of BMP the goods picture walk reads itself, each in a few pixels built here:
-// the pixels each kind holds, and transparency wherever its data never reaches.
+// the pixels each kind holds, and transparency wherever its data never reaches. A GIF's
+// first frame carries no more data than a frame of the goods picture size can need. Each
+// case of the goods picture benchmark reads as it is named.
 #include "rewards/Goods.h"
+#include "support/GoodsPictureCases.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 using namespace cpq;
+
+namespace cpq {
+void PrintTo(GoodsPicFit fit, std::ostream* os)
+{
+    *os << (fit == GoodsPicFit::Fits ? "read" : fit == GoodsPicFit::Beyond ? "refused" : "no picture");
+}
+} // namespace cpq
 
 namespace {
 
@@ -80,5 +90,58 @@ TEST(GoodsPicture, EachKindOfBmpShowsThePixelsItHoldsAndNothingElse)
                     EXPECT_EQ(pic.pixel(x, y), c.rows[std::size_t(y * w + x)] | (c.rows[std::size_t(y * w + x)] ? 0xFF000000u : 0))
                         << c.what << " at " << x << "," << y;
         }
+    }
+}
+
+// A GIF's first frame, the one decoded, read with as much data as a frame of the goods
+// picture size can need (clear codes, then the pixels), in full or one-byte sub-blocks,
+// and refused at the sub-block that goes past it, the rest neither walked nor joined: a
+// byte past it, the 2 MiB of one-byte sub-blocks or of full ones that held the window
+// thread for 5 to 16 ms at every reading. A later frame's data, stepped over, is bounded
+// alike: 2 MiB of one-byte sub-blocks there is refused at the same sub-block.
+TEST(GoodsPicture, AGifsFirstFrameCarriesNoMoreDataThanAFrameOfTheGoodsPictureSizeCanNeed)
+{
+    using namespace cpq::test;
+    using namespace cpq::test::goodscases;
+    quint32 seed = NoiseSeed;
+    const QRect frame(0, 0, 128, 128);
+    const QImage shown = gifShown(frame.size(), frame, noiseIndices(seed), gifColours(256, 0));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"at the bound", gifOfFirstFrameData(GoodsGifMaxFrameData, 255), true},
+        {"at the bound in 1-byte sub-blocks", gifOfFirstFrameData(GoodsGifMaxFrameData, 1), true},
+        {"a byte past it", gifOfFirstFrameData(GoodsGifMaxFrameData + 1, 255), false},
+        {"a byte past it in 1-byte sub-blocks", gifOfFirstFrameData(GoodsGifMaxFrameData + 1, 1), false},
+        {"1,048,000 1-byte sub-blocks", gifOfFirstFrameData(1048000, 1), false},
+        {"full sub-blocks to the byte bound", gifOfFirstFrameFullSubBlocks(), false},
+        {"a later frame's data in 1-byte sub-blocks", gifOfLaterFrameOneByteSubBlocks(), false},
+    };
+    for (const auto& c : cases) {
+        GoodsPicTally tally;
+        QImage pic;
+        EXPECT_EQ(readGoodsPicture(c.bytes, pic, &tally), c.read ? GoodsPicFit::Fits : GoodsPicFit::Beyond) << c.name;
+        EXPECT_LE(tally.gifFrameDataMost, GoodsGifMaxFrameData + 255) << c.name << ": bytes of the first frame's data walked";
+        if (c.read)
+            EXPECT_TRUE(pic.convertToFormat(QImage::Format_ARGB32) == shown) << c.name << ": not the frame's pixels";
+        else
+            EXPECT_EQ(tally.pixels, 0) << c.name;
+    }
+}
+
+// Each case of the goods picture benchmark, read once, comes to what it is named for: a
+// refused one is refused as beyond the bounds, any other is read at its size. A case that
+// reads as no picture would time nothing.
+TEST(GoodsPicture, EachBenchmarkCaseReadsAsItIsNamed)
+{
+    using namespace cpq::test;
+    for (const GoodsPictureCase& c : goodsPictureCases()) {
+        QImage pic;
+        const GoodsPicFit fit = readGoodsPicture(c.bytes, pic);
+        EXPECT_EQ(fit, c.refused() ? GoodsPicFit::Beyond : GoodsPicFit::Fits) << c.name;
+        const QSize size = c.refused() ? QSize(0, 0) : c.size;
+        EXPECT_EQ(std::pair(pic.width(), pic.height()), std::pair(size.width(), size.height())) << c.name;
     }
 }

@@ -7,6 +7,7 @@
 #include "controls/GifEncoder.h"
 #include "controls/GifReader.h"
 #include "platform/HttpQt.h"
+#include "support/FakeHttp.h"
 #include "support/HttpResponder.h"
 #include "support/OversizedPictures.h"
 #include "support/RealPictures.h"
@@ -163,6 +164,26 @@ TEST(GoodsPump, MissingPicturesComeOneAtATimeAndStay)
     EXPECT_EQ(p.g.PicPendingCount, 0);
     p.run();
     EXPECT_EQ(p.web.requests.size(), 3);
+}
+
+// Each picture is asked for from the catalogue's host with no more bytes than the largest
+// goods picture takes.
+TEST(GoodsPump, EachPictureIsAskedForNoMoreThanTheLargestGoodsPicture)
+{
+    FakeHttp fake; // outlives the window, which cancels its request when it goes
+    Pump p;
+    p.load({{1, "a"}, {2, "b"}});
+    p.w->http = &fake;
+    p.w->Timer1_Timer();
+    ASSERT_EQ(fake.requests.size(), 1u);
+    fake.answer(true, gifBytes());
+    for (int k = 0; k < 2 && fake.requests.size() < 2; ++k)
+        p.w->Timer1_Timer();
+    ASSERT_EQ(fake.requests.size(), 2u);
+    for (const FakeHttp::Request& r : fake.requests) {
+        EXPECT_EQ(r.maxBytes, GoodsPicFileMaxBytes) << r.url.toStdString();
+        EXPECT_EQ(r.host, "127.0.0.1") << r.url.toStdString();
+    }
 }
 
 TEST(GoodsPump, FailuresStoreNothingAndTheQueueGoesOn)
@@ -404,14 +425,8 @@ TEST(GoodsPump, PicturesCostlierToReadThanAnyGoodsPictureAreNeitherDecodedNorSto
     EXPECT_EQ(p.g.PicTally.refused, refusedDecoded);
     checkHanded(2);
     // No GIF reading walked more blocks than the frame and extension bounds admit.
-    const auto gifReadings = [&](int arrivals) {
-        return std::count_if(served.begin(), served.end(), [&](const Served& c) {
-                   return c.bytes.startsWith("GIF") && c.bytes.size() <= GoodsPicFileMaxBytes;
-               }) * arrivals +
-               std::count_if(served.begin(), served.end(), [](const Served& c) { return c.bytes.startsWith("GIF") && c.kept; });
-    };
     const qint64 mostBlocks = GoodsPicMaxFrames + GoodsGifMaxExtensions;
-    EXPECT_LE(p.g.PicTally.gifBlocks, gifReadings(1) * mostBlocks);
+    EXPECT_LE(p.g.PicTally.gifBlocksMost, mostBlocks) << "blocks one reading walked";
     // Each picture decoded was given at most the pixels of the largest goods picture; the
     // refused ones none.
     EXPECT_LE(p.g.PicTally.pixels, 2 * qint64(served.size() - refused) * GoodsPicMaxSide * GoodsPicMaxSide);
@@ -424,7 +439,7 @@ TEST(GoodsPump, PicturesCostlierToReadThanAnyGoodsPictureAreNeitherDecodedNorSto
     handed.clear();
     p.load(items);
     EXPECT_EQ(p.g.PicTally.refused, refused);
-    EXPECT_LE(p.g.PicTally.gifBlocks, gifReadings(0) * mostBlocks);
+    EXPECT_LE(p.g.PicTally.gifBlocksMost, mostBlocks) << "blocks one reading walked at the start";
     checkHanded(1);
     for (std::size_t k = 0; k < served.size(); ++k) {
         EXPECT_EQ(p.g.GoodsList[k + 1].picLoaded, served[k].kept) << served[k].icon.toStdString();

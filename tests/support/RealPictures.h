@@ -1,8 +1,9 @@
 #pragma once
 // Goods pictures as real hosts serve them: written by the toolkit's encoders or built here
 // byte by byte in the shapes editors, phones and everyday encoders give them (metadata,
-// palettes with transparency, 16 bits, interlacing, animation, sloppy GIF screens, JPEGs
-// without JFIF, run-length, top-down and 16-bit BMPs), each with the picture it holds,
+// palettes with transparency, 16 bits, interlacing, animation, sloppy GIF screens, GIF data
+// coded as the several GIF encoders code it, JPEGs without JFIF, run-length, top-down and
+// 16-bit BMPs), each with the picture it holds,
 // computed from the pixels it was written from, not by any decoder.
 #include "controls/GifBuilder.h"
 #include "support/OversizedPictures.h"
@@ -13,6 +14,7 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <map>
 #include <vector>
 
 #include <zlib.h>
@@ -301,11 +303,87 @@ inline QByteArray noiseAnimation(int frames, qint64 maxBytes = 0)
     return b.end();
 }
 
+// The LZW data of `px` with minimum code size `minCodeSize`, as encoders write it: strings
+// of the table, or with `literal` each index a code of its own (an "uncompressed" GIF); a
+// clear code once the table reaches `clearAt` codes (4,096: when it is full; fewer: an
+// encoder that clears early), or with `clearAt` 0 never (once full, every code is 12 bits
+// wide); the end code; then `trailing` bytes of garbage.
+inline QByteArray lzwData(const std::vector<uchar>& px, int minCodeSize, int clearAt, bool literal, qsizetype trailing = 0)
+{
+    const int clear = 1 << minCodeSize;
+    QByteArray out;
+    quint32 acc = 0;
+    int bits = 0;
+    int width = minCodeSize + 1;
+    const auto put = [&](int code) {
+        acc |= quint32(code) << bits;
+        for (bits += width; bits >= 8; bits -= 8, acc >>= 8)
+            out += char(acc & 0xFF);
+    };
+    std::map<quint32, int> table;
+    int next = clear + 2;
+    put(clear);
+    int ent = px.at(0);
+    for (std::size_t i = 1; i < px.size(); ++i) {
+        const quint32 key = quint32(ent) << 8 | px[i];
+        if (const auto it = table.find(key); !literal && it != table.end()) {
+            ent = it->second;
+            continue;
+        }
+        put(ent);
+        ent = px[i];
+        if (next < 4096) {
+            if (!literal)
+                table[key] = next;
+            if (next == 1 << width && width < 12)
+                ++width;
+            ++next;
+        }
+        if (clearAt > 0 && next >= clearAt) {
+            put(clear);
+            table.clear();
+            width = minCodeSize + 1;
+            next = clear + 2;
+        }
+    }
+    put(ent);
+    put(clear + 1);
+    if (bits > 0)
+        out += char(acc & 0xFF);
+    for (qsizetype k = 0; k < trailing; ++k)
+        out += char(k * 37 + 11);
+    return out;
+}
+
+// A frame of 128 x 128 pixels at 0,0 with a local table of `colours`, its LZW data `data`
+// (minimum code size `minCodeSize`) in sub-blocks of `subBlock` bytes, and the terminator.
+inline QByteArray gifFrame128(const QVector<QRgb>& colours, int minCodeSize, const QByteArray& data, int subBlock = 255)
+{
+    int bits = 1;
+    while ((1 << bits) < colours.size())
+        ++bits;
+    QByteArray frame = QByteArray("\x2C\x00\x00\x00\x00\x80\x00\x80\x00", 9) + char(0x80 | (bits - 1));
+    for (int i = 0; i < 1 << bits; ++i) {
+        const QRgb c = i < colours.size() ? colours[i] : 0;
+        frame += char(qRed(c)) + QByteArray(1, char(qGreen(c))) + char(qBlue(c));
+    }
+    frame += char(minCodeSize);
+    for (qsizetype at = 0; at < data.size(); at += subBlock) {
+        const qsizetype n = std::min<qsizetype>(subBlock, data.size() - at);
+        frame += char(n) + data.mid(at, n);
+    }
+    return frame + '\0';
+}
+
+// The head of a GIF of a 128 x 128 screen without a global table.
+inline QByteArray gifHead128() { return QByteArray("GIF89a\x80\x00\x80\x00\x00\x00\x00", 13); }
+
 struct RealPicture {
     const char* name;
     QByteArray bytes;
     QImage shown;      // the picture it holds, from the pixels it was written from
-    int tolerance = 0; // how far a lossy picture's channels may lie from them on average
+    int tolerance = 0;      // how far a lossy picture's channels may lie from them on average,
+    int blockTolerance = 0; // and on average over any block of 8 x 8 pixels
 };
 
 // A picture of w x h pixels for 16 bits a pixel: white, black, and ramps of red, green,
@@ -322,13 +400,15 @@ inline QImage rampPicture(int w, int h)
     return img;
 }
 
-// The pictures real hosts serve, each of 48 x 48 pixels (the sloppy GIFs and the animation
-// of the goods picture size aside).
+// The pictures real hosts serve, each of 48 x 48 pixels (the sloppy GIFs, the animation and
+// the GIFs of the goods picture size that GIF encoders write in their several ways aside).
 inline std::vector<RealPicture> realGoodsPictures()
 {
     std::vector<RealPicture> all;
+    constexpr int JpegBlockTolerance = 20; // 9.7 here; a block 100 off gives a hundred
     const auto add = [&](const char* name, const QByteArray& bytes, const QImage& from, int tolerance = 0) {
-        all.push_back({name, bytes, from.convertToFormat(QImage::Format_ARGB32), tolerance});
+        // A lossy picture is bounded over each of its blocks too.
+        all.push_back({name, bytes, from.convertToFormat(QImage::Format_ARGB32), tolerance, tolerance > 0 ? JpegBlockTolerance : 0});
     };
     const QImage alpha = samplePicture(48, 48, true);
     const QImage opaque = samplePicture(48, 48, false);
@@ -390,7 +470,42 @@ inline std::vector<RealPicture> realGoodsPictures()
                        gifShown(goodsSize.size(), goodsSize, noiseIndices(seed), gifColours(256, 0))});
     }
 
-    // JPEG: lossy, its channels on average within a few steps of the pixels written
+    // GIFs of the goods picture size as encoders write them: the table kept once full, every
+    // code then 12 bits wide; cleared early; every index a code of its own (9 bits, or 3 of
+    // four colours, cleared before the codes grow wider; 12 bits from the first with the
+    // largest minimum code size); garbage after the end code; all in sub-blocks of 255 bytes.
+    {
+        quint32 seed = NoiseSeed;
+        const std::vector<uchar> noise = noiseIndices(seed);
+        const QVector<QRgb> colours256 = gifColours(256, 0), colours4 = gifColours(4);
+        const std::vector<uchar> bands = gifIndices(128, 128, 4);
+        const QRect goodsSize(0, 0, 128, 128);
+        const struct {
+            const char* name;
+            const std::vector<uchar>& px;
+            int minCodeSize, clearAt;
+            bool literal;
+            qsizetype trailing;
+        } encoders[] = {
+            {"gif-128-table-kept-once-full", noise, 8, 0, false, 0},
+            {"gif-128-cleared-at-4093-codes", noise, 8, 4093, false, 0},
+            {"gif-128-cleared-at-512-codes", noise, 8, 512, false, 0},
+            {"gif-128-uncompressed", noise, 8, 512, true, 0},
+            {"gif-128-uncompressed-4-colours", bands, 2, 8, true, 0},
+            {"gif-128-12-bit-codes-from-the-first", noise, 11, 4096, true, 0},
+            {"gif-128-garbage-after-the-end", noise, 8, 4096, false, 4000},
+        };
+        for (const auto& e : encoders) {
+            const QVector<QRgb>& colours = e.minCodeSize == 2 ? colours4 : colours256;
+            all.push_back({e.name,
+                           gifHead128() + gifFrame128(colours, e.minCodeSize, lzwData(e.px, e.minCodeSize, e.clearAt, e.literal, e.trailing)) + ';',
+                           gifShown(goodsSize.size(), goodsSize, e.px, colours)});
+        }
+    }
+
+    // JPEG: lossy, its channels on average within a few steps of the pixels written, and
+    // over its farthest block of 8 x 8 pixels within a few more (where two quadrants meet,
+    // colour coded at half the size)
     constexpr int JpegTolerance = 6; // 3.2 here; a swapped channel gives a hundred
     add("jpeg-baseline", writtenBy(opaque, "jpeg"), opaque, JpegTolerance);
     add("jpeg-progressive", writtenBy(opaque, "jpeg", true), opaque, JpegTolerance);
