@@ -48,13 +48,8 @@ public:
         pos += n;
         return same;
     }
-    void skipSubBlocks()
-    {
-        while (pos < n_ && p_[pos] != 0)
-            pos += qsizetype(p_[pos]) + 1;
-        ++pos;
-    }
-    // Passes data sub-blocks as skipSubBlocks() does, adding up the bytes they carry, and
+    void skipSubBlocks() { passData(0); }
+    // Passes data sub-blocks through their terminator, adding up the bytes they carry, and
     // stops after the sub-block that takes the sum past `most` (0: no bound), before the
     // rest. The sum of the sub-blocks passed.
     qsizetype passData(qsizetype most)

@@ -105,8 +105,7 @@ struct DesktopTable : ShellTable {
                     input.moveTo(grip + by);
                 }
                 return at == from + by;
-            },
-            XInput::SafetyNetMs / 3);
+            });
         const auto movesAsked = [&] {
             std::vector<QPoint> all = input.movesAskedFrom(window, button);
             return std::vector<QPoint>(all.begin() + std::ptrdiff_t(std::min(asked, all.size())), all.end());
